@@ -1,0 +1,48 @@
+#pragma once
+
+// Wildcard enumeration of one directory, as the handheld's FindFirstFile/FindNextFile give it:
+// `*` and `?` in the last component (`*.*` matches every name), the directory's own entries only
+// (never "." or ".."), names sorted case-insensitively so the order is stable. A pattern
+// without wildcards finds that one entry.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/bounded_string.h"
+#include "platform/system_time.h"
+
+namespace platform {
+
+inline constexpr std::uint32_t kAttrReadOnly = 0x01;
+inline constexpr std::uint32_t kAttrHidden = 0x02;
+inline constexpr std::uint32_t kAttrDirectory = 0x10;
+inline constexpr std::uint32_t kAttrArchive = 0x20;
+inline constexpr std::uint32_t kAttrTemporary = 0x100;
+
+struct FindData {
+    std::uint32_t dwFileAttributes = 0;
+    SystemTime lastWriteTime{};  // UTC calendar fields
+    std::uint64_t fileSize = 0;
+    WidePath cFileName{};
+};
+
+// Every entry matching `pattern`, in enumeration order; empty when nothing matches or the
+// directory does not exist.
+std::vector<FindData> FindAll(std::u16string_view pattern);
+
+// The handle form: Start gives the first entry, Next the following ones.
+class FileSearch {
+public:
+    static std::optional<FileSearch> Start(std::u16string_view pattern, FindData& first);
+    bool Next(FindData& next);
+
+private:
+    explicit FileSearch(std::vector<FindData> entries) : m_entries(std::move(entries)) {}
+    std::vector<FindData> m_entries;
+    std::size_t m_next = 1;
+};
+
+}  // namespace platform

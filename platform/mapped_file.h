@@ -1,0 +1,29 @@
+#pragma once
+
+// Read-only whole-file mapping. An empty file cannot be mapped (as on the handheld).
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace platform {
+
+class MappedFile {
+public:
+    static std::optional<MappedFile> Open(std::u16string_view devicePath);
+    MappedFile(MappedFile&& other) noexcept;
+    MappedFile& operator=(MappedFile&& other) noexcept;
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    ~MappedFile();
+
+    std::span<const unsigned char> Bytes() const { return {m_data, m_size}; }
+
+private:
+    MappedFile(const unsigned char* data, std::size_t size) : m_data(data), m_size(size) {}
+    const unsigned char* m_data = nullptr;
+    std::size_t m_size = 0;
+};
+
+}  // namespace platform

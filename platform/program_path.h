@@ -1,0 +1,14 @@
+#pragma once
+
+// The program's own path as a device path: the running executable, unless a driver set it.
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+std::u16string ProgramPath();
+// Used by the test driver so that tests choose their own workspace. Empty restores the default.
+void SetProgramPath(std::u16string_view devicePath);
+
+}  // namespace platform
