@@ -1,0 +1,183 @@
+#include "tests/support/zip_writer.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace test_support {
+namespace {
+
+constexpr std::uint32_t kLocalHeaderSignature = 0x04034b50;
+constexpr std::uint32_t kCentralHeaderSignature = 0x02014b50;
+constexpr std::uint32_t kEndRecordSignature = 0x06054b50;
+constexpr std::uint16_t kVersion = 20;  // 2.0: deflate, the oldest common version
+constexpr std::uint32_t kFileAttribute = 0x20;
+
+void Put16(std::string& out, std::uint32_t value) {
+    out.push_back(static_cast<char>(value & 0xFF));
+    out.push_back(static_cast<char>((value >> 8) & 0xFF));
+}
+
+void Put32(std::string& out, std::uint32_t value) {
+    Put16(out, value & 0xFFFF);
+    Put16(out, value >> 16);
+}
+
+std::uint32_t Size32(std::size_t size) {
+    if (size > 0xFFFFFFFFu) {
+        throw std::length_error("ZIP writer: field larger than 32 bits");
+    }
+    return static_cast<std::uint32_t>(size);
+}
+
+// Raw deflate (no zlib header, 32 KiB window), the form ZIP entries hold. With `flushAt` the
+// stream is fully flushed after that many input bytes and ends there, unfinished.
+std::string Deflate(std::string_view data, std::optional<std::size_t> flushAt = std::nullopt) {
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) !=
+        Z_OK) {
+        throw std::runtime_error("ZIP writer: deflateInit2 failed");
+    }
+    const std::size_t inputSize = flushAt ? *flushAt : data.size();
+    std::string out(deflateBound(&stream, static_cast<uLong>(inputSize)) + 64, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    stream.avail_in = static_cast<uInt>(inputSize);
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    const int flush = flushAt ? Z_FULL_FLUSH : Z_FINISH;
+    const int result = deflate(&stream, flush);
+    const bool ok = flushAt ? result == Z_OK : result == Z_STREAM_END;
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    if (!ok) {
+        throw std::runtime_error("ZIP writer: deflate failed");
+    }
+    return out;
+}
+
+std::string Payload(const ZipEntry& entry) {
+    if (entry.method != 8) {
+        return entry.data;
+    }
+    switch (entry.damage) {
+        case DeflateDamage::None:
+            return Deflate(entry.data);
+        case DeflateDamage::Corrupt: {
+            // After a full flush the next byte starts a block header; 0x07 says "final block,
+            // type 3", a block type that does not exist, so inflate stops with a data error.
+            std::string out = Deflate(entry.data, entry.data.size() / 2);
+            out += "\x07\xff\xff\xff";
+            return out;
+        }
+        case DeflateDamage::Truncate: {
+            std::string out = Deflate(entry.data);
+            out.resize(out.size() / 2);
+            return out;
+        }
+    }
+    return entry.data;
+}
+
+std::uint32_t Crc(std::string_view data) {
+    uLong crc = crc32(0L, Z_NULL, 0);
+    // crc32 takes uInt lengths; feed large data in pieces.
+    while (!data.empty()) {
+        const std::size_t n = std::min<std::size_t>(data.size(), 1u << 30);
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(n));
+        data.remove_prefix(n);
+    }
+    return static_cast<std::uint32_t>(crc);
+}
+
+// The fields that the local header and the central record share, from "version needed" on.
+void PutCommonFields(std::string& out, const ZipEntry& entry, std::uint32_t crc,
+                     std::uint32_t compressed, std::uint32_t uncompressed) {
+    Put16(out, kVersion);
+    Put16(out, 0);  // flags
+    Put16(out, entry.method);
+    Put16(out, entry.dosTime);
+    Put16(out, entry.dosDate);
+    Put32(out, crc);
+    Put32(out, compressed);
+    Put32(out, uncompressed);
+    Put16(out, Size32(entry.name.size()));
+}
+
+}  // namespace
+
+std::string BuildZip(const ZipArchive& archive) {
+    std::string body;
+    std::string central;
+    for (const ZipEntry& entry : archive.entries) {
+        const std::string payload = Payload(entry);
+        const std::uint32_t crc = Crc(entry.data);
+        const std::uint32_t compressed =
+            entry.statedCompressedSize.value_or(Size32(payload.size()));
+        const std::uint32_t uncompressed =
+            entry.statedUncompressedSize.value_or(Size32(entry.data.size()));
+        const std::uint32_t offset = Size32(body.size());
+
+        Put32(body, kLocalHeaderSignature);
+        PutCommonFields(body, entry, crc, compressed, uncompressed);
+        Put16(body, 0);  // extra field length
+        body += entry.name;
+        body += payload;
+
+        Put32(central, entry.damagedCentralRecord ? 0x02014b51 : kCentralHeaderSignature);
+        Put16(central, kVersion);  // made by: FAT attributes, version 2.0
+        PutCommonFields(central, entry, crc, compressed, uncompressed);
+        Put16(central, 0);  // extra field length
+        Put16(central, Size32(entry.comment.size()));
+        Put16(central, 0);  // disk number start
+        Put16(central, 0);  // internal attributes
+        Put32(central, kFileAttribute);
+        Put32(central, offset);
+        central += entry.name;
+        central += entry.comment;
+    }
+
+    std::string out = archive.prefix;
+    out.reserve(out.size() + body.size() + central.size() + 22 + archive.comment.size());
+    out += body;
+    out += central;
+    const std::uint32_t count = Size32(archive.entries.size());
+    Put32(out, kEndRecordSignature);
+    Put16(out, 0);  // this disk
+    Put16(out, 0);  // disk of the central directory
+    Put16(out, count);
+    Put16(out, count);
+    Put32(out, Size32(central.size()));
+    Put32(out, Size32(body.size()));
+    Put16(out, Size32(archive.comment.size()));
+    out += archive.comment;
+    return out;
+}
+
+void WriteBytes(const std::filesystem::path& path, std::string_view bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    if (!file) {
+        throw std::runtime_error("ZIP writer: cannot write " + path.string());
+    }
+}
+
+std::filesystem::path WriteZip(const std::filesystem::path& dir, std::string_view fileName,
+                               const ZipArchive& archive) {
+    std::filesystem::path path = dir / fileName;
+    WriteBytes(path, BuildZip(archive));
+    return path;
+}
+
+std::string ReadBytes(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        throw std::runtime_error("cannot read " + path.string());
+    }
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace test_support

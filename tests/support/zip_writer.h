@@ -1,0 +1,75 @@
+#pragma once
+
+// Builds small ZIP archives for tests from a table of entries. Each field is written as given,
+// so a fixture can hold exactly the fault it shows: raw name bytes in any code page, a method
+// the reader does not support, a damaged or truncated deflate stream, stated sizes that do not
+// match the data, or a central directory record with a broken signature.
+//
+// An archive with no entries is a bare end record: 22 bytes, or more with a prefix or comment.
+// A prefix is written in front of the archive and its offsets are not adjusted for it, the
+// way self-extractors and prepended scripts leave them.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace test_support {
+
+// The DOS date and time words as an entry stores them. No range check, so a month of 0 or a
+// day of 0 can be written on purpose.
+constexpr std::uint16_t DosDate(unsigned year, unsigned month, unsigned day) {
+    return static_cast<std::uint16_t>(((year - 1980) << 9) | (month << 5) | day);
+}
+constexpr std::uint16_t DosTime(unsigned hour, unsigned minute, unsigned second) {
+    return static_cast<std::uint16_t>((hour << 11) | (minute << 5) | (second / 2));
+}
+
+enum class DeflateDamage {
+    None,
+    // The first half of the data is deflated and flushed, then an invalid block follows:
+    // inflating gives that half and then fails.
+    Corrupt,
+    // The complete deflate stream cut to half its length: inflating runs out of input.
+    Truncate,
+};
+
+struct ZipEntry {
+    std::string name{};  // raw name bytes, stored unchanged
+    std::string data{};  // the uncompressed content
+    // 0 stores the data and 8 deflates it; any other value stores the data bytes under that
+    // method number.
+    std::uint16_t method = 0;
+    std::uint16_t dosDate = DosDate(2002, 4, 15);
+    std::uint16_t dosTime = DosTime(13, 26, 36);
+    std::string comment{};
+    DeflateDamage damage = DeflateDamage::None;  // only with method 8
+    // Sizes written into both headers instead of the real ones.
+    std::optional<std::uint32_t> statedUncompressedSize{};
+    std::optional<std::uint32_t> statedCompressedSize{};
+    // Writes this entry's central directory record with a wrong signature.
+    bool damagedCentralRecord = false;
+};
+
+struct ZipArchive {
+    std::vector<ZipEntry> entries{};
+    std::string comment{};
+    std::string prefix{};
+};
+
+// The archive's bytes.
+std::string BuildZip(const ZipArchive& archive);
+
+// Writes `bytes` to `path` (created or truncated).
+void WriteBytes(const std::filesystem::path& path, std::string_view bytes);
+
+// BuildZip, written as `dir` / `fileName`; returns the file's path.
+std::filesystem::path WriteZip(const std::filesystem::path& dir, std::string_view fileName,
+                               const ZipArchive& archive);
+
+// The bytes of a file, for comparing extracted output.
+std::string ReadBytes(const std::filesystem::path& path);
+
+}  // namespace test_support
