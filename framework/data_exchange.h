@@ -1,0 +1,31 @@
+#pragma once
+
+// Data exchange between a dialog's members and its controls, in the direction UpdateData gives.
+
+#include <string>
+
+namespace framework {
+
+class CDialog;
+class CWnd;
+
+class CDataExchange {
+  public:
+    CDataExchange(CDialog* dialog, bool saveAndValidate)
+        : m_bSaveAndValidate(saveAndValidate), m_pDlgWnd(dialog) {}
+
+    bool m_bSaveAndValidate;  // true: controls to members
+    CDialog* m_pDlgWnd;
+    bool m_bFailed = false;  // a control named in the exchange does not exist
+};
+
+// Binds `control` to the dialog's control `id`.
+void DDX_Control(CDataExchange* pDX, int id, CWnd& control);
+// An edit's (or any control's) text.
+void DDX_Text(CDataExchange* pDX, int id, std::u16string& value);
+// A combo box's current text. Saving reads the selected item's text (empty with no selection);
+// loading into a drop-down list selects the first item starting with `value` (ASCII letters
+// without case) and leaves the selection alone when none does.
+void DDX_CBString(CDataExchange* pDX, int id, std::u16string& value);
+
+}  // namespace framework

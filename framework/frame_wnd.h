@@ -1,0 +1,95 @@
+#pragma once
+
+// The main frame: a top-level window with the command bar and one client view. Commands reach
+// the active view (and its document) first, then the frame, then the application. Closing the
+// frame (its close button, Close(), or the low-memory request's default answer in derived
+// frames) closes the document, destroys the frame and its view, and ends the application's loop.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "framework/command_bar.h"
+#include "framework/wnd.h"
+
+class QMainWindow;
+
+namespace framework {
+
+class CDocument;
+class CMenu;
+class CView;
+class CWinApp;
+class LowMemoryMonitor;
+
+// What a frame needs to make its view during creation.
+struct CCreateContext {
+    std::function<std::unique_ptr<CView>()> newView;
+    CDocument* currentDoc = nullptr;
+};
+
+class CFrameWnd : public CWnd {
+  public:
+    CFrameWnd();
+    ~CFrameWnd() override;
+
+    // Makes the frame's window for resource `resourceId` (the command bar's menu, the title from
+    // the document string) and runs OnCreate. False when creation fails; the window is then gone.
+    bool LoadFrame(std::uint32_t resourceId, CWinApp* app, CCreateContext* context);
+
+    // Pre-creation hook. Base: true.
+    virtual bool PreCreateWindow(CREATESTRUCT& cs);
+    // Creation (WM_CREATE). Base: creates the command bar with the frame's menu and the client
+    // view. Returns 0, or -1 to fail the creation.
+    virtual int OnCreate(CREATESTRUCT* cs);
+    // Destruction (WM_DESTROY). Base: destroys the view.
+    virtual void OnDestroy();
+    // The platform's low-memory request (WM_HIBERNATE). Base: nothing.
+    virtual void OnHibernate();
+    // Close request (WM_CLOSE). Base: closes the document, which destroys this frame.
+    virtual void OnClose();
+
+    // Sends WM_CLOSE synchronously. The frame object is gone when this returns.
+    void Close();
+    // What the low-memory monitor (or a driver) sends: runs OnHibernate.
+    void DeliverLowMemoryRequest();
+    // Destroys the window and the view (OnDestroy runs), then tells the application.
+    void DestroyWindow();
+
+    // The first update of the view, then the frame is shown when `makeVisible`.
+    void InitialUpdateFrame(CDocument* document, bool makeVisible);
+
+    CView* GetActiveView() const { return m_pView.get(); }
+    CDocument* GetActiveDocument() const { return m_pDocument; }
+    CWinApp* GetApp() const { return m_pApp; }
+    CCommandBar* GetCommandBar() { return &m_wndCommandBar; }
+    CMenu* GetMenu() { return m_wndCommandBar.GetMenu(); }
+    QMainWindow* Widget() const;
+
+    // Routing: view (and document), frame, application.
+    bool OnCmdMsg(CommandId id, CmdMsg kind, CCmdUI* cmdUI) override;
+    // Delivers a command as the menu and the command bar do; the bar's states are refreshed
+    // afterwards while the frame still exists.
+    bool SendCommand(CommandId id) override;
+    // The command's state through the routing, as a menu item or button would get it.
+    bool IsCommandEnabled(CommandId id);
+    // Requests every command-bar button's state again.
+    void RefreshCommandBar();
+    // Updates the states of `popup`'s items through the routing, as before the popup shows.
+    void OnInitMenuPopup(CMenu* popup);
+
+  protected:
+    CCommandBar m_wndCommandBar;
+
+  private:
+    CWinApp* m_pApp = nullptr;
+    CDocument* m_pDocument = nullptr;
+    CCreateContext* m_pContext = nullptr;
+    std::uint32_t m_resourceId = 0;
+    std::unique_ptr<CView> m_pView;
+    std::unique_ptr<LowMemoryMonitor> m_lowMemory;
+    bool m_destroyed = false;
+};
+
+}  // namespace framework

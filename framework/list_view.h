@@ -1,0 +1,51 @@
+#pragma once
+
+// A view that is itself a report list control ("SysListView32"). The list's gestures reach the
+// view's hooks; the hooks' base versions give the default processing.
+
+#include <cstdint>
+
+#include "framework/list_ctrl.h"
+#include "framework/view.h"
+
+namespace framework {
+
+// The styles a list view is constructed with: child, visible, bordered.
+inline constexpr std::uint32_t AFX_WS_DEFAULT_VIEW = WS_CHILD | WS_VISIBLE | WS_BORDER;
+
+class CListView : public CView, private ListCtrlEvents {
+  public:
+    CListView();
+    ~CListView() override;
+
+    CListCtrl& GetListCtrl() { return m_list; }
+    const CListCtrl& GetListCtrl() const { return m_list; }
+
+    // Adds the default view styles and the list's window class, then the base's pre-creation.
+    bool PreCreateWindow(CREATESTRUCT& cs) override;
+
+  protected:
+    // Double tap on the list (the reflected NM_DBLCLK). Base: nothing.
+    virtual void OnDblClk() {}
+    // Tap-and-hold on the list (the reflected GN_CONTEXTMENU), the point in screen coordinates.
+    // Base: nothing.
+    virtual void OnTapAndHold(Point screen) { (void)screen; }
+    // A character typed into the list (WM_CHAR). Calling the base asks for the list's default
+    // key handling once the override returns.
+    virtual void OnChar(unsigned character, unsigned repeatCount, unsigned flags);
+    // The selection changed. Base: the parent frame refreshes its command bar.
+    virtual void OnSelectionChanged();
+
+    bool CreateViewWindow(const CREATESTRUCT& cs, QWidget* parent) override;
+
+  private:
+    void OnListDoubleTap() override;
+    void OnListTapAndHold(Point screen) override;
+    bool OnListChar(unsigned character) override;
+    void OnListSelectionChanged() override;
+
+    CListCtrl m_list;
+    bool m_defaultKeyHandling = false;
+};
+
+}  // namespace framework

@@ -1,0 +1,69 @@
+#pragma once
+
+// Every modal interaction of the program passes through one modal host: message boxes, the
+// file-open dialog, dialog runs and popup-menu choices. The program installs the host that shows
+// real windows; the test driver and the UI tests install one that answers from a script. Nothing
+// else needs to know which one runs.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "framework/command_ids.h"
+#include "framework/geometry.h"
+
+namespace framework {
+
+class CDialog;
+class CMenu;
+
+// What the file dialog is asked for.
+struct FileDialogRequest {
+    bool openFileDialog = true;
+    std::u16string defaultExtension;
+    std::u16string fileName;
+    unsigned flags = 0;
+    // "Description|pattern|Description|pattern||", as the program states it.
+    std::u16string filter;
+};
+
+class ModalHost {
+  public:
+    virtual ~ModalHost() = default;
+
+    // Shows a message box; `type` holds the MB_ button and icon flags. Returns the button
+    // pressed (IDOK, IDCANCEL, ...).
+    virtual int MessageBox(std::u16string_view text, std::u16string_view caption,
+                           unsigned type) = 0;
+
+    // Runs the file dialog; the chosen file's device path, or nothing when it was cancelled.
+    virtual std::optional<std::u16string> RunFileDialog(const FileDialogRequest& request) = 0;
+
+    // Runs `dialog`, whose controls already exist: its initialisation, then the user's part,
+    // until EndDialog. Returns the result EndDialog was given.
+    virtual int RunDialog(CDialog& dialog) = 0;
+
+    // Shows `popup` at `screen` and returns the chosen command, 0 when the popup closed with no
+    // choice.
+    virtual CommandId TrackPopupMenu(const CMenu& popup, Point screen, unsigned flags) = 0;
+};
+
+// Installs `host` (null: the host that shows real windows) and returns the one it replaces.
+ModalHost* SetModalHost(ModalHost* host);
+// The installed host.
+ModalHost& CurrentModalHost();
+
+// Installs a host for the lifetime of the guard and puts the previous one back afterwards.
+class ScopedModalHost {
+  public:
+    explicit ScopedModalHost(ModalHost& host) : m_previous(SetModalHost(&host)) {}
+    ~ScopedModalHost() { SetModalHost(m_previous); }
+    ScopedModalHost(const ScopedModalHost&) = delete;
+    ScopedModalHost& operator=(const ScopedModalHost&) = delete;
+
+  private:
+    ModalHost* m_previous;
+};
+
+}  // namespace framework

@@ -1,0 +1,18 @@
+#pragma once
+
+// The modal host that shows real windows: QMessageBox, QFileDialog, the dialog's own QDialog run
+// with exec, and QMenu::exec.
+
+#include "framework/modal_host.h"
+
+namespace framework {
+
+class QtModalHost final : public ModalHost {
+  public:
+    int MessageBox(std::u16string_view text, std::u16string_view caption, unsigned type) override;
+    std::optional<std::u16string> RunFileDialog(const FileDialogRequest& request) override;
+    int RunDialog(CDialog& dialog) override;
+    CommandId TrackPopupMenu(const CMenu& popup, Point screen, unsigned flags) override;
+};
+
+}  // namespace framework
