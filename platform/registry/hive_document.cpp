@@ -1,0 +1,74 @@
+#include "platform/registry/hive_document.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/ascii_fold.h"
+
+namespace platform::registry {
+
+bool NamesEqual(std::string_view a, std::string_view b) noexcept {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return FoldAscii(static_cast<unsigned char>(x)) == FoldAscii(static_cast<unsigned char>(y));
+    });
+}
+
+const HiveValue* HiveKey::FindValue(std::string_view name) const {
+    const auto it = std::find_if(values.begin(), values.end(),
+                                 [&](const HiveValue& v) { return NamesEqual(v.name, name); });
+    return it == values.end() ? nullptr : &*it;
+}
+
+void HiveKey::SetValue(HiveValue value) {
+    const auto it = std::find_if(values.begin(), values.end(), [&](const HiveValue& v) {
+        return NamesEqual(v.name, value.name);
+    });
+    if (it == values.end()) {
+        values.push_back(std::move(value));
+        return;
+    }
+    // The stored name keeps its spelling, as the registry keeps a value's first spelling.
+    it->type = value.type;
+    it->data = std::move(value.data);
+}
+
+bool HiveKey::RemoveValue(std::string_view name) {
+    const auto it = std::find_if(values.begin(), values.end(),
+                                 [&](const HiveValue& v) { return NamesEqual(v.name, name); });
+    if (it == values.end()) {
+        return false;
+    }
+    values.erase(it);
+    return true;
+}
+
+const HiveKey* HiveDocument::FindKey(std::string_view path) const {
+    const auto it = std::find_if(m_keys.begin(), m_keys.end(),
+                                 [&](const HiveKey& k) { return NamesEqual(k.path, path); });
+    return it == m_keys.end() ? nullptr : &*it;
+}
+
+HiveKey* HiveDocument::FindKey(std::string_view path) {
+    return const_cast<HiveKey*>(std::as_const(*this).FindKey(path));
+}
+
+HiveKey& HiveDocument::FindOrAddKey(std::string_view path) {
+    if (HiveKey* key = FindKey(path)) {
+        return *key;
+    }
+    return m_keys.emplace_back(HiveKey{std::string(path), {}});
+}
+
+bool HiveDocument::KeyExists(std::string_view path) const {
+    if (path.empty()) {
+        return true;
+    }
+    return std::any_of(m_keys.begin(), m_keys.end(), [&](const HiveKey& k) {
+        if (k.path.size() < path.size() || !NamesEqual(k.path.substr(0, path.size()), path)) {
+            return false;
+        }
+        return k.path.size() == path.size() || k.path[path.size()] == '\\';
+    });
+}
+
+}  // namespace platform::registry
