@@ -1,0 +1,33 @@
+#pragma once
+
+// The file-system calls the workspace routines make: enumeration, deletion and removal. The
+// routines take them through this interface so that a caller can count or refuse them; the
+// platform's own calls are the default.
+
+#include <string_view>
+#include <vector>
+
+#include "platform/file_search.h"
+
+namespace workspace {
+
+class DirectoryServices {
+  public:
+    // Every entry matching `pattern` in enumeration order (platform::FindAll).
+    virtual std::vector<platform::FindData> FindAll(std::u16string_view pattern) = 0;
+    virtual bool DeleteFile(std::u16string_view path) = 0;
+    virtual bool RemoveDirectory(std::u16string_view path) = 0;
+
+  protected:
+    ~DirectoryServices() = default;
+};
+
+// The platform's enumeration, deletion and removal, unchanged.
+class PlatformDirectoryServices final : public DirectoryServices {
+  public:
+    std::vector<platform::FindData> FindAll(std::u16string_view pattern) override;
+    bool DeleteFile(std::u16string_view path) override;
+    bool RemoveDirectory(std::u16string_view path) override;
+};
+
+}  // namespace workspace

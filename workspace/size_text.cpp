@@ -1,0 +1,30 @@
+#include "workspace/size_text.h"
+
+#include <array>
+#include <cstdio>
+#include <span>
+
+#include "workspace/ascii_text.h"
+
+namespace workspace {
+
+void FormatSize(char16_t* buffer, std::uint32_t size) {
+    std::uint32_t value = size;
+    char unit = 'b';
+    if (size > (1u << 20)) {
+        value = size >> 20;
+        unit = 'm';
+    } else if (size > (1u << 10)) {
+        value = size >> 10;
+        unit = 'k';
+    }
+
+    // The widest text, "1048575k", is far below the buffer, so the digits are never cut.
+    std::array<char, kSizeTextChars> text{};
+    const int length = std::snprintf(text.data(), text.size(), "%u%c", value, unit);
+    CopyAsciiBounded(
+        std::span<char16_t>(buffer, kSizeTextChars),
+        std::string_view(text.data(), length > 0 ? static_cast<std::size_t>(length) : 0));
+}
+
+}  // namespace workspace
