@@ -1,0 +1,7 @@
+#pragma once
+
+// Creates one empty file per file entry of the archive at `zipPath` in g_szOutputDir, named by
+// the entry's base name (an existing file of that name is truncated). 0 on success; 1 after
+// the first file that cannot be created (those made before stay), or when the archive cannot
+// be opened or has no first entry.
+int CreatePlaceholdersFromZip(const char16_t* zipPath);

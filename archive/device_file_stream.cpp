@@ -1,0 +1,183 @@
+#include "archive/device_file_stream.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/device_path.h"
+#include "platform/unique_fd.h"
+
+namespace archive {
+namespace {
+
+// Large enough that walking a central directory costs one system call per 64 KiB, small
+// enough not to matter next to inflate's own state.
+constexpr std::size_t kBufferSize = 64 * 1024;
+
+// A read-only file with a position, read through one buffer with pread.
+class DeviceFileStream {
+  public:
+    DeviceFileStream(platform::UniqueFd fd, std::uint64_t size)
+        : m_fd(std::move(fd)), m_size(size), m_buffer(kBufferSize) {}
+
+    std::size_t Read(void* out, std::size_t count) {
+        auto* dest = static_cast<char*>(out);
+        std::size_t done = 0;
+        while (done < count && m_position < m_size) {
+            if (m_position >= m_bufferStart && m_position < m_bufferStart + m_bufferLength) {
+                const std::size_t offset = static_cast<std::size_t>(m_position - m_bufferStart);
+                const std::size_t n = std::min(count - done, m_bufferLength - offset);
+                std::memcpy(dest + done, m_buffer.data() + offset, n);
+                done += n;
+                m_position += n;
+                continue;
+            }
+            const std::size_t wanted = count - done;
+            if (wanted >= m_buffer.size()) {
+                // Large reads (stored entry data) skip the buffer.
+                const ssize_t n = ReadAt(dest + done, wanted, m_position);
+                if (n <= 0) {
+                    break;
+                }
+                done += static_cast<std::size_t>(n);
+                m_position += static_cast<std::uint64_t>(n);
+                continue;
+            }
+            const ssize_t n = ReadAt(m_buffer.data(), m_buffer.size(), m_position);
+            if (n <= 0) {
+                break;
+            }
+            m_bufferStart = m_position;
+            m_bufferLength = static_cast<std::size_t>(n);
+        }
+        return done;
+    }
+
+    long Seek(std::uint64_t offset, int origin) {
+        std::uint64_t base = 0;
+        switch (origin) {
+            case ZLIB_FILEFUNC_SEEK_SET:
+                base = 0;
+                break;
+            case ZLIB_FILEFUNC_SEEK_CUR:
+                base = m_position;
+                break;
+            case ZLIB_FILEFUNC_SEEK_END:
+                base = m_size;
+                break;
+            default:
+                return -1;
+        }
+        // minizip passes offsets from the current position or the end as unsigned values that
+        // may stand for negative ones; modular arithmetic gives the intended position.
+        const std::uint64_t target = base + offset;
+        if (target > m_size) {
+            return -1;
+        }
+        m_position = target;
+        return 0;
+    }
+
+    std::uint64_t Tell() const { return m_position; }
+    bool Failed() const { return m_failed; }
+
+  private:
+    ssize_t ReadAt(char* dest, std::size_t count, std::uint64_t position) {
+        for (;;) {
+            const ssize_t n = ::pread(m_fd.Get(), dest, count, static_cast<off_t>(position));
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n < 0) {
+                m_failed = true;
+            }
+            return n;
+        }
+    }
+
+    platform::UniqueFd m_fd;
+    std::uint64_t m_size = 0;
+    std::uint64_t m_position = 0;
+    std::vector<char> m_buffer;
+    std::uint64_t m_bufferStart = 0;
+    std::size_t m_bufferLength = 0;
+    bool m_failed = false;
+};
+
+DeviceFileStream* Stream(voidpf stream) {
+    return static_cast<DeviceFileStream*>(stream);
+}
+
+voidpf ZCALLBACK OpenDeviceFile(voidpf, const void* filename, int mode) {
+    if (filename == nullptr ||
+        (mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ) {
+        return nullptr;
+    }
+    const std::u16string_view devicePath(static_cast<const char16_t*>(filename));
+    if (devicePath.empty()) {
+        return nullptr;
+    }
+    const std::string hostPath = platform::HostPathFromDevice(devicePath);
+    platform::UniqueFd fd(::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.Valid()) {
+        return nullptr;
+    }
+    // A directory or a device is not an archive file; refusing it here keeps minizip from
+    // reading from something that merely opened.
+    struct stat info {};
+    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return nullptr;
+    }
+    return new DeviceFileStream(std::move(fd), static_cast<std::uint64_t>(info.st_size));
+}
+
+uLong ZCALLBACK ReadDeviceFile(voidpf, voidpf stream, void* buf, uLong size) {
+    return static_cast<uLong>(Stream(stream)->Read(buf, size));
+}
+
+uLong ZCALLBACK WriteDeviceFile(voidpf, voidpf, const void*, uLong) {
+    return 0;  // archives are only read
+}
+
+ZPOS64_T ZCALLBACK TellDeviceFile(voidpf, voidpf stream) {
+    return Stream(stream)->Tell();
+}
+
+long ZCALLBACK SeekDeviceFile(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
+    return Stream(stream)->Seek(offset, origin);
+}
+
+int ZCALLBACK CloseDeviceFile(voidpf, voidpf stream) {
+    delete Stream(stream);
+    return 0;
+}
+
+int ZCALLBACK DeviceFileError(voidpf, voidpf stream) {
+    return Stream(stream)->Failed() ? 1 : 0;
+}
+
+}  // namespace
+
+zlib_filefunc64_def DeviceFileFunctions() {
+    zlib_filefunc64_def functions{};
+    functions.zopen64_file = OpenDeviceFile;
+    functions.zread_file = ReadDeviceFile;
+    functions.zwrite_file = WriteDeviceFile;
+    functions.ztell64_file = TellDeviceFile;
+    functions.zseek64_file = SeekDeviceFile;
+    functions.zclose_file = CloseDeviceFile;
+    functions.zerror_file = DeviceFileError;
+    functions.opaque = nullptr;
+    return functions;
+}
+
+}  // namespace archive

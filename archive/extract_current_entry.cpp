@@ -1,0 +1,48 @@
+#include "archive/extract_current_entry.h"
+
+#include <array>
+
+#include "archive/archive_messages.h"
+#include "archive/zip_handle.h"
+
+namespace {
+
+constexpr unsigned kCopyBufferSize = 16384;
+
+}  // namespace
+
+int ExtractCurrentEntry(unzFile zip, const archive::OutputPath& path,
+                        platform::ByteFileOutput& output) {
+    using namespace archive;
+    if (OpenCurrentEntry(zip) != UNZ_OK) {
+        ShowArchiveError(kErrorOpenZipFile, kWorkerCaption);
+        return 1;
+    }
+    // The entry stays open on the failure paths below; closing the archive closes it.
+    auto file = path.Fits() ? output.Create(path.Bytes()) : std::nullopt;
+    if (!file) {
+        ShowArchiveError(kErrorOpeningOutputFiles, kWorkerCaption);
+        return 1;
+    }
+    std::array<char, kCopyBufferSize> buffer;
+    for (;;) {
+        const int read = unzReadCurrentFile(zip, buffer.data(), kCopyBufferSize);
+        if (read <= 0) {
+            break;
+        }
+        const auto count = static_cast<std::size_t>(read);
+        if (file->Write(buffer.data(), count) < count) {
+            file->Close();
+            ShowArchiveError(kErrorWritingOutputFiles, kWorkerCaption);
+            return 1;
+        }
+    }
+    // A close that fails has lost written data, which must not pass as a complete extraction.
+    const bool closed = file->Close();
+    unzCloseCurrentFile(zip);
+    if (!closed) {
+        ShowArchiveError(kErrorWritingOutputFiles, kWorkerCaption);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <minizip/unzip.h>
+
+#include "archive/output_path.h"
+#include "platform/byte_file_output.h"
+
+// Copies the current entry's data into the file at `path`, created or truncated through
+// `output`, in steps of 16,384 bytes. 0 on success, 1 on failure after its message box:
+// the entry's data cannot be opened (no file is created), the file cannot be created (also
+// when the path does not fit), or fewer bytes were written than read (the partial file stays).
+// A read error or damaged data ends the copy like the end of the data and counts as success.
+int ExtractCurrentEntry(unzFile zip, const archive::OutputPath& path,
+                        platform::ByteFileOutput& output);

@@ -1,0 +1,17 @@
+#include "archive/output_path.h"
+
+#include "archive/output_dir.h"
+
+namespace archive {
+
+OutputPath::OutputPath(std::string_view directory, std::string_view baseName) {
+    m_fits = platform::CopyBounded(m_bytes, directory) &&
+             platform::AppendBounded(m_bytes, std::string_view("\\")) &&
+             platform::AppendBounded(m_bytes, baseName);
+}
+
+OutputPath OutputPathInOutputDir(std::string_view baseName) {
+    return OutputPath(platform::BoundedView(g_szOutputDir), baseName);
+}
+
+}  // namespace archive

@@ -1,0 +1,31 @@
+#pragma once
+
+// The path of one output file: the output directory, '\' and a base name, in a 260-byte
+// buffer. The separator is added even when the directory already ends with one. A path that
+// does not fit with its terminator is kept as not fitting and is never opened: it is treated
+// like a file that cannot be created. So a directory that was cut when it was set (259 bytes)
+// can never be written into, because every path built on it is longer.
+
+#include <array>
+#include <string_view>
+
+#include "platform/bounded_string.h"
+
+namespace archive {
+
+class OutputPath {
+  public:
+    OutputPath(std::string_view directory, std::string_view baseName);
+
+    bool Fits() const { return m_fits; }
+    const char* Bytes() const { return m_bytes.data(); }
+
+  private:
+    std::array<char, platform::kMaxPath> m_bytes{};
+    bool m_fits = false;
+};
+
+// The output path for `baseName` in g_szOutputDir.
+OutputPath OutputPathInOutputDir(std::string_view baseName);
+
+}  // namespace archive

@@ -1,0 +1,92 @@
+#include "archive/unzip_archive.h"
+
+#include <string_view>
+
+#include "archive/archive_messages.h"
+#include "archive/create_placeholders_from_zip.h"
+#include "archive/extract_all_from_zip.h"
+#include "archive/extract_entry_from_zip.h"
+#include "archive/find_entry_by_base_name.h"
+#include "archive/zip_handle.h"
+
+using namespace archive;
+
+CUnzipArchive::~CUnzipArchive() = default;
+
+void CUnzipArchive::SetPath(const char16_t* path) {
+    const std::u16string_view source = path != nullptr ? std::u16string_view(path) : u"";
+    if (!platform::CopyBounded(m_szPath, source)) {
+        m_szPath.fill(u'\0');
+    }
+}
+
+void CUnzipArchive::SetOutputDir(const char* dir) {
+    platform::CopyBounded(g_szOutputDir, dir != nullptr ? std::string_view(dir) : "");
+}
+
+int CUnzipArchive::CreatePlaceholders() {
+    if (CreatePlaceholdersFromZip(m_szPath.data()) != 0) {
+        ShowArchiveError(kUnzipError, kMemberCaption);
+        return 0;
+    }
+    return 1;
+}
+
+int CUnzipArchive::ExtractAll() {
+    if (ExtractAllFromZip(m_szPath.data()) != 0) {
+        ShowArchiveError(kUnzipError, kMemberCaption);
+        return 0;
+    }
+    return 1;
+}
+
+int CUnzipArchive::ExtractEntry(const char* name) {
+    if (ExtractEntryFromZip(m_szPath.data(), name) != 0) {
+        ShowArchiveError(kRequestAFileError, kMemberCaption);
+        return 0;
+    }
+    return 1;
+}
+
+int CUnzipArchive::GetEntryInfo(const char* name, unz_file_info* info) {
+    const ZipHandle zip = OpenZipAtFirstEntry(m_szPath.data());
+    if (!zip) {
+        ShowArchiveError(kErrorOpeningZipFile, kMemberCaption);
+        return 0;
+    }
+    if (FindEntryByBaseName(zip.get(), name) != 0) {
+        return 0;
+    }
+    ReadCurrentEntryRecord(zip.get(), info);
+    return 1;
+}
+
+int CUnzipArchive::ReadComment(char* buffer, std::uint32_t size) {
+    ZipHandle zip = OpenZip(m_szPath.data());
+    if (!zip) {
+        ShowArchiveError(kErrorOpeningZipFile, kMemberCaption);
+        return 0;
+    }
+    // minizip writes through the buffer pointer whenever the size is not 0.
+    const int result = unzGetGlobalComment(zip.get(), buffer, buffer != nullptr ? size : 0);
+    zip.reset();
+    if (result < 0) {
+        ShowArchiveError(kErrorReadingZipComment, kMemberCaption);
+    }
+    return result;
+}
+
+int CUnzipArchive::GetGlobalInfo(unz_global_info* info) {
+    ZipHandle zip = OpenZip(m_szPath.data());
+    if (!zip) {
+        ShowArchiveError(kErrorOpeningZipFile, kMemberCaption);
+        return 0;
+    }
+    const int result = unzGetGlobalInfo(zip.get(), info);
+    zip.reset();
+    if (result != UNZ_OK) {
+        ShowArchiveError(kErrorReadingZipInfo, kMemberCaption);
+        return 0;
+    }
+    return 1;
+}

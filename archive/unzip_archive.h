@@ -1,0 +1,49 @@
+#pragma once
+
+// CUnzipArchive: the accessor of one archive, named by its wide device path. Every operation
+// opens the archive, works and closes it before it returns; nothing is cached. Failures are
+// shown at once in error message boxes and the caller gets only a flag: the members return 1
+// for success and 0 for failure, after adding their summary box ("Unzip") to the worker's.
+
+#include <minizip/unzip.h>
+
+#include <cstdint>
+
+#include "archive/output_dir.h"
+#include "platform/bounded_string.h"
+
+class CUnzipArchive {
+  public:
+    CUnzipArchive() = default;
+    virtual ~CUnzipArchive();
+
+    // Copies the archive's wide path. A path of more than 259 characters is not cut, since a
+    // cut path could name another file: it is replaced by the empty path, which never opens.
+    void SetPath(const char16_t* path);
+
+    // Sets g_szOutputDir for every CUnzipArchive. A directory of more than 259 bytes is cut to
+    // 259; every output path built on it is then too long, so nothing is written anywhere.
+    void SetOutputDir(const char* dir);
+
+    // One empty placeholder per file entry in g_szOutputDir.
+    int CreatePlaceholders();
+    // Every file entry, flat into g_szOutputDir.
+    int ExtractAll();
+    // The entry whose base name matches that of `name` (bare name or whole path).
+    int ExtractEntry(const char* name);
+
+    // Fills `info` from the entry whose base name matches; 1 when found, else 0 and the record
+    // is untouched. A box only when the archive cannot be opened.
+    int GetEntryInfo(const char* name, unz_file_info* info);
+
+    // Copies up to `size` comment bytes into `buffer`, NUL-terminated when the buffer is
+    // larger than the comment. The number of bytes copied; 0 when the archive cannot be
+    // opened; negative when the comment cannot be read.
+    int ReadComment(char* buffer, std::uint32_t size);
+
+    // Fills `info` with the archive's entry count and comment length; 1 on success, else 0.
+    int GetGlobalInfo(unz_global_info* info);
+
+  private:
+    platform::WidePath m_szPath{};
+};

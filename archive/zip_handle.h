@@ -1,0 +1,51 @@
+#pragma once
+
+// The reader layer over minizip's unzip half: opening an archive by its wide device path, the
+// owner of an open archive handle, and the two reads of the current entry's central directory
+// record that the operations make (its name, its record with the 1-based month).
+
+#include <minizip/unzip.h>
+
+#include <array>
+#include <memory>
+#include <type_traits>
+
+#include "platform/bounded_string.h"
+
+namespace archive {
+
+struct ZipCloser {
+    // unzClose also closes an entry that is still open for reading.
+    void operator()(unzFile zip) const noexcept { unzClose(zip); }
+};
+
+using ZipHandle = std::unique_ptr<std::remove_pointer_t<unzFile>, ZipCloser>;
+
+// Opens the archive that `devicePath` names, read-only; an empty handle when the file cannot
+// be opened or is not an archive minizip accepts.
+ZipHandle OpenZip(const char16_t* devicePath);
+
+// OpenZip followed by unzGoToFirstFile, although the open already stands on the first entry:
+// an archive whose first central directory record cannot be read (an empty archive with bytes
+// in front of its end record, for one) counts as one that cannot be opened. The handle is
+// closed before an empty one is returned.
+ZipHandle OpenZipAtFirstEntry(const char16_t* devicePath);
+
+// The buffer an entry name is read into: 260 bytes, as the name is read everywhere.
+using EntryNameBuffer = std::array<char, platform::kEntryNameBytes>;
+
+// Reads the current entry's name, zero-filling the buffer first. minizip leaves a name of 260
+// bytes or more without a terminator; such a name is cut to its first 259 bytes, so that
+// every walk and every search sees the same, terminated name and its entry stays reachable.
+void ReadCurrentEntryName(unzFile zip, EntryNameBuffer& name);
+
+// unzOpenCurrentFile for stored and deflated entries only; UNZ_BADZIPFILE for any other
+// method. This minizip lets method 12 (bzip2) through its own check even when built without
+// bzip2, and would then hand out the compressed bytes or spin without progress.
+int OpenCurrentEntry(unzFile zip);
+
+// Fills `info` with the current entry's record, its date decoded with the month as stored
+// (1 for January). On failure the record is left as it was.
+void ReadCurrentEntryRecord(unzFile zip, unz_file_info* info);
+
+}  // namespace archive

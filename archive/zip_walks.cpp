@@ -1,0 +1,67 @@
+// The three workers that open an archive by its path and write into g_szOutputDir.
+
+#include "archive/archive_messages.h"
+#include "archive/create_placeholders_from_zip.h"
+#include "archive/entry_base_name.h"
+#include "archive/extract_all_from_zip.h"
+#include "archive/extract_current_entry.h"
+#include "archive/extract_entry_from_zip.h"
+#include "archive/find_entry_by_base_name.h"
+#include "archive/output_path.h"
+#include "archive/zip_handle.h"
+#include "platform/byte_file_output.h"
+
+using namespace archive;
+
+int ExtractAllFromZip(const char16_t* zipPath) {
+    const ZipHandle zip = OpenZipAtFirstEntry(zipPath);
+    if (!zip) {
+        ShowArchiveError(kErrorOpeningZipFile, kWorkerCaption);
+        return 1;
+    }
+    platform::ByteFileOutput output;
+    EntryNameBuffer name{};
+    do {
+        if (const auto base = EntryBaseName(zip.get(), name)) {
+            if (ExtractCurrentEntry(zip.get(), OutputPathInOutputDir(*base), output) != 0) {
+                return 1;
+            }
+        }
+    } while (unzGoToNextFile(zip.get()) == UNZ_OK);
+    return 0;
+}
+
+int CreatePlaceholdersFromZip(const char16_t* zipPath) {
+    const ZipHandle zip = OpenZipAtFirstEntry(zipPath);
+    if (!zip) {
+        ShowArchiveError(kErrorOpeningZipFile, kWorkerCaption);
+        return 1;
+    }
+    platform::ByteFileOutput output;
+    EntryNameBuffer name{};
+    do {
+        if (const auto base = EntryBaseName(zip.get(), name)) {
+            const OutputPath path = OutputPathInOutputDir(*base);
+            auto file = path.Fits() ? output.Create(path.Bytes()) : std::nullopt;
+            if (!file) {
+                ShowArchiveError(kErrorOpeningOutputFiles, kWorkerCaption);
+                return 1;
+            }
+            file->Close();
+        }
+    } while (unzGoToNextFile(zip.get()) == UNZ_OK);
+    return 0;
+}
+
+int ExtractEntryFromZip(const char16_t* zipPath, const char* name) {
+    const ZipHandle zip = OpenZipAtFirstEntry(zipPath);
+    if (!zip) {
+        ShowArchiveError(kErrorOpeningZipFile, kEntryWorkerCaption);
+        return 1;
+    }
+    if (FindEntryByBaseName(zip.get(), name) != 0) {
+        return 1;
+    }
+    platform::ByteFileOutput output;
+    return ExtractCurrentEntry(zip.get(), OutputPathInOutputDir(RequestBaseName(name)), output);
+}
