@@ -1,0 +1,127 @@
+// Writes the fixture files of the end-to-end scripts into the folder named on the command line.
+// Names and texts are byte escapes; the note beside each says what the bytes are.
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+
+#include "tests/support/zip_writer.h"
+
+namespace {
+
+using test_support::DosDate;
+using test_support::DosTime;
+using test_support::ZipArchive;
+using test_support::ZipEntry;
+
+// "中文.txt" in GBK and in Big5.
+const std::string kGbkName = "\xD6\xD0\xCE\xC4.txt";
+const std::string kBig5Name = "\xA4\xA4\xA4\xE5.txt";
+// "这是简体中文。\n" in GBK, "這是繁體中文。\n" in Big5.
+const std::string kGbkText = "\xD5\xE2\xCA\xC7\xBC\xF2\xCC\xE5\xD6\xD0\xCE\xC4\xA1\xA3\n";
+const std::string kBig5Text = "\xB3\x6F\xAC\x4F\xC1\x63\xC5\xE9\xA4\xA4\xA4\xE5\xA1\x43\n";
+
+ZipEntry Stored(std::string name, std::string data, std::uint16_t date, std::uint16_t time) {
+    ZipEntry entry;
+    entry.name = std::move(name);
+    entry.data = std::move(data);
+    entry.dosDate = date;
+    entry.dosTime = time;
+    return entry;
+}
+
+// The archive of the happy path: a folder entry, one base name in two folders, names in GBK
+// and in Big5, a name whose letter case differs from the requests, and a GBK comment.
+ZipArchive Happy() {
+    ZipArchive archive;
+    archive.entries = {
+        Stored("docs/", "", DosDate(2002, 4, 15), DosTime(13, 26, 0)),
+        // The two readme.txt texts differ in code page, so a transcript shows which one a
+        // file holds.
+        Stored("docs/readme.txt", kGbkText, DosDate(2002, 4, 15), DosTime(13, 26, 36)),
+        Stored("old\\readme.txt", kBig5Text + kBig5Text, DosDate(1999, 12, 31),
+               DosTime(23, 59, 58)),
+        Stored(kGbkName, kGbkText, DosDate(2003, 1, 2), DosTime(8, 5, 4)),
+        Stored(kBig5Name, kBig5Text, DosDate(2004, 2, 29), DosTime(0, 0, 0)),
+        Stored("Notes.TXT", "notes\n", DosDate(2005, 6, 7), DosTime(12, 0, 10)),
+    };
+    // "中文注释" in GBK.
+    archive.comment = "\xD6\xD0\xCE\xC4\xD7\xA2\xCA\xCD";
+    return archive;
+}
+
+ZipArchive Method12() {
+    ZipArchive archive;
+    ZipEntry shrunk = Stored("shrunk.txt", "shrunk data", DosDate(2002, 4, 15), DosTime(1, 2, 4));
+    shrunk.method = 12;
+    archive.entries = {shrunk,
+                       Stored("after.txt", "after\n", DosDate(2002, 4, 15), DosTime(1, 2, 4))};
+    return archive;
+}
+
+ZipArchive EmptyWithPrefix() {
+    ZipArchive archive;
+    archive.prefix = "bytes in front of the end record\n";
+    return archive;
+}
+
+void WriteTexts(const std::filesystem::path& dir) {
+    // "简体中文的文字。" in GBK: seven pairs in the GB2312 hanzi area, two in the Big5 one.
+    test_support::WriteBytes(dir / "gbk.txt",
+                             "\xBC\xF2\xCC\xE5\xD6\xD0\xCE\xC4\xB5\xC4\xCE\xC4\xD7\xD6\xA1\xA3");
+    // "繁體中文的文字。" in Big5: seven pairs in the Big5 area, one in the GB2312 one.
+    test_support::WriteBytes(dir / "big5.txt",
+                             "\xC1\x63\xC5\xE9\xA4\xA4\xA4\xE5\xAA\xBA\xA4\xE5\xA6\x72\xA1\x43");
+    test_support::WriteBytes(dir / "ascii.txt", "plain text\n");
+    // Big5 pairs after a NUL: the text ends at the NUL.
+    test_support::WriteBytes(dir / "nul.txt", std::string("ab\0\xA4\xA4\xA4\xE5", 7));
+    test_support::WriteBytes(dir / "empty.txt", "");
+    // 999 ASCII bytes, then the GBK pair D6 D0 across the 1000-byte limit, then Big5 pairs that
+    // would outvote it if the scan went on.
+    test_support::WriteBytes(
+        dir / "long.txt", std::string(999, 'a') + "\xD6\xD0" + "\xA4\xA4\xA4\xE5\xA4\xA4\xA4\xE5");
+}
+
+// Folders for the enumeration and clearing lines.
+void WriteFolders(const std::filesystem::path& dir) {
+    namespace fs = std::filesystem;
+    // Enumeration sorts names case-insensitively: folder A, file x, folder B, file y.
+    fs::create_directories(dir / "folders" / "A");
+    fs::create_directories(dir / "folders" / "B");
+    test_support::WriteBytes(dir / "folders" / "x", "x");
+    test_support::WriteBytes(dir / "folders" / "y", "y");
+    // Files a and b and a folder s holding c: clearing removes all four.
+    fs::create_directories(dir / "tree" / "s");
+    test_support::WriteBytes(dir / "tree" / "a", "a");
+    test_support::WriteBytes(dir / "tree" / "b", "b");
+    test_support::WriteBytes(dir / "tree" / "s" / "c", "c");
+    // A read-only first entry: its deletion fails and the clearing stops there.
+    fs::create_directories(dir / "locked");
+    test_support::WriteBytes(dir / "locked" / "a", "a");
+    test_support::WriteBytes(dir / "locked" / "b", "b");
+    fs::permissions(dir / "locked" / "a", fs::perms::owner_read | fs::perms::group_read);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: e2e_fixtures FOLDER\n");
+        return 1;
+    }
+    try {
+        const std::filesystem::path dir = argv[1];
+        std::filesystem::create_directories(dir);
+        test_support::WriteZip(dir, "happy.zip", Happy());
+        test_support::WriteZip(dir, "method12.zip", Method12());
+        test_support::WriteZip(dir, "empty.zip", ZipArchive{});
+        test_support::WriteZip(dir, "empty_prefixed.zip", EmptyWithPrefix());
+        WriteTexts(dir);
+        WriteFolders(dir);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "e2e_fixtures: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,87 @@
+# Runs one end-to-end script: cmake -DDRIVER=... -DFIXTURE_TOOL=... -DSCRIPT=... -DEXPECTED=...
+# -DWORK=... -DSAMPLES=... -P run_script.cmake
+#
+# WORK is emptied and filled afresh: fixtures/ (written by the fixture tool), out/ (an empty
+# folder to extract into), program/ with its Temp workspace (the driver's --program-path is
+# program/dunmere-unzip), mydocs/ (\My Documents), card/ (the one storage card, "Storage Card"),
+# registry/ and config/. The settings point there and nowhere else, so a run never sees the
+# user's folders and two scripts never share one.
+#
+# Placeholders, replaced in the script and in the expected transcript:
+#   @WORK@ @FIXTURES@ @OUT@ @WORKSPACE@ @MYDOCS@ @CARD@ @SAMPLES@   host paths
+#   the same names ending in _DEVICE@ (for example @OUT_DEVICE@)    their device paths as the
+#                                                                   transcript writes them
+# The expected transcript ends with a line "[exit N]", the driver's exit status.
+
+foreach(var DRIVER FIXTURE_TOOL SCRIPT EXPECTED WORK SAMPLES)
+    if(NOT DEFINED ${var})
+        message(FATAL_ERROR "run_script.cmake needs -D${var}=...")
+    endif()
+endforeach()
+
+file(REMOVE_RECURSE "${WORK}")
+set(FIXTURES "${WORK}/fixtures")
+set(OUT "${WORK}/out")
+set(WORKSPACE "${WORK}/program/Temp")
+set(MYDOCS "${WORK}/mydocs")
+set(CARD "${WORK}/card")
+foreach(dir "${FIXTURES}" "${OUT}" "${WORKSPACE}" "${MYDOCS}" "${CARD}" "${WORK}/registry"
+        "${WORK}/config")
+    file(MAKE_DIRECTORY "${dir}")
+endforeach()
+
+execute_process(COMMAND "${FIXTURE_TOOL}" "${FIXTURES}" RESULT_VARIABLE fixture_status)
+if(NOT fixture_status EQUAL 0)
+    message(FATAL_ERROR "the fixture tool failed: ${fixture_status}")
+endif()
+
+# The device path of a host path under WORK as the transcript writes it: '/' becomes '\', and
+# the transcript doubles every backslash. The work folder lies in the build tree, outside the
+# documents folder and the card, so no overlay renames it.
+function(transcript_device_path host out_var)
+    string(REPLACE "/" "\\\\" device "${host}")
+    set(${out_var} "${device}" PARENT_SCOPE)
+endfunction()
+
+function(substitute text out_var)
+    foreach(name WORK FIXTURES OUT WORKSPACE MYDOCS CARD SAMPLES)
+        transcript_device_path("${${name}}" device)
+        string(REPLACE "@${name}_DEVICE@" "${device}" text "${text}")
+        string(REPLACE "@${name}@" "${${name}}" text "${text}")
+    endforeach()
+    set(${out_var} "${text}" PARENT_SCOPE)
+endfunction()
+
+file(READ "${SCRIPT}" script_text)
+substitute("${script_text}" script_text)
+get_filename_component(script_name "${SCRIPT}" NAME)
+set(run_script "${WORK}/${script_name}")
+file(WRITE "${run_script}" "${script_text}")
+
+file(READ "${EXPECTED}" expected)
+substitute("${expected}" expected)
+
+# The settings of the program, all inside WORK; the ANSI code page is the default one.
+unset(ENV{DUNMERE_ACP})
+set(ENV{DUNMERE_MY_DOCUMENTS} "${MYDOCS}")
+set(ENV{DUNMERE_STORAGE_CARDS} "Storage Card=${CARD}")
+set(ENV{DUNMERE_REGISTRY_DIR} "${WORK}/registry")
+set(ENV{XDG_CONFIG_HOME} "${WORK}/config")
+set(ENV{QT_QPA_PLATFORM} "offscreen")
+
+execute_process(
+    COMMAND "${DRIVER}" --program-path "${WORK}/program/dunmere-unzip" "${run_script}"
+    WORKING_DIRECTORY "${WORK}"
+    OUTPUT_VARIABLE transcript
+    ERROR_VARIABLE driver_stderr
+    RESULT_VARIABLE status)
+string(APPEND transcript "[exit ${status}]\n")
+file(WRITE "${WORK}/transcript.txt" "${transcript}")
+file(WRITE "${WORK}/expected.txt" "${expected}")
+
+if(NOT transcript STREQUAL expected)
+    execute_process(COMMAND diff -u "${WORK}/expected.txt" "${WORK}/transcript.txt"
+                    OUTPUT_VARIABLE difference)
+    message(FATAL_ERROR "${script_name}: the transcript differs from ${EXPECTED}\n"
+                        "${difference}\nstandard error:\n${driver_stderr}")
+endif()
