@@ -2,6 +2,7 @@
 // command table.
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>

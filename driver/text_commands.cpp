@@ -1,5 +1,6 @@
 // The lines that call the code page detection and conversions directly.
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>

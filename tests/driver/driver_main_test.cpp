@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -115,6 +116,16 @@ TEST(DriverMainTest, MessageBoxesBecomeLinesDuringTheRun) {
     EXPECT_EQ(run.transcript,
               "msgbox\tUnzip\tUnzip error\terror\nmsgbox\tUnzip\tUnzip error\terror\n");
     EXPECT_EQ(shownOutside, 1);
+}
+
+TEST(DriverMainTest, DashReadsTheScriptFromStandardInput) {
+    std::istringstream script("where\nbox\n");
+    std::streambuf* const previous = std::cin.rdbuf(script.rdbuf());
+    const DriverRun run = RunDriver({"-"});
+    std::cin.rdbuf(previous);
+    EXPECT_EQ(run.status, kExitDone);
+    EXPECT_NE(run.transcript.find("msgbox\tUnzip\tUnzip error\terror\n"), std::string::npos);
+    EXPECT_EQ(run.transcript.rfind("where\t", 0), 0u);
 }
 
 TEST(DriverMainTest, ScriptStatusIsTheExitStatus) {
