@@ -1,0 +1,58 @@
+#include "setup/win_main.h"
+
+#include <array>
+
+#include "platform/bounded_string.h"
+#include "platform/desktop/desktop_registry.h"
+#include "platform/desktop/message_box_a.h"
+#include "platform/desktop/shell_execute.h"
+
+using namespace platform::desktop;
+
+namespace {
+
+constexpr LPCSTR kAppManagerKey =
+    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\CEAPPMGR.EXE";
+constexpr LPCSTR kInstallDescription = ".\\unzip.ini";
+constexpr LPCSTR kNotFoundText = "Can not find Microsoft ActiveSync!";
+constexpr LPCSTR kCaption = "CESetup";
+
+void ShowNotFound() {
+    MessageBoxA(nullptr, kNotFoundText, kCaption, MB_ICONHAND | MB_OK);
+}
+
+}  // namespace
+
+// Finds the application manager in the registry and starts it on the installation description
+// in the working directory. Nothing is read from the arguments; the result is always 0.
+int WinMain(HINSTANCE /*instance*/, HINSTANCE /*previousInstance*/, LPSTR /*commandLine*/,
+            int /*showCommand*/) {
+    HKEY opened = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kAppManagerKey, 0, KEY_READ, &opened) != ERROR_SUCCESS) {
+        ShowNotFound();
+        return 0;
+    }
+    UniqueHkey key(opened);
+
+    std::array<char, platform::kMaxPath> path{};
+    DWORD type = REG_NONE;  // received, not examined: any type is taken as the path
+    DWORD size = path.size();
+    const LONG read = RegQueryValueExA(key.get(), nullptr, nullptr, &type,
+                                       reinterpret_cast<BYTE*>(path.data()), &size);
+    key.reset();
+    // The path is used as a terminated string, so a value that fills all 260 bytes without a
+    // terminator does not fit either.
+    if (read != ERROR_SUCCESS || platform::BoundedLength(path) == path.size()) {
+        ShowNotFound();
+        return 0;
+    }
+
+    SHELLEXECUTEINFOA start{};
+    start.cbSize = kShellExecuteInfoSize;
+    start.lpFile = path.data();
+    start.lpParameters = kInstallDescription;
+    start.nShow = SW_HIDE;
+    // Whether the start worked is not the launcher's concern: it ends either way.
+    ShellExecuteExA(&start);
+    return 0;
+}
