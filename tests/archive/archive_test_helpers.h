@@ -1,0 +1,57 @@
+#pragma once
+
+// What the archive tests share: a temporary folder holding one written archive and an output
+// folder, a CUnzipArchive pointed at both, the message boxes it shows, and a listing of the
+// files it wrote.
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "archive/unzip_archive.h"
+#include "tests/support/message_recorder.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/zip_writer.h"
+
+namespace archive_test {
+
+using test_support::RecordedMessage;
+
+// The boxes the archive operations show, spelled out here rather than taken from the code
+// under test.
+inline RecordedMessage Box(std::u16string_view text, std::u16string_view caption) {
+    return test_support::ErrorBox(text, caption);
+}
+
+// Name -> content of every regular file directly in `dir` (none when it does not exist).
+std::map<std::string, std::string> FilesIn(const std::filesystem::path& dir);
+
+// The bytes of a device path made of ASCII characters.
+std::string AsciiBytes(std::u16string_view devicePath);
+
+class ArchiveSandbox {
+  public:
+    ArchiveSandbox();
+
+    // Writes the archive as "test.zip" and points the archive object at it.
+    void WriteArchive(const test_support::ZipArchive& spec);
+    void WriteArchiveBytes(std::string_view bytes);
+
+    // Points g_szOutputDir at `dir` (a host path inside the sandbox).
+    void SetOutputDir(const std::filesystem::path& dir);
+
+    const test_support::TempDir& Root() const { return m_root; }
+    std::filesystem::path ArchivePath() const { return m_root / "test.zip"; }
+    std::filesystem::path OutputDir() const { return m_root / "out"; }
+    CUnzipArchive& Archive() { return m_archive; }
+    const std::vector<RecordedMessage>& Messages() const { return m_messages.Messages(); }
+
+  private:
+    test_support::TempDir m_root;
+    test_support::MessageRecorder m_messages;
+    CUnzipArchive m_archive;
+};
+
+}  // namespace archive_test
