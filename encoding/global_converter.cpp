@@ -1,0 +1,79 @@
+#include <memory>
+
+#include "encoding/code_page_converter.h"
+
+namespace {
+
+// Storage that needs no constructor of its own, so g_converter below is bound during constant
+// initialisation, before any unit's dynamic initialisers run. The converter inside is built
+// and destroyed by the ConverterLifetime counter.
+union ConverterStorage {
+    constexpr ConverterStorage() noexcept : unused{} {}
+    ~ConverterStorage() {}
+    char unused;
+    CCodePageConverter converter;
+};
+
+enum class ConverterState { NotBuilt, Live, Ended };
+
+constinit ConverterStorage s_storage;
+constinit int s_lifetimeCount = 0;
+constinit ConverterState s_state = ConverterState::NotBuilt;
+
+// Builds the converter on first need. A conversion reached before any including unit was
+// initialised (through a unit that does not include the header) still finds it built; one
+// reached after it was destroyed finds none and gets an empty text instead of a dead object.
+bool ConverterAvailable() {
+    if (s_state == ConverterState::NotBuilt) {
+        std::construct_at(&s_storage.converter);
+        s_state = ConverterState::Live;
+    }
+    return s_state == ConverterState::Live;
+}
+
+template <typename To>
+std::int32_t EmptyText(To* dest, std::int32_t destCapacity) {
+    if (dest == nullptr || destCapacity <= 0) {
+        return 0;
+    }
+    dest[0] = To{};
+    return 1;
+}
+
+}  // namespace
+
+constinit CCodePageConverter& g_converter = s_storage.converter;
+
+namespace encoding_detail {
+
+ConverterLifetime::ConverterLifetime() noexcept {
+    ++s_lifetimeCount;
+    ConverterAvailable();
+}
+
+ConverterLifetime::~ConverterLifetime() {
+    if (--s_lifetimeCount == 0 && s_state == ConverterState::Live) {
+        std::destroy_at(&s_storage.converter);
+        s_state = ConverterState::Ended;
+    }
+}
+
+}  // namespace encoding_detail
+
+std::int32_t BytesToWide(char16_t* dest, const char* source, std::int32_t destCapacity,
+                         std::int32_t codePage) {
+    if (!ConverterAvailable()) {
+        return EmptyText(dest, destCapacity);
+    }
+    g_converter.SetCodePage(static_cast<std::uint32_t>(codePage));
+    return g_converter.ConvertToUnicode(source, 0, dest, destCapacity);
+}
+
+std::int32_t WideToBytes(char* dest, const char16_t* source, std::int32_t destCapacity,
+                         std::int32_t codePage) {
+    if (!ConverterAvailable()) {
+        return EmptyText(dest, destCapacity);
+    }
+    g_converter.SetCodePage(static_cast<std::uint32_t>(codePage));
+    return g_converter.ConvertFromUnicode(source, 0, dest, destCapacity);
+}

@@ -1,0 +1,88 @@
+#include "encoding/wide_name_to_bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <ostream>
+#include <string>
+
+#include "platform/bounded_string.h"
+#include "tests/encoding/text_dump.h"
+
+namespace {
+
+using encoding_test::HexBytes;
+
+struct NameCase {
+    const char* name;
+    std::u16string wide;
+    std::string expected;  // the bytes before the terminator
+};
+
+// Rows print as their names in test output.
+void PrintTo(const NameCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class WideNameToBytesTest : public testing::TestWithParam<NameCase> {};
+
+TEST_P(WideNameToBytesTest, KeepsTheFirstCodePageWithTheFaithfulCount) {
+    const NameCase& row = GetParam();
+    platform::NameBytes dest{};
+    WideNameToBytes(dest.data(), row.wide.c_str(), static_cast<std::int32_t>(dest.size()));
+    EXPECT_EQ(HexBytes(std::string(platform::BoundedView(dest))), HexBytes(row.expected));
+}
+
+std::u16string Repeat(char16_t c, std::size_t count) {
+    return std::u16string(count, c);
+}
+
+std::string RepeatBytes(std::string_view bytes, std::size_t count) {
+    std::string out;
+    for (std::size_t i = 0; i < count; ++i) {
+        out += bytes;
+    }
+    return out;
+}
+
+// Byte fixtures from ICU's windows-936-2000 and windows-950-2000 tables: U+4E2D U+6587 is
+// D6 D0 CE C4 in GBK and A4 A4 A4 E5 in Big5; U+2027 (hyphenation point) is A1 45 in Big5 and
+// absent from GBK; U+0E01 (Thai ko kai) is in neither; U+00B0 is A1 E3 in GBK and A2 58 in
+// Big5; U+00E9 is A8 A6 in GBK and absent from Big5.
+const NameCase kNameCases[] = {
+    {"AsciiName", u"readme.txt", "readme.txt"},
+    {"GbkHanzi", u"\u4E2D\u6587", "\xD6\xD0\xCE\xC4"},
+    {"GbkHanziWithExtension", u"\u4E2D\u6587.txt", "\xD6\xD0\xCE\xC4.txt"},
+    {"Big5OnlyCharacterGoesTo950", u"\u4E2D\u2027\u6587", "\xA4\xA4\xA1\x45\xA4\xE5"},
+    {"InNeitherGoesToCp1", u"a\u0E01", "a\xE0\xB8\x81"},
+    // The degree sign is written faithfully by both code pages, but as two bytes, so both
+    // fail the count and code page 1 writes it.
+    {"LatinWrittenAsTwoBytesFailsBoth", u"\u00B0C", "\xC2\xB0\x43"},
+    // GBK writes e-acute as two bytes and fails the count; Big5 has no e-acute and writes one
+    // '?', which is the expected count, so the count-only test accepts it.
+    {"LatinWrittenAsTwoBytesFails936", u"caf\u00E9", "caf?"},
+    {"EmptyName", u"", ""},
+    {"LongestName", Repeat(u'\u4E2D', 259), RepeatBytes("\xD6\xD0", 259)},
+    {"WorkspacePath", u"\\Program Files\\Dunmere\\Temp", "\\Program Files\\Dunmere\\Temp"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, WideNameToBytesTest, testing::ValuesIn(kNameCases),
+                         [](const testing::TestParamInfo<NameCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(WideNameToBytes, NeverWritesPastTheCapacity) {
+    // Five bytes hold two of the three characters and a terminator in GBK and Big5, and one
+    // in UTF-8: every attempt is cut, the Chinese ones fail the count, and code page 1's cut
+    // result stands, terminated within the capacity.
+    std::array<char, 12> buffer;
+    buffer.fill('#');
+    WideNameToBytes(buffer.data(), u"\u4E2D\u6587\u4E2D", 5);
+    EXPECT_EQ(HexBytes(buffer.data()), HexBytes("\xE4\xB8\xAD"));
+    for (std::size_t i = 5; i < buffer.size(); ++i) {
+        EXPECT_EQ(buffer[i], '#') << "byte " << i << " was written";
+    }
+}
+
+}  // namespace
