@@ -29,6 +29,9 @@ class CComboBox : public CWnd {
     int GetLBText(int index, std::u16string& text) const;
     std::u16string GetLBText(int index) const;
 
+    // Marks `combo` as having the sorted style (what AddString honours).
+    static void SetSortedStyle(QComboBox* combo, bool sorted);
+
   private:
     QComboBox* Combo() const;
 };

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <QObject>
 #include <QPixmap>
 
 #include "framework/command_ids.h"
@@ -91,6 +92,8 @@ class CCommandBar : public CWnd {
     void ApplyToolTips();
 
     CFrameWnd* m_pFrame = nullptr;
+    // Receiver of the widgets' signals: when the bar goes, so do its connections.
+    std::unique_ptr<QObject> m_context;
     std::unique_ptr<CMenu> m_menu;
     std::vector<QPixmap> m_images;
     std::vector<Entry> m_entries;

@@ -19,6 +19,7 @@ inline constexpr std::uint32_t DS_MODALFRAME = 0x80;
 inline constexpr std::uint32_t WS_EX_CAPTIONOKBTN = 0x80000000;  // an OK button in the caption
 inline constexpr std::uint32_t SS_LEFT = 0x0;
 inline constexpr std::uint32_t SS_ICON = 0x3;
+inline constexpr std::uint32_t SS_LEFTNOWORDWRAP = 0xC;
 inline constexpr std::uint32_t SS_NOPREFIX = 0x80;
 inline constexpr std::uint32_t ES_MULTILINE = 0x4;
 inline constexpr std::uint32_t ES_AUTOVSCROLL = 0x40;

@@ -29,6 +29,9 @@ enum class DocStringIndex {
     regFileTypeName,
 };
 
+// Field `index` of document string `resourceId`; empty when the string or the field is missing.
+std::u16string DocStringField(std::uint32_t resourceId, DocStringIndex index);
+
 // How the framework makes an object of a class it only knows by description.
 template <typename T>
 std::function<std::unique_ptr<T>()> RuntimeClass() {

@@ -12,6 +12,8 @@ namespace framework {
 // A colour as the handheld's windowing layer writes it: 0x00BBGGRR.
 using COLORREF = std::uint32_t;
 inline constexpr COLORREF kWhite = 0x00FFFFFF;
+// No mask colour: every pixel stays as drawn.
+inline constexpr COLORREF CLR_NONE = 0xFFFFFFFF;
 
 class CImageList {
   public:
@@ -30,7 +32,7 @@ class CImageList {
     std::vector<QPixmap> m_images;
 };
 
-// Cuts `strip` into images `cx` pixels wide with `mask` as the transparent colour.
+// Cuts `strip` into images `cx` pixels wide with `mask` (or CLR_NONE) as the transparent colour.
 std::vector<QPixmap> SplitImageStrip(const QImage& strip, int cx, COLORREF mask);
 
 }  // namespace framework

@@ -131,6 +131,7 @@ class CListCtrl : public CWnd {
     ListWidget* List() const;
 
     std::unique_ptr<ListModel> m_model;
+    ListCtrlEvents* m_events = nullptr;
     std::unique_ptr<CHeaderCtrl> m_header;
     std::uint32_t m_style = 0;
     std::uint32_t m_exStyle = 0;

@@ -31,6 +31,9 @@ class CView : public CWnd {
     virtual void OnDraw() {}
 
     bool OnCmdMsg(CommandId id, CmdMsg kind, CCmdUI* cmdUI) override;
+    // A command sent to the view itself (a popup's choice): view, then document; afterwards the
+    // frame's command bar is refreshed.
+    bool SendCommand(CommandId id) override;
 
   protected:
     // Makes the view's widget from the final creation parameters.

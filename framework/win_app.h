@@ -44,9 +44,10 @@ class CWinApp : public CCmdTarget {
     void SetRegistryKey(std::u16string_view keyWord);
     // The profile name: the application's name unless set.
     void SetProfileName(std::u16string_view profileName);
-    const std::u16string& GetAppName() const { return m_appName; }
+    // The name given at construction, else the program's title (see MessageBoxCaption).
+    std::u16string GetAppName() const;
     const std::u16string& GetRegistryKeyWord() const { return m_registryKey; }
-    const std::u16string& GetProfileName() const { return m_profileName; }
+    std::u16string GetProfileName() const;
     // "Software\<key word>\<profile name>".
     std::u16string GetAppRegistryKey() const;
 
@@ -65,6 +66,9 @@ class CWinApp : public CCmdTarget {
     bool ProcessShellCommand(CCommandLineInfo& info);
     // Standard opening through the template; null on failure.
     CFrameWnd* OpenDocumentFile(std::u16string_view path);
+
+    // Closes the document, and with it the frame, without running the close hooks' requests.
+    void CloseAllDocuments();
 
     CFrameWnd* GetMainWnd() const { return m_pMainWnd; }
     void SetMainWnd(CFrameWnd* frame) { m_pMainWnd = frame; }

@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -69,8 +70,13 @@ class CWnd : public CCmdTarget {
     // Returns true when a handler ran.
     virtual bool SendCommand(CommandId id);
 
+    // Expires when this object is destroyed, so that code which runs a command can tell whether
+    // the window survived it.
+    std::weak_ptr<const void> GetLifeToken() const { return m_life; }
+
   private:
     QPointer<QWidget> m_widget;
+    std::shared_ptr<const char> m_life = std::make_shared<const char>('\0');
 };
 
 }  // namespace framework

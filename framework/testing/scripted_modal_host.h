@@ -22,7 +22,7 @@ namespace testing {
 // One interaction as it happened.
 struct ModalEvent {
     enum class Kind { MessageBox, FileDialog, Dialog, PopupMenu };
-    Kind kind;
+    Kind kind = Kind::MessageBox;
     std::u16string text;     // message box text; file dialog filter; dialog title
     std::u16string caption;  // message box caption
     unsigned flags = 0;      // message box type; file dialog flags; popup flags

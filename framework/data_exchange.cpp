@@ -1,0 +1,86 @@
+#include "framework/data_exchange.h"
+
+#include <QComboBox>
+
+#include "framework/combo_box.h"
+#include "framework/dialog.h"
+
+namespace framework {
+namespace {
+
+char16_t FoldAscii(char16_t c) {
+    return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - (u'a' - u'A')) : c;
+}
+
+bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
+    if (prefix.size() > text.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (FoldAscii(text[i]) != FoldAscii(prefix[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+CWnd* Control(CDataExchange* pDX, int id) {
+    if (pDX == nullptr || pDX->m_pDlgWnd == nullptr) {
+        return nullptr;
+    }
+    CWnd* control = pDX->m_pDlgWnd->GetDlgItem(id);
+    if (control == nullptr) {
+        pDX->m_bFailed = true;
+    }
+    return control;
+}
+
+}  // namespace
+
+void DDX_Control(CDataExchange* pDX, int id, CWnd& control) {
+    if (CWnd* found = Control(pDX, id)) {
+        if (control.GetSafeHwnd() != found->GetSafeHwnd()) {
+            control.Attach(found->GetSafeHwnd());
+        }
+    }
+}
+
+void DDX_Text(CDataExchange* pDX, int id, std::u16string& value) {
+    CWnd* control = Control(pDX, id);
+    if (control == nullptr) {
+        return;
+    }
+    if (pDX->m_bSaveAndValidate) {
+        value = control->GetWindowText();
+    } else {
+        control->SetWindowText(value);
+    }
+}
+
+void DDX_CBString(CDataExchange* pDX, int id, std::u16string& value) {
+    CWnd* control = Control(pDX, id);
+    if (control == nullptr) {
+        return;
+    }
+    auto* combo = qobject_cast<QComboBox*>(control->GetSafeHwnd());
+    if (combo == nullptr) {
+        DDX_Text(pDX, id, value);
+        return;
+    }
+    if (pDX->m_bSaveAndValidate) {
+        value = combo->currentText().toStdU16String();
+        return;
+    }
+    if (combo->isEditable()) {
+        combo->setEditText(QString::fromUtf16(value.data(), static_cast<qsizetype>(value.size())));
+        return;
+    }
+    for (int i = 0; i < combo->count(); ++i) {
+        if (StartsWithNoCase(combo->itemText(i).toStdU16String(), value)) {
+            combo->setCurrentIndex(i);
+            return;
+        }
+    }
+}
+
+}  // namespace framework

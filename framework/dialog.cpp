@@ -1,0 +1,381 @@
+#include "framework/dialog.h"
+
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "framework/combo_box.h"
+#include "framework/command_ids.h"
+#include "framework/data_exchange.h"
+#include "framework/dialog_window.h"
+#include "framework/menu_qt.h"
+#include "framework/modal_host.h"
+#include "framework/resource_module.h"
+
+namespace framework {
+namespace {
+
+QString ToQString(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Dialog units scale with the dialog font: horizontally a quarter of its average character
+// width, vertically an eighth of its height.
+struct DialogUnits {
+    int baseX;
+    int baseY;
+    QRect ToPixels(const DialogUnitRect& r) const {
+        return {r.x * baseX / 4, r.y * baseY / 8, r.cx * baseX / 4, r.cy * baseY / 8};
+    }
+};
+
+DialogUnits UnitsOf(const QFont& font) {
+    const QFontMetrics metrics(font);
+    const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    const int baseX = (metrics.horizontalAdvance(alphabet) / 26 + 1) / 2;
+    return {std::max(baseX, 1), std::max(metrics.height(), 1)};
+}
+
+QPixmap IconPixmap(std::uint32_t iconId) {
+    const IconResource* icon = FindIconResource(iconId);
+    if (icon == nullptr) {
+        return {};
+    }
+    QPixmap best;
+    for (const std::string& data : icon->images) {
+        QPixmap image;
+        if (image.loadFromData(reinterpret_cast<const uchar*>(data.data()),
+                               static_cast<uint>(data.size())) &&
+            image.width() > best.width()) {
+            best = image;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+void DialogWindow::accept() {
+    if (m_dialog != nullptr) {
+        m_dialog->PressButton(IDOK);
+    } else {
+        QDialog::accept();
+    }
+}
+
+void DialogWindow::reject() {
+    if (m_dialog != nullptr) {
+        m_dialog->PressButton(IDCANCEL);
+    } else {
+        QDialog::reject();
+    }
+}
+
+void DialogWindow::done(int result) {
+    // Only EndDialog finishes a dialog that has an owner object.
+    if (m_dialog != nullptr) {
+        m_dialog->EndDialog(result);
+    } else {
+        QDialog::done(result);
+    }
+}
+
+void DialogWindow::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && event->modifiers() == Qt::NoModifier && m_dialog != nullptr) {
+        for (QPushButton* button : findChildren<QPushButton*>()) {
+            if (button->isDefault() && button->isVisible() && button->isEnabled()) {
+                button->click();
+                return;
+            }
+        }
+        // No default button: Enter is the framework's default OK.
+        m_dialog->PressButton(IDOK);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+CDialog::CDialog(std::uint32_t templateId, CWnd* /*parent*/) : m_templateId(templateId) {}
+
+CDialog::~CDialog() {
+    DestroyControls();
+}
+
+QDialog* CDialog::Widget() const {
+    return m_window;
+}
+
+int CDialog::DoModal() {
+    m_ended = false;
+    m_result = -1;
+    if (!CreateControls()) {
+        return -1;
+    }
+    CurrentModalHost().RunDialog(*this);
+    if (!m_ended) {
+        // A host that gave up on the dialog counts as a cancel.
+        EndDialog(IDCANCEL);
+    }
+    const int result = m_result;
+    DestroyControls();
+    return result;
+}
+
+bool CDialog::CreateControls() {
+    DestroyControls();
+    m_template = FindDialogTemplate(m_templateId);
+    if (m_template == nullptr) {
+        return false;
+    }
+    auto* window = new DialogWindow(this);
+    m_window = window;
+    Attach(window);
+    window->setWindowTitle(ToQString(m_template->title));
+    QFont font = window->font();
+    if (!m_template->fontName.empty()) {
+        font.setFamily(ToQString(m_template->fontName));
+    }
+    if (m_template->fontSize > 0) {
+        font.setPointSize(m_template->fontSize);
+    }
+    window->setFont(font);
+    const DialogUnits units = UnitsOf(font);
+    const QRect size = units.ToPixels(m_template->rect);
+    window->resize(std::max(size.width(), 1), std::max(size.height(), 1));
+
+    for (const DialogControl& control : m_template->controls) {
+        QWidget* widget = nullptr;
+        std::unique_ptr<CWnd> wrapper;
+        const QString text = ToQString(control.text);
+        switch (control.kind) {
+            case ControlKind::StaticText: {
+                auto* label = new QLabel(text, window);
+                label->setTextFormat(Qt::PlainText);
+                label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                label->setWordWrap((control.style & 0xF) != SS_LEFTNOWORDWRAP);
+                widget = label;
+                break;
+            }
+            case ControlKind::Icon: {
+                auto* label = new QLabel(window);
+                label->setPixmap(IconPixmap(control.iconId));
+                widget = label;
+                break;
+            }
+            case ControlKind::Edit:
+                widget = new QLineEdit(text, window);
+                break;
+            case ControlKind::MultiLineReadOnlyEdit: {
+                auto* edit = new QPlainTextEdit(text, window);
+                edit->setReadOnly(true);
+                edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+                widget = edit;
+                break;
+            }
+            case ControlKind::ComboDropDownList: {
+                auto* combo = new QComboBox(window);
+                combo->setEditable(false);
+                CComboBox::SetSortedStyle(combo, (control.style & CBS_SORT) != 0);
+                const int id = control.id;
+                QObject::connect(combo, &QComboBox::activated, window,
+                                 [this, id](int) { NotifySelChange(id); });
+                auto box = std::make_unique<CComboBox>();
+                box->Attach(combo);
+                // The template's initial data goes in the ordinary way.
+                for (const std::u16string& item : control.initialItems) {
+                    box->AddString(item);
+                }
+                wrapper = std::move(box);
+                widget = combo;
+                break;
+            }
+            case ControlKind::PushButton:
+            case ControlKind::DefaultPushButton: {
+                auto* button = new QPushButton(MenuText(control.text), window);
+                button->setDefault(control.kind == ControlKind::DefaultPushButton);
+                button->setAutoDefault(false);
+                const int id = control.id;
+                QObject::connect(button, &QPushButton::clicked, window,
+                                 [this, id] { PressButton(id); });
+                widget = button;
+                break;
+            }
+        }
+        widget->setGeometry(units.ToPixels(control.rect));
+        widget->setProperty("dialogControlId", control.id);
+        if (!wrapper) {
+            wrapper = std::make_unique<CWnd>();
+            wrapper->Attach(widget);
+        }
+        m_controls.push_back(std::move(wrapper));
+    }
+    if ((m_template->exStyle & WS_EX_CAPTIONOKBTN) != 0) {
+        // Qt cannot put a button into the window system's caption; the OK sits in the dialog's
+        // top right corner instead.
+        auto* ok = new QPushButton(QStringLiteral("OK"), window);
+        ok->setObjectName(QStringLiteral("CaptionOk"));
+        ok->setAutoDefault(false);
+        ok->adjustSize();
+        ok->move(window->width() - ok->width(), 0);
+        QObject::connect(ok, &QPushButton::clicked, window, [this] { PressButton(IDOK); });
+    }
+    return true;
+}
+
+void CDialog::DestroyControls() {
+    m_controls.clear();
+    if (m_window != nullptr) {
+        m_window->Orphan();
+        Detach();
+        delete m_window;
+        m_window = nullptr;
+    }
+}
+
+bool CDialog::OnInitDialog() {
+    UpdateData(false);
+    return true;
+}
+
+void CDialog::OnOK() {
+    if (!UpdateData(true)) {
+        return;
+    }
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
+
+void CDialog::EndDialog(int result) {
+    m_ended = true;
+    m_result = result;
+    if (m_window != nullptr) {
+        m_window->Finish(result);
+    }
+}
+
+bool CDialog::UpdateData(bool saveAndValidate) {
+    CDataExchange exchange(this, saveAndValidate);
+    DoDataExchange(&exchange);
+    return !exchange.m_bFailed;
+}
+
+void CDialog::DoDataExchange(CDataExchange* /*pDX*/) {}
+
+CWnd* CDialog::GetDlgItem(int id) {
+    if (m_template == nullptr) {
+        return nullptr;
+    }
+    for (std::size_t i = 0; i < m_controls.size() && i < m_template->controls.size(); ++i) {
+        if (m_template->controls[i].id == id) {
+            return m_controls[i].get();
+        }
+    }
+    return nullptr;
+}
+
+void CDialog::SetDlgItemText(int id, std::u16string_view text) {
+    if (CWnd* control = GetDlgItem(id)) {
+        control->SetWindowText(text);
+    }
+}
+
+std::u16string CDialog::GetDlgItemText(int id) const {
+    CWnd* control = const_cast<CDialog*>(this)->GetDlgItem(id);
+    return control != nullptr ? control->GetWindowText() : std::u16string();
+}
+
+void CDialog::RunInitialisation() {
+    const std::weak_ptr<const void> life = GetLifeToken();
+    const bool defaultFocus = OnInitDialog();
+    if (life.expired() || !defaultFocus || m_ended || m_template == nullptr) {
+        return;
+    }
+    for (std::size_t i = 0; i < m_controls.size() && i < m_template->controls.size(); ++i) {
+        if ((m_template->controls[i].style & WS_TABSTOP) != 0) {
+            m_controls[i]->SetFocus();
+            return;
+        }
+    }
+}
+
+void CDialog::PressButton(int id) {
+    switch (id) {
+        case IDOK:
+            OnOK();
+            break;
+        case IDCANCEL:
+            OnCancel();
+            break;
+        default:
+            OnCmdMsg(static_cast<CommandId>(id), CmdMsg::Command, nullptr);
+            break;
+    }
+}
+
+bool CDialog::ChooseComboItem(int id, int index) {
+    auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(id));
+    if (combo == nullptr || index < 0 || index >= combo->GetCount()) {
+        return false;
+    }
+    combo->SetCurSel(index);
+    NotifySelChange(id);
+    return true;
+}
+
+bool CDialog::ChooseComboItem(int id, std::u16string_view text) {
+    auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(id));
+    if (combo == nullptr) {
+        return false;
+    }
+    for (int i = 0; i < combo->GetCount(); ++i) {
+        if (combo->GetLBText(i) == text) {
+            return ChooseComboItem(id, i);
+        }
+    }
+    return false;
+}
+
+void CDialog::OnSelChange(int id, std::function<void()> handler) {
+    m_selChange[id] = std::move(handler);
+}
+
+void CDialog::NotifySelChange(int id) {
+    const auto it = m_selChange.find(id);
+    if (it != m_selChange.end() && it->second) {
+        const std::function<void()> handler = it->second;
+        handler();
+    }
+}
+
+std::vector<DialogField> CDialog::DescribeFields() const {
+    std::vector<DialogField> fields;
+    if (m_template == nullptr) {
+        return fields;
+    }
+    for (std::size_t i = 0; i < m_controls.size() && i < m_template->controls.size(); ++i) {
+        const DialogControl& control = m_template->controls[i];
+        DialogField field;
+        field.id = control.id;
+        field.kind = control.kind;
+        field.text = m_controls[i]->GetWindowText();
+        if (const auto* combo = dynamic_cast<const CComboBox*>(m_controls[i].get())) {
+            for (int k = 0; k < combo->GetCount(); ++k) {
+                field.items.push_back(combo->GetLBText(k));
+            }
+            field.selected = combo->GetCurSel();
+        }
+        fields.push_back(std::move(field));
+    }
+    return fields;
+}
+
+}  // namespace framework

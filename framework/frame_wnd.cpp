@@ -1,0 +1,204 @@
+#include "framework/frame_wnd.h"
+
+#include <QCloseEvent>
+
+#include "framework/cmd_ui.h"
+#include "framework/doc_template.h"
+#include "framework/document.h"
+#include "framework/frame_window.h"
+#include "framework/low_memory_monitor.h"
+#include "framework/menu.h"
+#include "framework/view.h"
+#include "framework/win_app.h"
+
+namespace framework {
+
+void FrameWindow::closeEvent(QCloseEvent* event) {
+    // The frame decides: its close hides and destroys this window itself.
+    event->ignore();
+    if (m_frame != nullptr) {
+        m_frame->Close();
+    }
+}
+
+CFrameWnd::CFrameWnd() = default;
+
+CFrameWnd::~CFrameWnd() {
+    if (!m_destroyed && GetSafeHwnd() != nullptr) {
+        // Destroyed without a close: the window goes all the same, without calling back.
+        m_pApp = nullptr;
+        DestroyWindow();
+    }
+}
+
+QMainWindow* CFrameWnd::Widget() const {
+    return static_cast<QMainWindow*>(GetSafeHwnd());
+}
+
+bool CFrameWnd::LoadFrame(std::uint32_t resourceId, CWinApp* app, CCreateContext* context) {
+    m_pApp = app;
+    m_resourceId = resourceId;
+    m_pContext = context;
+    m_pDocument = context != nullptr ? context->currentDoc : nullptr;
+    m_destroyed = false;
+
+    CREATESTRUCT cs;
+    cs.style = WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
+    cs.lpszName = DocStringField(resourceId, DocStringIndex::windowTitle);
+    if (!PreCreateWindow(cs)) {
+        return false;
+    }
+    Attach(new FrameWindow(this));
+    SetWindowText(cs.lpszName);
+    const int created = OnCreate(&cs);
+    m_pContext = nullptr;
+    if (created == -1) {
+        // A failed creation leaves no window behind and tells no one: it never was a main window.
+        CWinApp* owner = m_pApp;
+        m_pApp = nullptr;
+        DestroyWindow();
+        m_pApp = owner;
+        return false;
+    }
+    m_lowMemory = std::make_unique<LowMemoryMonitor>([this] { DeliverLowMemoryRequest(); });
+    return true;
+}
+
+bool CFrameWnd::PreCreateWindow(CREATESTRUCT& /*cs*/) {
+    return true;
+}
+
+int CFrameWnd::OnCreate(CREATESTRUCT* /*cs*/) {
+    if (!m_wndCommandBar.Create(this) || !m_wndCommandBar.InsertMenuBar(m_resourceId)) {
+        return -1;
+    }
+    if (m_pContext != nullptr && m_pContext->newView) {
+        std::unique_ptr<CView> view = m_pContext->newView();
+        if (!view || !view->Create(this, m_pDocument)) {
+            return -1;
+        }
+        m_pView = std::move(view);
+        if (QWidget* client = m_pView->GetSafeHwnd()) {
+            Widget()->setCentralWidget(client);
+        }
+    }
+    return 0;
+}
+
+void CFrameWnd::OnDestroy() {
+    m_pView.reset();
+}
+
+void CFrameWnd::OnHibernate() {}
+
+void CFrameWnd::OnClose() {
+    if (m_pDocument != nullptr && m_pDocument->GetDocTemplate() != nullptr) {
+        // Closing the document destroys this frame (and then the document).
+        m_pDocument->OnCloseDocument();
+        return;
+    }
+    DestroyWindow();
+}
+
+void CFrameWnd::Close() {
+    OnClose();
+}
+
+void CFrameWnd::DeliverLowMemoryRequest() {
+    OnHibernate();
+}
+
+void CFrameWnd::DestroyWindow() {
+    if (m_destroyed) {
+        return;
+    }
+    m_destroyed = true;
+    OnDestroy();
+    m_pView.reset();
+    m_lowMemory.reset();
+    if (QWidget* window = Detach()) {
+        static_cast<FrameWindow*>(window)->Orphan();
+        window->hide();
+        // Later, not now: the close may come from one of the window's own buttons.
+        window->deleteLater();
+    }
+    if (m_pApp != nullptr) {
+        m_pApp->OnMainWindowDestroyed(this);
+    }
+}
+
+void CFrameWnd::InitialUpdateFrame(CDocument* /*document*/, bool makeVisible) {
+    const std::weak_ptr<const void> life = GetLifeToken();
+    if (m_pView) {
+        m_pView->OnInitialUpdate();
+    }
+    if (life.expired()) {
+        return;
+    }
+    if (makeVisible) {
+        ShowWindow(SW_SHOW);
+    }
+    RefreshCommandBar();
+}
+
+bool CFrameWnd::OnCmdMsg(CommandId id, CmdMsg kind, CCmdUI* cmdUI) {
+    if (m_pView && m_pView->OnCmdMsg(id, kind, cmdUI)) {
+        return true;
+    }
+    if (OnOwnCmdMsg(id, kind, cmdUI)) {
+        return true;
+    }
+    return m_pApp != nullptr && m_pApp->OnCmdMsg(id, kind, cmdUI);
+}
+
+bool CFrameWnd::SendCommand(CommandId id) {
+    const std::weak_ptr<const void> life = GetLifeToken();
+    const bool handled = OnCmdMsg(id, CmdMsg::Command, nullptr);
+    if (!life.expired()) {
+        RefreshCommandBar();
+    }
+    return handled;
+}
+
+bool CFrameWnd::IsCommandEnabled(CommandId id) {
+    CCmdUI probe;
+    probe.m_nID = id;
+    probe.DoUpdate(*this, true);
+    return probe.IsEnabled();
+}
+
+void CFrameWnd::RefreshCommandBar() {
+    if (!m_destroyed) {
+        m_wndCommandBar.UpdateButtonStates();
+    }
+}
+
+void CFrameWnd::OnInitMenuPopup(CMenu* popup) {
+    if (popup == nullptr) {
+        return;
+    }
+    CCmdUI state;
+    state.m_pMenu = popup;
+    state.m_nIndexMax = static_cast<unsigned>(std::max(popup->GetMenuItemCount(), 0));
+    for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; ++state.m_nIndex) {
+        state.m_nID = popup->GetMenuItemID(static_cast<int>(state.m_nIndex));
+        if (state.m_nID == 0 || state.m_nID == kNoMenuItem) {
+            continue;  // separators and sub-menus have no state of their own
+        }
+        state.DoUpdate(*this, true);
+        // A rule that removed items (the recent-file list) leaves the index on the last item it
+        // put in; step over items that carry the same command.
+        const auto count = static_cast<unsigned>(std::max(popup->GetMenuItemCount(), 0));
+        if (count < state.m_nIndexMax) {
+            const unsigned removed = state.m_nIndexMax - count;
+            state.m_nIndex = state.m_nIndex >= removed ? state.m_nIndex - removed : 0;
+            while (state.m_nIndex < count &&
+                   popup->GetMenuItemID(static_cast<int>(state.m_nIndex)) == state.m_nID) {
+                ++state.m_nIndex;
+            }
+        }
+        state.m_nIndexMax = count;
+    }
+}
+
+}  // namespace framework

@@ -1,0 +1,48 @@
+#include "framework/list_order.h"
+
+#include <algorithm>
+
+namespace framework {
+namespace {
+
+// Folded to upper case, as the C library's toupper does and the platform's enumeration sorts:
+// this places '_' and the other characters between 'Z' and 'a' after the letters.
+char16_t FoldAscii(char16_t c) {
+    return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - (u'a' - u'A')) : c;
+}
+
+// Moves code units so that comparing them gives code point order: surrogates (U+D800..U+DFFF,
+// the halves of characters above U+FFFF) must sort after U+E000..U+FFFF.
+int CodePointRank(char16_t c) {
+    if (c >= 0xD800 && c <= 0xDFFF) {
+        return c + 0x2000;
+    }
+    if (c >= 0xE000) {
+        return c - 0x800;
+    }
+    return c;
+}
+
+int Compare(std::u16string_view a, std::u16string_view b, bool fold) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t x = fold ? FoldAscii(a[i]) : a[i];
+        const char16_t y = fold ? FoldAscii(b[i]) : b[i];
+        if (x != y) {
+            return CodePointRank(x) - CodePointRank(y);
+        }
+    }
+    if (a.size() == b.size()) {
+        return 0;
+    }
+    return a.size() < b.size() ? -1 : 1;
+}
+
+}  // namespace
+
+int CompareListText(std::u16string_view a, std::u16string_view b) {
+    const int folded = Compare(a, b, true);
+    return folded != 0 ? folded : Compare(a, b, false);
+}
+
+}  // namespace framework

@@ -1,0 +1,203 @@
+#include "framework/list_widget.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QStyle>
+#include <QStyledItemDelegate>
+
+#include "framework/geometry_qt.h"
+#include "framework/list_ctrl.h"
+
+namespace framework {
+namespace {
+
+// A press held this long opens the tap-and-hold menu, as on a stylus device.
+constexpr int kDefaultHoldMilliseconds = 700;
+
+// Gives access to the delegate's own layout of a cell.
+class CellDelegate final : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void Prepare(QStyleOptionViewItem* option, const QModelIndex& index) const {
+        initStyleOption(option, index);
+    }
+};
+
+}  // namespace
+
+ListWidget::ListWidget(QWidget* parent) : QTreeView(parent) {
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSortingEnabled(false);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setIconSize(QSize(16, 16));
+    setItemDelegate(new CellDelegate(this));
+    header()->setStretchLastSection(false);
+    header()->setSectionsMovable(false);
+    m_holdTimer.setSingleShot(true);
+    m_holdTimer.setInterval(kDefaultHoldMilliseconds);
+    connect(&m_holdTimer, &QTimer::timeout, this, [this] { OnHoldTimeout(); });
+}
+
+QStyleOptionViewItem ListWidget::CellOption(int row) const {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    if (model() == nullptr || model()->columnCount() == 0) {
+        return option;
+    }
+    const QModelIndex index = model()->index(row, 0);
+    option.rect = visualRect(index);
+    static_cast<const CellDelegate*>(itemDelegate())->Prepare(&option, index);
+    return option;
+}
+
+QRect ListWidget::RowRect(int row) const {
+    if (model() == nullptr || row < 0 || row >= model()->rowCount() ||
+        model()->columnCount() == 0) {
+        return {};
+    }
+    const int last = model()->columnCount() - 1;
+    QRect rect = visualRect(model()->index(row, 0)).united(visualRect(model()->index(row, last)));
+    return rect.translated(viewport()->pos());
+}
+
+QRect ListWidget::IconRect(int row) const {
+    if (RowRect(row).isEmpty()) {
+        return {};
+    }
+    const QStyleOptionViewItem option = CellOption(row);
+    if (!option.features.testFlag(QStyleOptionViewItem::HasDecoration)) {
+        return {};
+    }
+    const QRect rect = style()->subElementRect(QStyle::SE_ItemViewItemDecoration, &option, this);
+    return rect.translated(viewport()->pos());
+}
+
+QRect ListWidget::LabelRect(int row) const {
+    if (RowRect(row).isEmpty()) {
+        return {};
+    }
+    const QStyleOptionViewItem option = CellOption(row);
+    const QRect area = style()->subElementRect(QStyle::SE_ItemViewItemText, &option, this);
+    // The label is the text itself, not the rest of the cell: its width plus the style's margins.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, this) + 1;
+    const int width = option.fontMetrics.horizontalAdvance(option.text) + 2 * margin;
+    QRect label = area;
+    label.setWidth(std::min(area.width(), width));
+    return label.translated(viewport()->pos());
+}
+
+int ListWidget::RowAtHeight(QPoint point) const {
+    if (model() == nullptr || model()->columnCount() == 0) {
+        return -1;
+    }
+    const QPoint inViewport = point - viewport()->pos();
+    if (!viewport()->rect().contains(inViewport)) {
+        return -1;
+    }
+    const int x = header()->sectionViewportPosition(0);
+    const QModelIndex index = indexAt(QPoint(std::max(x, 0), inViewport.y()));
+    return index.isValid() ? index.row() : -1;
+}
+
+void ListWidget::DeliverCharacter(unsigned character, QKeyEvent* event) {
+    QPointer<ListWidget> self(this);
+    const bool defaultHandling = m_events == nullptr || m_events->OnListChar(character);
+    if (self && defaultHandling) {
+        QTreeView::keyPressEvent(event);
+    }
+}
+
+void ListWidget::DeliverTapAndHold(QPoint screen) {
+    if (m_events != nullptr) {
+        m_events->OnListTapAndHold(FromQPoint(screen));
+    }
+}
+
+void ListWidget::keyPressEvent(QKeyEvent* event) {
+    unsigned character = 0;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        character = 13;
+    } else if (!event->text().isEmpty()) {
+        character = event->text().at(0).unicode();
+    }
+    if (character == 0) {
+        // Keys that type nothing (arrows, paging) only get the default handling.
+        QTreeView::keyPressEvent(event);
+        return;
+    }
+    DeliverCharacter(character, event);
+}
+
+void ListWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    QPointer<ListWidget> self(this);
+    QTreeView::mouseDoubleClickEvent(event);
+    if (self && m_events != nullptr && event->button() == Qt::LeftButton) {
+        m_events->OnListDoubleTap();
+    }
+}
+
+void ListWidget::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        // A right click is the desktop's tap-and-hold: it leaves the selection to the menu's
+        // handler, so the press selects nothing. The context-menu event follows.
+        event->accept();
+        return;
+    }
+    if (event->button() == Qt::LeftButton) {
+        m_selectionBeforePress =
+            selectionModel() ? selectionModel()->selection() : QItemSelection();
+        m_currentBeforePress = currentIndex();
+        m_pressScreen = event->globalPosition().toPoint();
+        m_pressLocal = event->position().toPoint();
+        m_holdFired = false;
+        m_holdTimer.start();
+    }
+    QTreeView::mousePressEvent(event);
+}
+
+void ListWidget::mouseMoveEvent(QMouseEvent* event) {
+    if (m_holdTimer.isActive() && (event->position().toPoint() - m_pressLocal).manhattanLength() >
+                                      QApplication::startDragDistance()) {
+        m_holdTimer.stop();
+    }
+    if (!m_holdFired) {
+        QTreeView::mouseMoveEvent(event);
+    }
+}
+
+void ListWidget::mouseReleaseEvent(QMouseEvent* event) {
+    m_holdTimer.stop();
+    if (m_holdFired) {
+        // The held press was a gesture, not a tap: its release does nothing more.
+        m_holdFired = false;
+        event->accept();
+        return;
+    }
+    QTreeView::mouseReleaseEvent(event);
+}
+
+void ListWidget::OnHoldTimeout() {
+    m_holdFired = true;
+    // The press selected its row as a tap would; a hold is not a tap, so the selection goes back
+    // to what it was and the menu's handler decides.
+    if (selectionModel() != nullptr) {
+        selectionModel()->select(m_selectionBeforePress, QItemSelectionModel::ClearAndSelect);
+        selectionModel()->setCurrentIndex(m_currentBeforePress, QItemSelectionModel::NoUpdate);
+    }
+    DeliverTapAndHold(m_pressScreen);
+}
+
+void ListWidget::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+    DeliverTapAndHold(event->globalPos());
+}
+
+}  // namespace framework

@@ -1,0 +1,60 @@
+#pragma once
+
+// The widget of a list control: a flat, report-style tree view that turns the user's gestures
+// into the list's notifications (double tap, tap-and-hold, characters, selection change) and
+// knows where a row's image and text are drawn.
+
+#include <QElapsedTimer>
+#include <QItemSelection>
+#include <QPersistentModelIndex>
+#include <QPoint>
+#include <QTimer>
+#include <QTreeView>
+
+namespace framework {
+
+class ListCtrlEvents;
+
+class ListWidget final : public QTreeView {
+  public:
+    explicit ListWidget(QWidget* parent);
+
+    void SetEvents(ListCtrlEvents* events) { m_events = events; }
+    ListCtrlEvents* Events() const { return m_events; }
+
+    // How long a press must be held to count as tap-and-hold.
+    void SetHoldDelay(int milliseconds) { m_holdTimer.setInterval(milliseconds); }
+
+    // Rectangles of row `row` in this widget's coordinates (empty when the row has no cell).
+    QRect RowRect(int row) const;
+    QRect IconRect(int row) const;
+    QRect LabelRect(int row) const;
+    // The row under `point` (widget coordinates) judged by height alone, -1 when none.
+    int RowAtHeight(QPoint point) const;
+
+    // What typing `character` does: the list's handling, then the default one when asked for.
+    void DeliverCharacter(unsigned character, QKeyEvent* event);
+    void DeliverTapAndHold(QPoint screen);
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+  private:
+    QStyleOptionViewItem CellOption(int row) const;
+    void OnHoldTimeout();
+
+    ListCtrlEvents* m_events = nullptr;
+    QTimer m_holdTimer;
+    QPoint m_pressScreen;
+    QPoint m_pressLocal;
+    QItemSelection m_selectionBeforePress;
+    QPersistentModelIndex m_currentBeforePress;
+    bool m_holdFired = false;
+};
+
+}  // namespace framework

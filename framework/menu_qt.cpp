@@ -1,0 +1,37 @@
+#include "framework/menu_qt.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include "framework/menu.h"
+
+namespace framework {
+
+QString MenuText(std::u16string_view text) {
+    QString shown = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+    shown.replace(QLatin1Char('&'), QLatin1String("&&"));
+    return shown;
+}
+
+void FillQMenu(QMenu& target, const CMenu& source) {
+    target.clear();
+    const int count = source.GetMenuItemCount();
+    for (int i = 0; i < count; ++i) {
+        const auto position = static_cast<unsigned>(i);
+        const unsigned state = source.GetMenuState(position, MF_BYPOSITION);
+        const QString text = MenuText(source.GetMenuString(position, MF_BYPOSITION));
+        if ((state & MF_SEPARATOR) != 0) {
+            target.addSeparator();
+        } else if (const CMenu* popup = source.GetSubMenu(i)) {
+            QMenu* sub = target.addMenu(text);
+            FillQMenu(*sub, *popup);
+            sub->setEnabled((state & (MF_GRAYED | MF_DISABLED)) == 0);
+        } else {
+            QAction* action = target.addAction(text);
+            action->setData(static_cast<uint>(source.GetMenuItemID(i)));
+            action->setEnabled((state & (MF_GRAYED | MF_DISABLED)) == 0);
+        }
+    }
+}
+
+}  // namespace framework

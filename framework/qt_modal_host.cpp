@@ -1,0 +1,133 @@
+#include "framework/qt_modal_host.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+
+#include "framework/dialog.h"
+#include "framework/file_dialog.h"
+#include "framework/geometry_qt.h"
+#include "framework/menu.h"
+#include "framework/menu_qt.h"
+#include "framework/message_box.h"
+#include "platform/device_path.h"
+#include "platform/text_utf.h"
+
+namespace framework {
+namespace {
+
+QString ToQString(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QMessageBox::Icon IconOf(unsigned type) {
+    switch (type & MB_ICONMASK) {
+        case MB_ICONERROR:
+            return QMessageBox::Critical;
+        case MB_ICONQUESTION:
+            return QMessageBox::Question;
+        case MB_ICONEXCLAMATION:
+            return QMessageBox::Warning;
+        case MB_ICONINFORMATION:
+            return QMessageBox::Information;
+        default:
+            return QMessageBox::NoIcon;
+    }
+}
+
+// "Zip Files (*.zip)" with patterns "*.zip" as Qt writes a filter: the description without a
+// pattern list of its own, then the patterns in parentheses.
+QString QtFilter(const FileFilter& filter) {
+    QString description = ToQString(filter.description).trimmed();
+    if (description.endsWith(QLatin1Char(')'))) {
+        const qsizetype open = description.lastIndexOf(QLatin1Char('('));
+        if (open > 0) {
+            description = description.left(open).trimmed();
+        }
+    }
+    QString patterns = ToQString(filter.patterns);
+    patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+    return description + QStringLiteral(" (") + patterns + QLatin1Char(')');
+}
+
+}  // namespace
+
+int QtModalHost::MessageBox(std::u16string_view text, std::u16string_view caption, unsigned type) {
+    QMessageBox box(IconOf(type), ToQString(caption), ToQString(text));
+    switch (type & MB_TYPEMASK) {
+        case MB_OKCANCEL:
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            break;
+        case MB_YESNOCANCEL:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            break;
+        case MB_YESNO:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            break;
+        default:
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
+    }
+    switch (box.exec()) {
+        case QMessageBox::Cancel:
+            return IDCANCEL;
+        case QMessageBox::Yes:
+            return IDYES;
+        case QMessageBox::No:
+            return IDNO;
+        default:
+            return IDOK;
+    }
+}
+
+std::optional<std::u16string> QtModalHost::RunFileDialog(const FileDialogRequest& request) {
+    QFileDialog dialog(nullptr,
+                       request.openFileDialog ? QStringLiteral("Open") : QStringLiteral("Save As"));
+    dialog.setAcceptMode(request.openFileDialog ? QFileDialog::AcceptOpen
+                                                : QFileDialog::AcceptSave);
+    dialog.setFileMode(request.openFileDialog ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    QStringList filters;
+    for (const FileFilter& filter : ParseFileFilter(request.filter)) {
+        filters << QtFilter(filter);
+    }
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+    }
+    dialog.setDirectory(
+        QFile::decodeName(QByteArray::fromStdString(platform::MyDocumentsHostPath())));
+    if (!request.defaultExtension.empty()) {
+        dialog.setDefaultSuffix(ToQString(request.defaultExtension));
+    }
+    if (!request.fileName.empty()) {
+        dialog.selectFile(ToQString(request.fileName));
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    const QByteArray host = QFile::encodeName(dialog.selectedFiles().constFirst());
+    return platform::DevicePathFromHost(std::string_view(host.constData(), host.size()));
+}
+
+int QtModalHost::RunDialog(CDialog& dialog) {
+    QDialog* window = dialog.Widget();
+    if (window == nullptr) {
+        return -1;
+    }
+    dialog.RunInitialisation();
+    if (!dialog.IsEnded() && dialog.Widget() != nullptr) {
+        window->exec();
+    }
+    return dialog.GetResult();
+}
+
+CommandId QtModalHost::TrackPopupMenu(const CMenu& popup, Point screen, unsigned /*flags*/) {
+    QMenu menu;
+    FillQMenu(menu, popup);
+    const QAction* chosen = menu.exec(ToQPoint(screen));
+    return chosen != nullptr ? chosen->data().toUInt() : 0;
+}
+
+}  // namespace framework

@@ -1,0 +1,164 @@
+#include "framework/testing/scripted_modal_host.h"
+
+#include "framework/command_ids.h"
+#include "framework/menu.h"
+
+namespace framework::testing {
+namespace {
+
+ModalEvent NewEvent(ModalEvent::Kind kind) {
+    ModalEvent event;
+    event.kind = kind;
+    return event;
+}
+
+}  // namespace
+
+std::vector<std::u16string> DescribeMenuItems(const CMenu& popup) {
+    std::vector<std::u16string> items;
+    for (int i = 0; i < popup.GetMenuItemCount(); ++i) {
+        const auto position = static_cast<unsigned>(i);
+        const unsigned state = popup.GetMenuState(position, MF_BYPOSITION);
+        if ((state & MF_SEPARATOR) != 0) {
+            continue;
+        }
+        std::u16string item = popup.GetMenuString(position, MF_BYPOSITION);
+        if ((state & (MF_GRAYED | MF_DISABLED)) != 0) {
+            item += u" (grayed)";
+        }
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+void ScriptedModalHost::QueueMessageBoxAnswer(int button) {
+    m_messageBoxAnswers.push_back(button);
+}
+
+void ScriptedModalHost::QueueFileDialogAnswer(std::optional<std::u16string> path) {
+    m_fileAnswers.push_back(std::move(path));
+}
+
+void ScriptedModalHost::QueueDialogAnswer(DialogAnswer answer) {
+    m_dialogAnswers.push_back(std::move(answer));
+}
+
+void ScriptedModalHost::QueuePopupMenuAnswer(std::optional<std::u16string> itemText) {
+    m_menuAnswers.push_back(std::move(itemText));
+}
+
+std::size_t ScriptedModalHost::PendingAnswers() const {
+    return m_messageBoxAnswers.size() + m_fileAnswers.size() + m_dialogAnswers.size() +
+           m_menuAnswers.size();
+}
+
+int ScriptedModalHost::MessageBox(std::u16string_view text, std::u16string_view caption,
+                                  unsigned type) {
+    int button = IDOK;
+    if (!m_messageBoxAnswers.empty()) {
+        button = m_messageBoxAnswers.front();
+        m_messageBoxAnswers.pop_front();
+    }
+    ModalEvent event = NewEvent(ModalEvent::Kind::MessageBox);
+    event.text = text;
+    event.caption = caption;
+    event.flags = type;
+    event.result = button;
+    m_log.push_back(std::move(event));
+    if (m_observer != nullptr) {
+        m_observer->OnMessageBox(text, caption, type);
+    }
+    return button;
+}
+
+std::optional<std::u16string> ScriptedModalHost::RunFileDialog(const FileDialogRequest& request) {
+    std::optional<std::u16string> answer;
+    if (!m_fileAnswers.empty()) {
+        answer = std::move(m_fileAnswers.front());
+        m_fileAnswers.pop_front();
+    }
+    ModalEvent event = NewEvent(ModalEvent::Kind::FileDialog);
+    event.text = request.filter;
+    event.flags = request.flags;
+    event.answer = answer;
+    event.result = answer ? IDOK : IDCANCEL;
+    m_log.push_back(std::move(event));
+    if (m_observer != nullptr) {
+        m_observer->OnFileDialog(request);
+    }
+    return answer;
+}
+
+int ScriptedModalHost::RunDialog(CDialog& dialog) {
+    // The answer belongs to this dialog from the start, so that a dialog opened by a handler of
+    // this one takes the next answer, not this one.
+    DialogAnswer answer;
+    if (!m_dialogAnswers.empty()) {
+        answer = std::move(m_dialogAnswers.front());
+        m_dialogAnswers.pop_front();
+    }
+    dialog.RunInitialisation();
+    ModalEvent event = NewEvent(ModalEvent::Kind::Dialog);
+    event.dialogId = dialog.GetTemplateId();
+    event.text = dialog.GetTemplate() != nullptr ? dialog.GetTemplate()->title : u"";
+    event.fields = dialog.DescribeFields();
+    // Logged once initialised, so that boxes shown while it runs come after it.
+    m_log.push_back(std::move(event));
+    const std::size_t logged = m_log.size() - 1;
+    if (m_observer != nullptr) {
+        m_observer->OnDialogInitialised(dialog);
+    }
+    if (!dialog.IsEnded()) {
+        if (answer.act) {
+            answer.act(dialog);
+        }
+        if (!dialog.IsEnded()) {
+            dialog.PressButton(answer.ok ? IDOK : IDCANCEL);
+        }
+        if (!dialog.IsEnded()) {
+            // Nobody is there to try again: a dialog that refuses the answer is cancelled.
+            dialog.EndDialog(IDCANCEL);
+        }
+    }
+    m_log[logged].result = dialog.GetResult();
+    if (m_observer != nullptr) {
+        m_observer->OnDialogClosed(dialog, dialog.GetResult());
+    }
+    return dialog.GetResult();
+}
+
+CommandId ScriptedModalHost::TrackPopupMenu(const CMenu& popup, Point /*screen*/, unsigned flags) {
+    std::optional<std::u16string> wanted;
+    if (!m_menuAnswers.empty()) {
+        wanted = std::move(m_menuAnswers.front());
+        m_menuAnswers.pop_front();
+    }
+    CommandId chosen = 0;
+    std::optional<std::u16string> choice;
+    for (int i = 0; wanted && i < popup.GetMenuItemCount(); ++i) {
+        const auto position = static_cast<unsigned>(i);
+        const unsigned state = popup.GetMenuState(position, MF_BYPOSITION);
+        const CommandId id = popup.GetMenuItemID(i);
+        if ((state & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED)) != 0 || id == 0 ||
+            id == kNoMenuItem) {
+            continue;
+        }
+        if (popup.GetMenuString(position, MF_BYPOSITION) == *wanted) {
+            chosen = id;
+            choice = wanted;
+            break;
+        }
+    }
+    ModalEvent event = NewEvent(ModalEvent::Kind::PopupMenu);
+    event.items = DescribeMenuItems(popup);
+    event.flags = flags;
+    event.answer = choice;
+    event.result = static_cast<int>(chosen);
+    m_log.push_back(event);
+    if (m_observer != nullptr) {
+        m_observer->OnPopupMenu(event.items, choice);
+    }
+    return chosen;
+}
+
+}  // namespace framework::testing
