@@ -1,0 +1,243 @@
+// The listing over a real workspace filled from a real archive: rows, totals, column widths,
+// the record of names that match nothing, and the message when the archive cannot be opened.
+
+#include "workspace/listing.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "archive/unzip_archive.h"
+#include "recording_list.h"
+#include "tests/support/message_recorder.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/zip_writer.h"
+#include "workspace/listing_totals.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::DosDate;
+using test_support::ZipArchive;
+using test_support::ZipEntry;
+using workspace_test::RecordingList;
+using workspace_test::ShownRow;
+
+ZipEntry Entry(std::string name, std::string data = "x",
+               std::uint16_t dosDate = DosDate(2002, 4, 15)) {
+    ZipEntry entry;
+    entry.name = std::move(name);
+    entry.data = std::move(data);
+    entry.dosDate = dosDate;
+    return entry;
+}
+
+class ListingTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fs::create_directory(Workspace());
+        g_nFileCount = -1;  // the listing must set it
+        g_nTotalPacked = 0;
+        g_nTotalUnpacked = 0;
+    }
+
+    fs::path Workspace() const { return m_dir / "Temp"; }
+    std::u16string WorkspaceDevicePath() const { return m_dir.DevicePath("Temp"); }
+    std::u16string ArchivePath() const { return m_dir.DevicePath("a.zip"); }
+
+    // Writes the archive and fills the workspace with its placeholders, as opening it does.
+    void Open(const ZipArchive& zip) {
+        test_support::WriteZip(m_dir.Path(), "a.zip", zip);
+        m_archive.SetPath(ArchivePath().c_str());
+        const std::string workspaceBytes = m_dir.DeviceBytes() + "\\Temp";
+        m_archive.SetOutputDir(workspaceBytes.c_str());
+        ASSERT_EQ(m_archive.CreatePlaceholders(), 1);
+    }
+
+    void List() {
+        workspace::RefreshList(WorkspaceDevicePath().c_str(), ArchivePath().c_str(), m_list);
+    }
+
+    test_support::TempDir m_dir;
+    CUnzipArchive m_archive;
+    RecordingList m_list;
+};
+
+struct CountCase {
+    const char* name;
+    int files;
+    int nameWidth;
+};
+
+void PrintTo(const CountCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ListingWidthTest : public ListingTest, public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(ListingWidthTest, NameColumnNarrowsFromFifteenRows) {
+    ZipArchive zip;
+    for (int i = 0; i < GetParam().files; ++i) {
+        zip.entries.push_back(Entry("dir/file" + std::to_string(100 + i) + ".txt"));
+    }
+    zip.entries.push_back(Entry("dir/"));  // a folder entry is no row
+    if (GetParam().files > 0) {
+        Open(zip);
+    }
+    List();
+
+    EXPECT_EQ(g_nFileCount, GetParam().files);
+    EXPECT_EQ(m_list.RowCount(), GetParam().files);
+    EXPECT_EQ(m_list.widths, (std::map<int, int>{{0, GetParam().nameWidth}, {1, 70}, {2, 50}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RowCounts, ListingWidthTest,
+    ::testing::Values(CountCase{"EmptyWorkspace", 0, 120}, CountCase{"OneRow", 1, 120},
+                      CountCase{"FourteenRows", 14, 120}, CountCase{"FifteenRows", 15, 107},
+                      CountCase{"SixteenRows", 16, 107}),
+    [](const ::testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ListingTest, RowsShowNameDateAndSizeAndTotalsAddUp) {
+    ZipEntry big = Entry("b/big.dat", std::string(100, 'b'), DosDate(1999, 12, 31));
+    big.statedCompressedSize = 60;  // 100 bytes stored in 60
+    ZipArchive zip;
+    zip.entries = {Entry("z.txt", std::string(50, 'z'), 0), big};
+    Open(zip);
+    List();
+
+    EXPECT_EQ(m_list.rows, (std::vector<ShownRow>{{u"big.dat", u"99/12/31", u"100b", 100},
+                                                  {u"z.txt", u"80/00/00", u"50b", 50}}));
+    EXPECT_EQ(g_nTotalPacked, 110u);
+    EXPECT_EQ(g_nTotalUnpacked, 150u);
+    EXPECT_EQ(g_nFileCount, 2);
+    EXPECT_EQ(m_list.attachCalls, 1);
+}
+
+TEST_F(ListingTest, RowsAreNumberedInWorkspaceOrderAndShownByName) {
+    ZipArchive zip;
+    zip.entries = {Entry("c"), Entry("A"), Entry("b")};
+    Open(zip);
+    List();
+
+    // The workspace enumerates names case-insensitively sorted: A, b, c.
+    EXPECT_EQ(m_list.requestedPositions, (std::vector<int>{1, 2, 3}));
+    ASSERT_EQ(m_list.rows.size(), 3u);
+    EXPECT_EQ(m_list.rows[0].name, u"A");
+    EXPECT_EQ(m_list.rows[1].name, u"b");
+    EXPECT_EQ(m_list.rows[2].name, u"c");
+}
+
+TEST_F(ListingTest, SameBaseNameTwiceTakesTheFirstEntry) {
+    ZipArchive zip;
+    zip.entries = {Entry("docs/readme.txt", std::string(10, 'a'), DosDate(2002, 4, 15)),
+                   Entry("old\\README.TXT", std::string(2000, 'b'), DosDate(1999, 12, 31))};
+    Open(zip);
+    List();
+
+    EXPECT_EQ(m_list.rows, (std::vector<ShownRow>{{u"readme.txt", u"02/04/15", u"10b", 10}}));
+    EXPECT_EQ(g_nTotalUnpacked, 10u);
+    EXPECT_EQ(g_nTotalPacked, 10u);
+    EXPECT_EQ(g_nFileCount, 1);
+}
+
+TEST_F(ListingTest, NameMatchesItsEntryWithoutRegardToCase) {
+    // A file left in the workspace keeps its letter case when the placeholder of the same name
+    // truncates it, so the row's name and the entry's name differ in case.
+    std::ofstream(Workspace() / "NOTES.TXT") << "old content";
+    ZipArchive zip;
+    zip.entries = {Entry("notes.txt", std::string(1025, 'n'))};
+    Open(zip);
+    List();
+
+    EXPECT_EQ(m_list.rows, (std::vector<ShownRow>{{u"NOTES.TXT", u"02/04/15", u"1k", 1025}}));
+}
+
+TEST_F(ListingTest, ChineseNameFindsItsEntryAgain) {
+    // "中文.txt" in GBK; the placeholder's name comes back through the name conversion.
+    ZipArchive zip;
+    zip.entries = {Entry("\xD6\xD0\xCE\xC4.txt", std::string(3000, 'c'), DosDate(2010, 10, 1))};
+    Open(zip);
+    List();
+
+    EXPECT_EQ(m_list.rows, (std::vector<ShownRow>{{u"中文.txt", u"10/10/01", u"2k", 3000}}));
+}
+
+TEST_F(ListingTest, LeftoverFileMatchingNoEntryGetsAClearedRecord) {
+    std::ofstream(Workspace() / "leftover.bin") << "left from before";
+    ZipArchive zip;
+    zip.entries = {Entry("kept.txt", std::string(7, 'k'))};
+    Open(zip);
+    List();
+
+    EXPECT_EQ(m_list.rows, (std::vector<ShownRow>{{u"kept.txt", u"02/04/15", u"7b", 7},
+                                                  {u"leftover.bin", u"00/00/00", u"0b", 0}}));
+    EXPECT_EQ(g_nTotalUnpacked, 7u);
+    EXPECT_EQ(g_nFileCount, 2);
+}
+
+TEST_F(ListingTest, ArchiveThatCannotBeOpenedIsReportedOncePerListing) {
+    for (const char* name : {"a", "b", "c"}) {
+        std::ofstream(Workspace() / name) << "x";
+    }
+    test_support::MessageRecorder messages;
+    List();  // no archive at ArchivePath()
+
+    EXPECT_EQ(messages.Messages(),
+              (std::vector<test_support::RecordedMessage>{
+                  test_support::ErrorBox(u"Error opening ZIP file", u"Unzip")}));
+    EXPECT_EQ(m_list.rows, (std::vector<ShownRow>{{u"a", u"00/00/00", u"0b", 0},
+                                                  {u"b", u"00/00/00", u"0b", 0},
+                                                  {u"c", u"00/00/00", u"0b", 0}}));
+    EXPECT_EQ(g_nTotalPacked, 0u);
+    EXPECT_EQ(g_nFileCount, 3);
+
+    List();
+    EXPECT_EQ(messages.Messages().size(), 2u) << "once more for the second listing";
+}
+
+TEST_F(ListingTest, EmptyWorkspaceDoesNotOpenTheArchive) {
+    test_support::MessageRecorder messages;
+    List();  // no archive, but no file needs it either
+    EXPECT_TRUE(messages.Messages().empty());
+    EXPECT_EQ(g_nFileCount, 0);
+}
+
+TEST_F(ListingTest, MissingWorkspaceGivesAnEmptyList) {
+    fs::remove(Workspace());
+    List();
+    EXPECT_EQ(g_nFileCount, 0);
+    EXPECT_EQ(m_list.widths.at(0), 120);
+}
+
+TEST_F(ListingTest, ListingAgainReplacesRowsAndAddsToTotals) {
+    ZipArchive zip;
+    zip.entries = {Entry("one.txt", std::string(5, '1'))};
+    Open(zip);
+    List();
+    List();
+
+    EXPECT_EQ(m_list.rows.size(), 1u);
+    EXPECT_EQ(m_list.deleteAllCalls, 1) << "rows are deleted only when there are some";
+    EXPECT_EQ(g_nTotalUnpacked, 10u) << "the listing never resets the totals";
+}
+
+TEST_F(ListingTest, TotalsWrapAround) {
+    ZipEntry huge = Entry("huge.bin", "h");
+    huge.statedUncompressedSize = 0xFFFFFFF0u;
+    huge.statedCompressedSize = 0xFFFFFFFFu;
+    ZipArchive zip;
+    zip.entries = {huge, Entry("small.bin", std::string(0x20, 's'))};
+    Open(zip);
+    List();
+
+    EXPECT_EQ(g_nTotalUnpacked, 0x10u);
+    EXPECT_EQ(g_nTotalPacked, 0x1Fu);
+    EXPECT_EQ(m_list.rows[0].size, u"4095m");
+}
+
+}  // namespace

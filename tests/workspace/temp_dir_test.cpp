@@ -1,0 +1,102 @@
+#include "workspace/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "archive/output_dir.h"
+#include "archive/unzip_archive.h"
+#include "platform/program_path.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TempDirCase {
+    const char* name;
+    std::u16string programPath;
+    std::optional<std::u16string> tempDir;
+};
+
+void PrintTo(const TempDirCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ComputeTempDirTest : public ::testing::TestWithParam<TempDirCase> {};
+
+TEST_P(ComputeTempDirTest, IsTheProgramsFolderPlusTemp) {
+    const auto computed = workspace::ComputeTempDir(GetParam().programPath);
+    if (!GetParam().tempDir) {
+        EXPECT_FALSE(computed.has_value());
+        return;
+    }
+    ASSERT_TRUE(computed.has_value());
+    EXPECT_EQ(std::u16string(platform::BoundedView(*computed)), *GetParam().tempDir);
+}
+
+// A folder name that makes the workspace path exactly `length` characters long.
+std::u16string FolderForWorkspaceOf(std::size_t length) {
+    // "\" + folder + "\Temp"
+    return u"\\" + std::u16string(length - 6, u'd');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProgramPaths, ComputeTempDirTest,
+    ::testing::Values(
+        TempDirCase{"InAFolder", u"\\Program Files\\Tools\\viewer.exe",
+                    u"\\Program Files\\Tools\\Temp"},
+        TempDirCase{"InTheRoot", u"\\viewer.exe", u"\\Temp"},
+        TempDirCase{"NoBackslash", u"viewer.exe", std::nullopt},
+        TempDirCase{"Empty", u"", std::nullopt},
+        TempDirCase{"WorkspaceOfMaximalLength", FolderForWorkspaceOf(259) + u"\\v",
+                    FolderForWorkspaceOf(259) + u"\\Temp"},
+        TempDirCase{"WorkspaceOneTooLong", FolderForWorkspaceOf(260) + u"\\v", std::nullopt},
+        TempDirCase{"ProgramPathTooLong", u"\\a\\" + std::u16string(300, u'v'), std::nullopt}),
+    [](const ::testing::TestParamInfo<TempDirCase>& info) { return std::string(info.param.name); });
+
+class InitTempDirTest : public ::testing::Test {
+  protected:
+    void TearDown() override { platform::SetProgramPath(u""); }
+    test_support::TempDir m_dir;
+};
+
+TEST_F(InitTempDirTest, CreatesTheWorkspaceAndMakesItTheOutputDirectory) {
+    platform::SetProgramPath(m_dir.DevicePath("viewer.exe"));
+    platform::WidePath tempDir{};
+    CUnzipArchive archive;
+    workspace::InitTempDir(tempDir, archive);
+
+    EXPECT_EQ(std::u16string(platform::BoundedView(tempDir)), m_dir.DevicePath("Temp"));
+    EXPECT_TRUE(fs::is_directory(m_dir / "Temp"));
+    EXPECT_EQ(std::string(platform::BoundedView(g_szOutputDir)), m_dir.DeviceBytes() + "\\Temp");
+}
+
+TEST_F(InitTempDirTest, RunningAgainKeepsWhatTheWorkspaceHolds) {
+    platform::SetProgramPath(m_dir.DevicePath("viewer.exe"));
+    fs::create_directory(m_dir / "Temp");
+    std::ofstream(m_dir / "Temp" / "kept") << "x";
+    platform::WidePath tempDir{};
+    CUnzipArchive archive;
+    workspace::InitTempDir(tempDir, archive);
+    workspace::InitTempDir(tempDir, archive);
+    EXPECT_TRUE(fs::exists(m_dir / "Temp" / "kept"));
+}
+
+TEST_F(InitTempDirTest, ProgramPathWithoutBackslashChangesNothing) {
+    platform::SetProgramPath(u"viewer.exe");
+    platform::WidePath tempDir{};
+    platform::CopyBounded(tempDir, std::u16string_view(u"\\earlier\\Temp"));
+    CUnzipArchive archive;
+    archive.SetOutputDir("\\chosen\\destination");
+    workspace::InitTempDir(tempDir, archive);
+
+    EXPECT_EQ(std::u16string(platform::BoundedView(tempDir)), u"\\earlier\\Temp");
+    EXPECT_EQ(std::string(platform::BoundedView(g_szOutputDir)), "\\chosen\\destination");
+}
+
+}  // namespace

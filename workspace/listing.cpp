@@ -1,0 +1,113 @@
+#include "workspace/listing.h"
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "encoding/wide_name_to_bytes.h"
+#include "platform/bounded_string.h"
+#include "platform/message_box.h"
+#include "workspace/entry_index.h"
+#include "workspace/find_nth.h"
+#include "workspace/listing_totals.h"
+#include "workspace/short_date.h"
+
+namespace workspace {
+
+namespace {
+
+// The archive's records, read the first time a workspace file needs one. Rows of one listing
+// share one walk; a failure to open is reported once, where a lookup per row would report it
+// for every row.
+class LazyEntryRecords {
+  public:
+    explicit LazyEntryRecords(const char16_t* archivePath)
+        : m_archivePath(archivePath != nullptr ? archivePath : u"") {}
+
+    // The record of `nameBytes`, or a cleared one when the archive cannot be opened or no entry
+    // has that base name.
+    unz_file_info Lookup(std::string_view nameBytes) {
+        if (!m_tried) {
+            m_tried = true;
+            m_index = EntryRecordIndex::Build(m_archivePath);
+            if (!m_index) {
+                platform::ShowMessageBox(u"Error opening ZIP file", u"Unzip",
+                                         platform::MessageIcon::Error);
+            }
+        }
+        unz_file_info record{};
+        if (m_index) {
+            if (const unz_file_info* found = m_index->Find(nameBytes)) {
+                record = *found;
+            }
+        }
+        return record;
+    }
+
+  private:
+    const char16_t* m_archivePath;
+    bool m_tried = false;
+    std::optional<EntryRecordIndex> m_index;
+};
+
+ListRow RowOf(const platform::FindData& file, const unz_file_info& record) {
+    ListRow row;
+    row.name = file.cFileName;
+    row.size = static_cast<std::uint32_t>(record.uncompressed_size);
+    platform::SystemTime date{};
+    date.wYear = static_cast<std::uint16_t>(record.tmu_date.tm_year);
+    date.wMonth = static_cast<std::uint16_t>(record.tmu_date.tm_mon);
+    date.wDay = static_cast<std::uint16_t>(record.tmu_date.tm_mday);
+    FormatShortDate(date, row.date.data(), row.date.size());
+    return row;
+}
+
+}  // namespace
+
+void RefreshList(const char16_t* tempDir, const char16_t* archivePath, ListingSink& sink) {
+    PlatformDirectoryServices services;
+    RefreshList(tempDir, archivePath, sink, services);
+}
+
+void RefreshList(const char16_t* tempDir, const char16_t* archivePath, ListingSink& sink,
+                 DirectoryServices& services) {
+    if (sink.RowCount() > 0) {
+        sink.DeleteAllRows();
+    }
+    sink.AttachRowImages();
+
+    platform::WidePath pattern{};
+    const std::u16string_view dir =
+        tempDir == nullptr
+            ? std::u16string_view()
+            : std::u16string_view(tempDir, platform::BoundedLength(std::span<const char16_t>(
+                                               tempDir, platform::kMaxPath)));
+    // A pattern that does not fit names no folder of the workspace: the list stays empty.
+    const bool patternFits = platform::CopyBounded(pattern, dir) &&
+                             platform::AppendBounded(pattern, std::u16string_view(u"\\*.*"));
+
+    if (patternFits) {
+        LazyEntryRecords records(archivePath);
+        int n = 0;
+        for (const platform::FindData& file : services.FindAll(platform::BoundedView(pattern))) {
+            if (!IsEntryOfKind(file.dwFileAttributes, /*directories=*/false)) {
+                continue;
+            }
+            ++n;
+            platform::NameBytes nameBytes{};
+            WideNameToBytes(nameBytes.data(), file.cFileName.data(),
+                            static_cast<std::int32_t>(nameBytes.size()));
+            const unz_file_info record = records.Lookup(platform::BoundedView(nameBytes));
+            g_nTotalPacked += static_cast<std::uint32_t>(record.compressed_size);
+            g_nTotalUnpacked += static_cast<std::uint32_t>(record.uncompressed_size);
+            sink.InsertRow(RowOf(file, record), n);
+        }
+    }
+
+    g_nFileCount = sink.RowCount();
+    sink.SetColumnWidth(kNameColumn, NameColumnWidth(g_nFileCount));
+    sink.SetColumnWidth(kTimeColumn, kTimeColumnWidth);
+    sink.SetColumnWidth(kSizeColumn, kSizeColumnWidth);
+}
+
+}  // namespace workspace

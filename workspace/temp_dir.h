@@ -1,0 +1,26 @@
+#pragma once
+
+// The workspace directory "Temp" beside the program, and pointing the archive operations'
+// output directory at it.
+
+#include <optional>
+#include <string_view>
+
+#include "platform/bounded_string.h"
+
+class CUnzipArchive;
+
+namespace workspace {
+
+// The program's directory (its path cut after the last backslash) followed by "Temp". None when
+// the path holds no backslash, and none when the program path or the result does not fit a
+// wide path of 260 characters: a cut path would name some other folder, which the workspace
+// clearing would then empty.
+std::optional<platform::WidePath> ComputeTempDir(std::u16string_view programPath);
+
+// The whole of the view's InitTempDir: computes the workspace from the program's own path into
+// `tempDir`, creates the folder when it is missing, and makes it the output directory of the
+// archive operations through `archive`. Without a workspace path nothing changes.
+void InitTempDir(platform::WidePath& tempDir, CUnzipArchive& archive);
+
+}  // namespace workspace
