@@ -1,0 +1,65 @@
+// Runs the workspace half of opening an archive, so the benchmark can time it on large
+// archives: the listing alone, or the whole flow of emptying the workspace, making the
+// placeholders and listing them.
+//
+// Usage: workspace_tool list|open ARCHIVE PROGRAM_DIR
+//   The workspace is PROGRAM_DIR/Temp (created when missing). `list` lists what the workspace
+//   holds against ARCHIVE; `open` clears it, creates ARCHIVE's placeholders, then lists.
+//   Prints "rows N packed P unpacked U"; exits 1 when the placeholders cannot be made.
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "archive/unzip_archive.h"
+#include "platform/device_path.h"
+#include "platform/program_path.h"
+#include "workspace/clear_directory.h"
+#include "workspace/listing.h"
+#include "workspace/listing_totals.h"
+#include "workspace/temp_dir.h"
+
+namespace {
+
+// Counts the rows; the view's list is a model and inserting into it is not what is timed here.
+class CountingList final : public workspace::ListingSink {
+  public:
+    int RowCount() override { return m_rows; }
+    void DeleteAllRows() override { m_rows = 0; }
+    void AttachRowImages() override {}
+    int InsertRow(workspace::ListRow, int) override {
+        ++m_rows;
+        return 1;
+    }
+    void SetColumnWidth(int, int) override {}
+
+  private:
+    int m_rows = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4 || (std::strcmp(argv[1], "list") != 0 && std::strcmp(argv[1], "open") != 0)) {
+        std::fprintf(stderr, "usage: workspace_tool list|open ARCHIVE PROGRAM_DIR\n");
+        return 2;
+    }
+    const bool open = std::strcmp(argv[1], "open") == 0;
+    const std::u16string archivePath = platform::DevicePathFromHost(argv[2]);
+    platform::SetProgramPath(platform::DevicePathFromHost(argv[3]) + u"\\viewer");
+
+    CUnzipArchive archive;
+    platform::WidePath tempDir{};
+    workspace::InitTempDir(tempDir, archive);
+    if (open) {
+        workspace::ClearDirectory(tempDir.data());
+        archive.SetPath(archivePath.c_str());
+        if (archive.CreatePlaceholders() != 1) {
+            return 1;
+        }
+    }
+    CountingList list;
+    workspace::RefreshList(tempDir.data(), archivePath.c_str(), list);
+    std::printf("rows %d packed %u unpacked %u\n", g_nFileCount, g_nTotalPacked, g_nTotalUnpacked);
+    return 0;
+}
