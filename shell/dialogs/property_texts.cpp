@@ -1,0 +1,47 @@
+#include "shell/dialogs/property_texts.h"
+
+#include <string>
+
+namespace property_texts {
+
+namespace {
+
+std::u16string Ascii(const std::string& text) {
+    return {text.begin(), text.end()};
+}
+
+}  // namespace
+
+std::int64_t CompressionRatio(std::uint32_t unpacked, std::uint32_t packed) {
+    if (unpacked == 0) {
+        return 0;
+    }
+    const std::int64_t u = unpacked;
+    const std::int64_t p = packed;
+    // |u - p| * 100 stays below 2^39, far inside 64 bits; C++ division truncates toward zero.
+    return (u - p) * 100 / u;
+}
+
+std::u16string RatioText(std::uint32_t unpacked, std::uint32_t packed) {
+    return Ascii(std::to_string(CompressionRatio(unpacked, packed)) + "%");
+}
+
+std::u16string DateTimeText(int year, int month, int day, int hour, int minute) {
+    return Ascii(std::to_string(year) + "/" + std::to_string(month) + "/" + std::to_string(day) +
+                 "  " + std::to_string(hour) + ":" + std::to_string(minute));
+}
+
+std::u16string ThousandsText(std::uint32_t value) {
+    const std::string digits = std::to_string(value);
+    const std::size_t head = digits.size() % 3;
+    std::string text = digits.substr(0, head);
+    for (std::size_t at = head; at < digits.size(); at += 3) {
+        if (!text.empty()) {
+            text += ',';
+        }
+        text += digits.substr(at, 3);
+    }
+    return Ascii(text);
+}
+
+}  // namespace property_texts

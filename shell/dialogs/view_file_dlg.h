@@ -1,0 +1,32 @@
+#pragma once
+
+// The View-file dialog: the text of one file of the workspace in a read-only, scrolling box. The
+// file is mapped read-only, its text runs to the first NUL or the end of the file, and the code
+// page is chosen from at most the first 1000 bytes before the whole text is converted once.
+
+#include <string>
+
+#include "framework/dialog.h"
+#include "platform/bounded_string.h"
+
+class CViewFileDlg : public framework::CDialog {
+  public:
+    // `filePath` is the wide path of the file in the workspace, at most 259 characters; a longer
+    // one is not cut (a cut path could name another file) and shows an empty box.
+    explicit CViewFileDlg(const char16_t* filePath, framework::CWnd* parent = nullptr);
+    ~CViewFileDlg() override;
+
+    bool OnInitDialog() override;
+
+    // The text the box shows.
+    const std::u16string& GetText() const { return m_strText; }
+
+  protected:
+    void DoDataExchange(framework::CDataExchange* pDX) override;
+
+  private:
+    void LoadFileText();
+
+    std::u16string m_strText;
+    platform::WidePath m_szFilePath{};
+};
