@@ -1,0 +1,136 @@
+// The commands on the open archive and its rows: View, Extract, Extract all, Comment and the two
+// Property commands. Each runs its dialog modally with no parent and calls the archive operations
+// on m_archive; those operations show their own failures.
+
+#include <string_view>
+
+#include "encoding/wide_name_to_bytes.h"
+#include "framework/list_ctrl.h"
+#include "framework/wait_cursor.h"
+#include "platform/bounded_string.h"
+#include "shell/dialogs/comment_dlg.h"
+#include "shell/dialogs/extract_to_dlg.h"
+#include "shell/dialogs/property_dlg.h"
+#include "shell/dialogs/view_file_dlg.h"
+#include "view/dunmere_unzip_view.h"
+#include "workspace/listing.h"
+
+namespace {
+
+constexpr auto kNameBytesCapacity = static_cast<std::int32_t>(platform::kNameBytes);
+
+// Points the archive operations at the destination the Extract-to dialog composed. A destination
+// that does not fit a wide path is refused rather than cut, since the cut path could name some
+// other folder; the command then extracts nothing.
+bool SetDestination(CUnzipArchive& archive, std::u16string_view destination,
+                    platform::NameBytes& bytes) {
+    platform::WidePath wide{};
+    if (!platform::CopyBounded(wide, destination)) {
+        return false;
+    }
+    bytes.fill('\0');
+    WideNameToBytes(bytes.data(), wide.data(), kNameBytesCapacity);
+    archive.SetOutputDir(bytes.data());
+    return true;
+}
+
+}  // namespace
+
+void CDunmereUnzipView::OnFileView() {
+    framework::CListCtrl& list = GetListCtrl();
+    const int row = list.GetNextItem(-1, framework::LVNI_SELECTED);
+    if (row < 0) {
+        return;
+    }
+    const std::u16string name = list.GetItemText(row, workspace::kNameColumn);
+
+    // Also points the output directory back at the workspace, after any Extract.
+    InitTempDir();
+    // Without a workspace there is nowhere to extract to, and a joined path that does not fit
+    // is not cut: the cut path could name another file. Either way nothing is shown.
+    if (m_szTempDir[0] == u'\0') {
+        return;
+    }
+    platform::WidePath path{};
+    if (!platform::CopyBounded(path, platform::BoundedView(m_szTempDir)) ||
+        !platform::AppendBounded(path, std::u16string_view(u"\\")) ||
+        !platform::AppendBounded(path, std::u16string_view(name))) {
+        return;
+    }
+    platform::NameBytes bytes{};
+    WideNameToBytes(bytes.data(), path.data(), kNameBytesCapacity);
+    // The entry lands over its placeholder. A failure has shown its boxes; the viewer opens
+    // regardless, on whatever the workspace file now holds.
+    m_archive.ExtractEntry(bytes.data());
+
+    CViewFileDlg dialog(path.data());
+    dialog.DoModal();
+}
+
+void CDunmereUnzipView::OnFileExtract() {
+    CExtractToDlg dialog;
+    if (dialog.DoModal() != framework::IDOK) {
+        return;
+    }
+    platform::NameBytes bytes{};
+    if (!SetDestination(m_archive, dialog.GetDestination(), bytes)) {
+        return;
+    }
+    // The selected rows in increasing index order, each under its own wait cursor. The name
+    // buffer is reused: each conversion rewrites it from its first byte.
+    framework::CListCtrl& list = GetListCtrl();
+    for (int row = list.GetNextItem(-1, framework::LVNI_SELECTED); row >= 0;
+         row = list.GetNextItem(row, framework::LVNI_SELECTED)) {
+        framework::CWaitCursor wait;
+        platform::WidePath name{};
+        if (!platform::CopyBounded(
+                name, std::u16string_view(list.GetItemText(row, workspace::kNameColumn)))) {
+            continue;
+        }
+        WideNameToBytes(bytes.data(), name.data(), kNameBytesCapacity);
+        m_archive.ExtractEntry(bytes.data());
+    }
+}
+
+void CDunmereUnzipView::OnFileExtractAll() {
+    CExtractToDlg dialog;
+    if (dialog.DoModal() != framework::IDOK) {
+        return;
+    }
+    framework::CWaitCursor wait;
+    platform::NameBytes bytes{};
+    if (!SetDestination(m_archive, dialog.GetDestination(), bytes)) {
+        return;
+    }
+    m_archive.ExtractAll();
+}
+
+void CDunmereUnzipView::OnFileComment() {
+    CCommentDlg dialog(m_szZipPath.data());
+    dialog.DoModal();
+}
+
+void CDunmereUnzipView::OnFileProperty() {
+    m_bArchiveProperty = 0;
+    framework::CListCtrl& list = GetListCtrl();
+    const int row = list.GetNextItem(-1, framework::LVNI_SELECTED);
+    if (row < 0) {
+        return;
+    }
+    platform::WidePath name{};
+    if (!platform::CopyBounded(
+            name, std::u16string_view(list.GetItemText(row, workspace::kNameColumn)))) {
+        return;
+    }
+    ShowProperty(name.data());
+}
+
+void CDunmereUnzipView::OnArchiveProperty() {
+    m_bArchiveProperty = 1;
+    ShowProperty(nullptr);
+}
+
+void CDunmereUnzipView::ShowProperty(const char16_t* name) {
+    CPropertyDlg dialog(m_bArchiveProperty, m_szZipPath.data(), name);
+    dialog.DoModal();
+}

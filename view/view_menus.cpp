@@ -1,0 +1,73 @@
+// The list's gestures: tap-and-hold opens the row menu over a row or, with an archive open, the
+// archive menu over empty space; a double tap and the Enter key run View.
+
+#include <minizip/unzip.h>
+
+#include "framework/list_ctrl.h"
+#include "framework/menu.h"
+#include "view/dunmere_unzip_view.h"
+#include "view/resource_ids.h"
+
+namespace {
+
+constexpr unsigned kEnter = 13;
+// The popup's top edge sits this far below the client point; the client point itself is
+// handed on as the screen position, as the handheld's full-screen window allowed.
+constexpr int kPopupOffsetY = 26;
+
+}  // namespace
+
+void CDunmereUnzipView::OnTapAndHold(framework::Point screen) {
+    framework::Point client = screen;
+    ScreenToClient(&client);
+
+    framework::CListCtrl& list = GetListCtrl();
+    unsigned flags = 0;
+    const int row = list.HitTest(client, &flags);
+    // A hold on a row's name adds that row to the selection; elsewhere on the row the
+    // selection stays as it was.
+    if ((flags & framework::LVHT_ONITEMLABEL) != 0) {
+        list.SetItemState(row, framework::LVIS_SELECTED, framework::LVIS_SELECTED);
+    }
+
+    // The menu is loaded afresh for each gesture and released when it goes out of scope.
+    framework::CMenu menu;
+    framework::CMenu* popup = nullptr;
+    if (row >= 0) {
+        if (!menu.LoadMenu(ids::IDR_ROW_MENU)) {
+            return;
+        }
+        popup = menu.GetSubMenu(0);
+    } else if (m_bOpened != 0) {
+        if (!menu.LoadMenu(ids::IDR_ARCHIVE_MENU)) {
+            return;
+        }
+        popup = menu.GetSubMenu(0);
+        // A record that could not be read stays cleared, so an unreadable archive offers no
+        // comment either, as the Comment command's own rule decides.
+        unz_global_info info{};
+        m_archive.GetGlobalInfo(&info);
+        if (popup != nullptr && info.size_comment == 0) {
+            popup->EnableMenuItem(ids::ID_FILE_COMMENT,
+                                  framework::MF_BYCOMMAND | framework::MF_GRAYED);
+        }
+    }
+    if (popup == nullptr) {
+        return;
+    }
+    popup->TrackPopupMenu(framework::TPM_LEFTALIGN | framework::TPM_TOPALIGN, client.x,
+                          client.y + kPopupOffsetY, this);
+}
+
+void CDunmereUnzipView::OnDblClk() {
+    // Where the tap landed does not matter: View acts on the first selected row.
+    OnFileView();
+}
+
+void CDunmereUnzipView::OnChar(unsigned character, unsigned repeatCount, unsigned flags) {
+    if (character == kEnter) {
+        OnFileView();
+    }
+    // The list's own key handling follows for every character.
+    CListView::OnChar(character, repeatCount, flags);
+}
