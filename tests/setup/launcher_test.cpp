@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/setup/program_run.h"
+#include "tests/setup/recording_script.h"
+#include "tests/support/temp_dir.h"
+
+namespace setup_test {
+namespace {
+
+constexpr const char* kMessageLine = "CESetup: Can not find Microsoft ActiveSync!\n";
+constexpr const char* kKeySection =
+    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\"
+    "CEAPPMGR.EXE]\n";
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (auto pos = text.find(part); pos != std::string::npos; pos = text.find(part, pos + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+std::string HexList(const std::string& bytes) {
+    std::string list;
+    for (const char c : bytes) {
+        static constexpr char kDigits[] = "0123456789abcdef";
+        const auto b = static_cast<unsigned char>(c);
+        if (!list.empty()) {
+            list += ',';
+        }
+        list += kDigits[b >> 4];
+        list += kDigits[b & 0xF];
+    }
+    return list;
+}
+
+// The escaped form of a path as a quoted .reg string.
+std::string Quoted(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '\\' || c == '"') {
+            out += '\\';
+        }
+        out += c;
+    }
+    return out + "\"";
+}
+
+// One launcher run: a registry folder, a folder holding the application manager stand-in, and
+// another folder as the launcher's working directory.
+class LauncherTest : public testing::Test {
+  protected:
+    LauncherTest() : m_script(m_tools.Path(), "appmgr") {
+        std::filesystem::create_directory(m_registry / "reg");
+        std::filesystem::create_directory(m_registry / "work");
+    }
+
+    ~LauncherTest() override {
+        // Whatever a test did, no stand-in is left waiting.
+        m_script.Release();
+    }
+
+    void WriteMachineHive(const std::string& text) const {
+        std::ofstream(m_registry / "reg" / "HKLM.reg") << text;
+    }
+
+    // The hive with the application manager's default value in `valueData` form.
+    void WriteAppPath(const std::string& valueData) const {
+        WriteMachineHive(std::string("REGEDIT4\n\n") + kKeySection + "@=" + valueData + "\n");
+    }
+
+    std::filesystem::path WorkDirectory() const { return m_registry / "work"; }
+
+    ProgramRun RunLauncher(std::map<std::string, std::optional<std::string>> environment = {}) {
+        environment.emplace("DUNMERE_REGISTRY_DIR", (m_registry / "reg").string());
+        // No desktop session: the message goes to standard error only.
+        environment.emplace("DISPLAY", std::nullopt);
+        environment.emplace("WAYLAND_DISPLAY", std::nullopt);
+        return RunProgram({CESETUP_PATH, {}, WorkDirectory(), environment}, m_registry.Path());
+    }
+
+    test_support::TempDir m_registry;
+    test_support::TempDir m_tools;
+    RecordingScript m_script;
+};
+
+TEST_F(LauncherTest, StartsTheAppManagerOnTheDescriptionInItsOwnDirectory) {
+    WriteAppPath(Quoted(m_script.Path().string()));
+    const ProgramRun run = RunLauncher();
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.standardError, "");
+
+    // The stand-in is still waiting for its release, so the launcher did not wait for it.
+    m_script.Release();
+    EXPECT_EQ(m_script.WaitForRecord(), ExpectedRecord({".\\unzip.ini"}, WorkDirectory()));
+}
+
+// The message cases: exactly one message, exit code 0, nothing started.
+struct MessageRow {
+    const char* name;
+    std::string hive;  // "" for no hive file at all
+};
+
+void PrintTo(const MessageRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class LauncherMessageTest : public LauncherTest, public testing::WithParamInterface<MessageRow> {};
+
+TEST_P(LauncherMessageTest, ShowsTheMessageOnceAndEnds) {
+    if (!GetParam().hive.empty()) {
+        WriteMachineHive(GetParam().hive);
+    }
+    const ProgramRun run = RunLauncher();
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Occurrences(run.standardError, kMessageLine), 1u) << run.standardError;
+    EXPECT_EQ(run.standardOutput, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Registry, LauncherMessageTest,
+    testing::Values(
+        MessageRow{"NoHiveFile", ""},
+        MessageRow{"KeyMissing",
+                   "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows]\n@=\"x\"\n"},
+        MessageRow{"OnlyANamedValue",
+                   std::string("REGEDIT4\n\n") + kKeySection + "\"Path\"=\"/usr/bin\"\n"},
+        MessageRow{"DamagedHive", std::string("REGEDIT4\n\n") + kKeySection + "@=\"/usr/bi"}),
+    [](const testing::TestParamInfo<MessageRow>& info) { return std::string(info.param.name); });
+
+TEST_F(LauncherTest, KeyMissingWithoutAnyHiveFolder) {
+    std::filesystem::remove_all(m_registry / "reg");
+    const ProgramRun run = RunLauncher();
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.standardError, kMessageLine);
+}
+
+// A path of exactly `length` bytes to a copy of the stand-in, made with a padding folder.
+std::filesystem::path ScriptPathOfLength(const std::filesystem::path& base, std::size_t length,
+                                         const RecordingScript& script) {
+    const std::string name = "/appmgr";
+    const std::size_t padding = length - base.string().size() - 1 - name.size();
+    const std::filesystem::path folder = base / std::string(padding, 'p');
+    std::filesystem::create_directory(folder);
+    const std::filesystem::path path = folder.string() + name;
+    std::filesystem::copy_file(script.Path(), path);
+    EXPECT_EQ(path.string().size(), length);
+    return path;
+}
+
+TEST_F(LauncherTest, APathOf259BytesFitsTheBufferWithItsTerminator) {
+    WriteAppPath(Quoted(ScriptPathOfLength(m_tools.Path(), 259, m_script).string()));
+    const ProgramRun run = RunLauncher();
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.standardError, "");
+    m_script.Release();
+    EXPECT_EQ(m_script.WaitForRecord(), ExpectedRecord({".\\unzip.ini"}, WorkDirectory()));
+}
+
+TEST_F(LauncherTest, APathOf260BytesDoesNotFitAndStartsNothing) {
+    WriteAppPath(Quoted(ScriptPathOfLength(m_tools.Path(), 260, m_script).string()));
+    const ProgramRun run = RunLauncher();
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.standardError, kMessageLine);
+    m_script.Release();
+    EXPECT_EQ(m_script.Record(), "");
+}
+
+TEST_F(LauncherTest, BinaryFillingAllTheBufferWithoutTerminatorDoesNotFit) {
+    // 260 bytes with no NUL would leave the path unterminated.
+    WriteAppPath("hex:" + HexList(ScriptPathOfLength(m_tools.Path(), 260, m_script).string()));
+    const ProgramRun run = RunLauncher();
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.standardError, kMessageLine);
+}
+
+// Values of other types than a string, taken unchanged as the path.
+struct TypeRow {
+    const char* name;
+    std::string prefix;   // "hex:" or "hex(N):"
+    bool withTerminator;  // a NUL byte after the path's bytes
+};
+
+void PrintTo(const TypeRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class LauncherValueTypeTest : public LauncherTest, public testing::WithParamInterface<TypeRow> {};
+
+TEST_P(LauncherValueTypeTest, TakesTheBytesAsThePath) {
+    std::string bytes = m_script.Path().string();
+    if (GetParam().withTerminator) {
+        bytes.push_back('\0');
+    }
+    WriteAppPath(GetParam().prefix + HexList(bytes));
+    const ProgramRun run = RunLauncher();
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.standardError, "");
+    m_script.Release();
+    EXPECT_EQ(m_script.WaitForRecord(), ExpectedRecord({".\\unzip.ini"}, WorkDirectory()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, LauncherValueTypeTest,
+                         testing::Values(TypeRow{"BinaryWithoutTerminator", "hex:", false},
+                                         TypeRow{"BinaryWithTerminator", "hex:", true},
+                                         TypeRow{"ExpandString", "hex(2):", true},
+                                         TypeRow{"MultiString", "hex(7):", true}),
+                         [](const testing::TestParamInfo<TypeRow>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Values that start nothing: no message, exit code 0. "@TOOLS@" is the folder holding a plain
+// document "readme.txt" and an empty "folder".
+struct NothingRow {
+    const char* name;
+    std::string valueData;
+};
+
+void PrintTo(const NothingRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class LauncherStartsNothingTest : public LauncherTest,
+                                  public testing::WithParamInterface<NothingRow> {};
+
+TEST_P(LauncherStartsNothingTest, ReportsNothing) {
+    std::ofstream(m_tools / "readme.txt") << "not a program\n";
+    std::filesystem::create_directory(m_tools / "folder");
+    std::string data = GetParam().valueData;
+    if (const auto at = data.find("@TOOLS@"); at != std::string::npos) {
+        data.replace(at, 7, m_tools.Path().string());
+    }
+    WriteAppPath(data);
+    const ProgramRun run = RunLauncher();
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.standardError, "");
+    EXPECT_EQ(run.standardOutput, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, LauncherStartsNothingTest,
+                         testing::Values(NothingRow{"NoSuchFile", "\"/nonexistent/CEAPPMGR.EXE\""},
+                                         NothingRow{"EmptyString", "\"\""},
+                                         NothingRow{"DwordIsNoPath", "dword:00000001"},
+                                         NothingRow{"PlainDocument", "\"@TOOLS@/readme.txt\""},
+                                         NothingRow{"Folder", "\"@TOOLS@/folder\""}),
+                         [](const testing::TestParamInfo<NothingRow>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(LauncherTest, ShowsTheMessageAsADialogAndWaitsForIt) {
+    // A stand-in for the session's dialog tool that takes a moment before it records, so a
+    // launcher that did not wait for it would end before the record exists.
+    test_support::TempDir bin;
+    const auto record = bin / "zenity.record";
+    {
+        std::ofstream tool(bin / "zenity");
+        tool << "#!/bin/sh\n/bin/sleep 0.3\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '"
+             << record.string() << "'\n";
+    }
+    std::filesystem::permissions(bin / "zenity", std::filesystem::perms::owner_all);
+
+    const ProgramRun run = RunLauncher({{"PATH", bin.Path().string()}, {"DISPLAY", ":7"}});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.standardError, kMessageLine);
+    std::ifstream in(record);
+    const std::string args{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(args,
+              "--error\n--no-markup\n--title\nCESetup\n--text\n"
+              "Can not find Microsoft ActiveSync!\n");
+}
+
+}  // namespace
+}  // namespace setup_test
