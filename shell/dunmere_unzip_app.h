@@ -1,0 +1,23 @@
+#pragma once
+
+// The application: it names the registry location of the recent archives, registers the
+// single-document template of the document, the main frame and the list view, and opens the
+// archive named on the command line the same way the Open dialog's choice is opened.
+
+#include "framework/win_app.h"
+
+class CDunmereUnzipView;
+
+class CDunmereUnzipApp : public framework::CWinApp {
+  public:
+    CDunmereUnzipApp();
+    ~CDunmereUnzipApp() override;
+
+    bool InitInstance() override;
+
+    // The About command: runs the About box.
+    void OnAppAbout();
+
+    // The one view, while the main frame exists.
+    CDunmereUnzipView* GetView() const;
+};

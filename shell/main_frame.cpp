@@ -1,0 +1,82 @@
+#include "shell/main_frame.h"
+
+#include <algorithm>
+#include <array>
+#include <new>
+
+#include "framework/command_bar.h"
+#include "framework/resource_module.h"
+#include "view/command_bar_tooltips.h"
+#include "view/resource_ids.h"
+
+namespace {
+
+using framework::TBBUTTON;
+using framework::TBSTATE_ENABLED;
+using framework::TBSTYLE_BUTTON;
+using framework::TBSTYLE_SEP;
+
+// Open and Close, a separator, then View, Extract and Extract all; the images are the strip's
+// five pictures in the same order. Whether a button is enabled follows the view's rules.
+constexpr std::array<TBBUTTON, 6> kButtons = {{
+    {0, framework::ID_FILE_OPEN, TBSTATE_ENABLED, TBSTYLE_BUTTON, 0, -1},
+    {1, framework::ID_FILE_CLOSE, TBSTATE_ENABLED, TBSTYLE_BUTTON, 0, -1},
+    {0, 0, TBSTATE_ENABLED, TBSTYLE_SEP, 0, -1},
+    {2, ids::ID_FILE_VIEW, TBSTATE_ENABLED, TBSTYLE_BUTTON, 0, -1},
+    {3, ids::ID_FILE_EXTRACT, TBSTATE_ENABLED, TBSTYLE_BUTTON, 0, -1},
+    {4, ids::ID_FILE_EXTRACT_ALL, TBSTATE_ENABLED, TBSTYLE_BUTTON, 0, -1},
+}};
+
+constexpr std::size_t kStringBufferChars = 256;
+
+}  // namespace
+
+CMainFrame::CMainFrame() = default;
+
+CMainFrame::~CMainFrame() = default;
+
+bool CMainFrame::PreCreateWindow(framework::CREATESTRUCT& cs) {
+    return CFrameWnd::PreCreateWindow(cs);
+}
+
+int CMainFrame::OnCreate(framework::CREATESTRUCT* cs) {
+    if (CFrameWnd::OnCreate(cs) == -1) {
+        return -1;
+    }
+    if (m_wndCommandBar.AddBitmap(ids::IDB_COMMAND_BAR, ids::kCommandBarImageCount,
+                                  ids::kSmallImageSize, ids::kSmallImageSize) == -1 ||
+        !m_wndCommandBar.AddButtons(kButtons)) {
+        return -1;
+    }
+    // The close button only: no help and no OK button.
+    if (!m_wndCommandBar.AddAdornments(0)) {
+        return -1;
+    }
+    for (std::size_t i = 0; i < g_pszToolTips.size(); ++i) {
+        g_pszToolTips[i] = LoadStringCopy(ids::IDS_TOOLTIP_FIRST + static_cast<std::uint32_t>(i));
+    }
+    return 0;
+}
+
+void CMainFrame::OnDestroy() {
+    CFrameWnd::OnDestroy();
+    for (std::unique_ptr<char16_t[]>& text : g_pszToolTips) {
+        text.reset();
+    }
+}
+
+void CMainFrame::OnHibernate() {
+    // This frame is gone when Close returns.
+    Close();
+}
+
+std::unique_ptr<char16_t[]> CMainFrame::LoadStringCopy(std::uint32_t id) {
+    std::array<char16_t, kStringBufferChars> buffer{};
+    const auto length = static_cast<std::size_t>(std::max(0, framework::LoadString(id, buffer)));
+    std::unique_ptr<char16_t[]> copy(new (std::nothrow) char16_t[length + 1]);
+    if (copy) {
+        std::copy_n(buffer.data(), length, copy.get());
+        copy[length] = u'\0';
+    }
+    return copy;
+}

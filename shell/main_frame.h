@@ -1,0 +1,26 @@
+#pragma once
+
+// The main frame: the window around the list view, with the command bar that holds the File
+// menu, the five buttons and the close button. It makes the command bar's tooltip texts when it
+// is created and frees them when it is destroyed, and closes on the low-memory request.
+
+#include <cstdint>
+#include <memory>
+
+#include "framework/frame_wnd.h"
+
+class CMainFrame : public framework::CFrameWnd {
+  public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    bool PreCreateWindow(framework::CREATESTRUCT& cs) override;
+    int OnCreate(framework::CREATESTRUCT* cs) override;
+    void OnDestroy() override;
+    // Closes exactly as the close button does; the workspace is left as it is.
+    void OnHibernate() override;
+
+    // A heap copy of string `id` (at most 255 characters) that the caller owns; an empty text
+    // when the string is missing, null when no memory can be had.
+    static std::unique_ptr<char16_t[]> LoadStringCopy(std::uint32_t id);
+};

@@ -1,0 +1,71 @@
+#include "view/dunmere_unzip_view.h"
+
+#include "framework/frame_wnd.h"
+#include "framework/header_ctrl.h"
+#include "framework/resource_module.h"
+#include "view/command_bar_tooltips.h"
+#include "view/resource_ids.h"
+
+namespace {
+
+constexpr int kNameColumnWidth = 120;
+
+}  // namespace
+
+CDunmereUnzipView::CDunmereUnzipView() {
+    // The workspace path is known from the start, so the archive operations write into it
+    // even before the first open; nothing is opened or listed yet.
+    InitTempDir();
+    m_bOpened = 0;
+    for (platform::WidePath& slot : m_szRecent) {
+        slot.fill(u'\0');
+    }
+    LoadRecentFiles();
+
+    MapOpenCommands();
+    MapRecentFileCommands();
+    MapArchiveCommands();
+    MapEnablementRules();
+}
+
+CDunmereUnzipView::~CDunmereUnzipView() {
+    // The image list goes first, then the archive accessor (members in reverse order); the
+    // workspace keeps whatever it holds.
+    m_imageList.DeleteImageList();
+}
+
+std::u16string_view CDunmereUnzipView::GetRecentSlot(int slot) const {
+    if (slot < 0 || slot >= view::kRecentFileCount) {
+        return {};
+    }
+    return platform::BoundedView(m_szRecent[static_cast<std::size_t>(slot)]);
+}
+
+bool CDunmereUnzipView::PreCreateWindow(framework::CREATESTRUCT& cs) {
+    // Report view with columns, the selection visible without focus, rows kept sorted by name.
+    // No single-selection style: several rows can be selected at once.
+    cs.style |= framework::LVS_REPORT | framework::LVS_SHOWSELALWAYS | framework::LVS_SORTASCENDING;
+    // Without the image the rows simply show no picture, so the result is not examined.
+    m_imageList.Create(ids::IDB_ROW_IMAGE, ids::kSmallImageSize, 1, framework::kWhite);
+    return CListView::PreCreateWindow(cs);
+}
+
+void CDunmereUnzipView::OnInitialUpdate() {
+    CListView::OnInitialUpdate();
+    view::HandOverToolTips(GetParentFrame());
+
+    framework::CListCtrl& list = GetListCtrl();
+    list.SetExtendedStyle(framework::LVS_EX_FULLROWSELECT);
+    // The framework may run the first update again; the columns made the first time stay.
+    framework::CHeaderCtrl* header = list.GetHeaderCtrl();
+    if (header != nullptr && header->GetItemCount() != 0) {
+        return;
+    }
+    const auto heading = [](std::uint32_t id) { return framework::LoadString(id).value_or(u""); };
+    list.InsertColumn(workspace::kNameColumn, heading(ids::IDS_COLUMN_NAME));
+    list.InsertColumn(workspace::kTimeColumn, heading(ids::IDS_COLUMN_TIME));
+    list.InsertColumn(workspace::kSizeColumn, heading(ids::IDS_COLUMN_SIZE));
+    list.SetColumnWidth(workspace::kNameColumn, kNameColumnWidth);
+    list.SetColumnWidth(workspace::kTimeColumn, workspace::kTimeColumnWidth);
+    list.SetColumnWidth(workspace::kSizeColumn, workspace::kSizeColumnWidth);
+}

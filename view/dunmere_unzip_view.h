@@ -1,0 +1,99 @@
+#pragma once
+
+// The program's one view: a report list with one row per file of the open archive. It holds
+// the whole state of the open archive and runs the open flow: empty the workspace, make one
+// empty placeholder per file entry there, then list the workspace.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "archive/unzip_archive.h"
+#include "framework/image_list.h"
+#include "framework/list_view.h"
+#include "platform/bounded_string.h"
+#include "view/registry_location.h"
+#include "view/wait_cursor_hook.h"
+#include "workspace/listing.h"
+
+class CDunmereUnzipView : public framework::CListView, private workspace::ListingSink {
+  public:
+    CDunmereUnzipView();
+    ~CDunmereUnzipView() override;
+
+    // Opens the archive named by m_szZipPath.
+    void OpenArchive();
+    // What the Open command does once a path has been chosen, for any caller that chose one
+    // (the Open dialog, the command line): remembers it in both recent lists and opens it.
+    void OpenChosenArchive(std::u16string_view path);
+
+    // The state the commands and the driver look at.
+    bool IsArchiveOpened() const { return m_bOpened != 0; }
+    std::u16string_view GetZipPath() const { return platform::BoundedView(m_szZipPath); }
+    std::u16string_view GetTempDir() const { return platform::BoundedView(m_szTempDir); }
+    std::u16string_view GetRecentSlot(int slot) const;
+
+    bool PreCreateWindow(framework::CREATESTRUCT& cs) override;
+    void OnInitialUpdate() override;
+    void OnDraw() override {}
+
+  protected:
+    void OnDblClk() override;
+    void OnTapAndHold(framework::Point screen) override;
+    void OnChar(unsigned character, unsigned repeatCount, unsigned flags) override;
+
+  private:
+    // Message map, by concern.
+    void MapOpenCommands();
+    void MapRecentFileCommands();
+    void MapArchiveCommands();
+    void MapEnablementRules();
+
+    // Open, Close and Exit.
+    void OnFileOpen();
+    void OnFileClose();
+    void OnAppExit();
+
+    // The view's recent slots over the registry.
+    void LoadRecentFiles();
+    bool IsRecentFile() const;
+    void AddRecentFile();
+    void OnRecentFile(framework::CommandId id);
+
+    // Commands on the archive and its rows.
+    void OnFileView();
+    void OnFileExtract();
+    void OnFileExtractAll();
+    void OnFileComment();
+    void OnFileProperty();
+    void OnArchiveProperty();
+    void OnFileAbout();
+    // Runs the Property dialog in the mode m_bArchiveProperty holds, for `name` (null: none).
+    void ShowProperty(const char16_t* name);
+
+    // Enablement rules.
+    void OnUpdateNeedsSelection(framework::CCmdUI* cmdUI);
+    void OnUpdateNeedsArchive(framework::CCmdUI* cmdUI);
+    void OnUpdateComment(framework::CCmdUI* cmdUI);
+
+    // The workspace and the listing.
+    void InitTempDir();
+    void ClearDirectory(const char16_t* path);
+    void RefreshList();
+    int InsertRow(workspace::ListRow row, int n) override;
+
+    // How the listing reaches the list control.
+    int RowCount() override;
+    void DeleteAllRows() override;
+    void AttachRowImages() override;
+    void SetColumnWidth(int column, int width) override;
+
+    std::array<platform::WidePath, view::kRecentFileCount> m_szRecent{};
+    platform::WidePath m_szZipPath{};
+    std::int32_t m_bArchiveProperty = 0;
+    std::int32_t m_bOpened = 0;
+    CUnzipArchive m_archive;
+    framework::CImageList m_imageList;
+    platform::WidePath m_szTempDir{};
+    view::FrameworkWaitCursor m_waitCursor;
+};

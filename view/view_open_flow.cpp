@@ -1,0 +1,93 @@
+// The open flow and the three commands around it: Open, Close and Exit.
+
+#include "framework/file_dialog.h"
+#include "framework/frame_wnd.h"
+#include "framework/message_box.h"
+#include "framework/wait_cursor.h"
+#include "framework/win_app.h"
+#include "view/dunmere_unzip_view.h"
+#include "view/resource_ids.h"
+#include "workspace/listing_totals.h"
+
+namespace {
+
+constexpr const char16_t* kZipFilter = u"Zip Files (*.zip)|*.zip||";
+
+}  // namespace
+
+void CDunmereUnzipView::MapOpenCommands() {
+    MessageMap().OnCommand(framework::ID_FILE_OPEN, [this] { OnFileOpen(); });
+    MessageMap().OnCommand(framework::ID_FILE_CLOSE, [this] { OnFileClose(); });
+    MessageMap().OnCommand(framework::ID_APP_EXIT, [this] { OnAppExit(); });
+}
+
+void CDunmereUnzipView::OpenArchive() {
+    framework::CWaitCursor wait;
+    g_nFileCount = 0;
+    g_nTotalPacked = 0;
+    g_nTotalUnpacked = 0;
+    // Placeholders land in the workspace, whatever an extraction pointed the output at.
+    InitTempDir();
+    ClearDirectory(m_szTempDir.data());
+    m_archive.SetPath(m_szZipPath.data());
+    const bool created = m_archive.CreatePlaceholders() != 0;
+    // The list is refreshed either way, so after a failure it shows exactly what the workspace
+    // holds: nothing, or the placeholders made before the failure.
+    RefreshList();
+    m_bOpened = created ? 1 : 0;
+    if (!created) {
+        framework::AfxMessageBox(ids::IDS_FILE_OPEN_FAILURE, framework::MB_ICONEXCLAMATION);
+    }
+}
+
+void CDunmereUnzipView::OpenChosenArchive(std::u16string_view path) {
+    // A path that does not fit the view's buffers is not cut, since a cut path would name
+    // another file: it is not remembered, and the open flow fails on the empty path.
+    platform::WidePath chosen{};
+    if (platform::CopyBounded(chosen, path)) {
+        m_szZipPath = chosen;
+        // Both lists remember the path before it is opened, so one that fails is still there.
+        framework::CFrameWnd* frame = GetParentFrame();
+        if (frame != nullptr && frame->GetApp() != nullptr) {
+            frame->GetApp()->AddToRecentFileList(GetZipPath());
+        }
+        if (!IsRecentFile()) {
+            AddRecentFile();
+        }
+    } else {
+        m_szZipPath.fill(u'\0');
+    }
+    OpenArchive();
+}
+
+void CDunmereUnzipView::OnFileOpen() {
+    // The path is forgotten first: a cancelled dialog leaves it empty.
+    m_szZipPath.fill(u'\0');
+    framework::CFileDialog dialog(true, nullptr, nullptr,
+                                  framework::OFN_HIDEREADONLY | framework::OFN_OVERWRITEPROMPT,
+                                  kZipFilter, nullptr);
+    if (dialog.DoModal() != framework::IDOK) {
+        return;
+    }
+    OpenChosenArchive(dialog.GetPathName());
+}
+
+void CDunmereUnzipView::OnFileClose() {
+    ClearDirectory(m_szTempDir.data());
+    m_bOpened = 0;
+    // The workspace is empty now, so the list empties and the file count drops to 0; the
+    // archive path and the size totals stay until the next open.
+    RefreshList();
+}
+
+void CDunmereUnzipView::OnAppExit() {
+    // Exit is the one way out that empties the workspace.
+    ClearDirectory(m_szTempDir.data());
+    framework::CFrameWnd* frame = GetParentFrame();
+    framework::CWinApp* app = frame != nullptr ? frame->GetApp() : nullptr;
+    framework::CFrameWnd* mainWindow = app != nullptr ? app->GetMainWnd() : frame;
+    if (mainWindow != nullptr) {
+        // The frame, and this view with it, are gone when Close returns.
+        mainWindow->Close();
+    }
+}
