@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# CreatePlaceholders of 100,000 empty entries into an empty folder against `unzip -qoj` of the
+# same archive into an empty folder, best of 3 each (a fresh folder for every run); ours must
+# not be slower.
+set -euo pipefail
+source "$BENCH_LIB"
+tool="$BUILD_DIR/bench/archive_tool"
+zip="$WORK_DIR/empty100k.zip"
+
+if [ ! -f "$zip" ]; then
+    python3 - "$zip" <<'PY'
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_STORED) as z:
+    for i in range(100000):
+        z.writestr(zipfile.ZipInfo('docs/file%06d.txt' % i, (2002, 4, 15, 13, 26, 36)), b'')
+PY
+fi
+
+# Each run gets its own empty folder; making it is not part of the time.
+fresh() { mktemp -d -p "$WORK_DIR" run.XXXXXX; }
+run_ours() { "$tool" placeholders "$zip" "$(cat "$WORK_DIR/next")"; }
+run_unzip() { unzip -qoj "$zip" -d "$(cat "$WORK_DIR/next")"; }
+best_fresh() {
+    local best="" t
+    for _ in 1 2 3; do
+        fresh >"$WORK_DIR/next"
+        sync
+        t=$(seconds "$@")
+        if [ -z "$best" ] || [ "$(echo "$t < $best" | bc -l)" = 1 ]; then best=$t; fi
+        rm -rf "$(cat "$WORK_DIR/next")"
+    done
+    echo "$best"
+}
+ours=$(best_fresh run_ours)
+unzip_t=$(best_fresh run_unzip)
+
+check=$(fresh)
+"$tool" placeholders "$zip" "$check" >/dev/null
+count=$(find "$check" -type f -size 0 | wc -l)
+rm -rf "$check"
+if [ "$count" -ne 100000 ]; then
+    echo "create_placeholders: $count placeholders, expected 100000" >&2
+    exit 1
+fi
+report "placeholders 100,000 entries" "$ours" "unzip -qoj" "$unzip_t" 1.0
