@@ -1,29 +1,163 @@
 #include "platform/byte_file_output.h"
 
-#include <utility>
+#include <dirent.h>
+#include <fcntl.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <vector>
+
+#include "platform/ascii_fold.h"
+#include "platform/host_entry.h"
+#include "platform/path_components.h"
+#include "platform/settings.h"
+#include "platform/text_utf.h"
+#include "platform/unique_dir.h"
 
 namespace platform {
 
-// Placeholder until the output lands.
-struct ByteFileOutput::DirectoryIndex {};
+// The names of one host directory by folded name, and the directory's real host path (its
+// own components matched case-insensitively).
+struct ByteFileOutput::DirectoryIndex {
+    std::string hostPath;
+    std::unordered_map<std::string, std::string> names;
+};
 
-OutputFile::OutputFile(OutputFile&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
-OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
-    m_fd = std::exchange(other.m_fd, -1);
-    return *this;
+std::size_t OutputFile::Write(const void* data, std::size_t count) {
+    if (!m_fd.Valid() || data == nullptr) {
+        return 0;
+    }
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    std::size_t done = 0;
+    while (done < count) {
+        const std::size_t chunk = std::min<std::size_t>(count - done, SSIZE_MAX);
+        const ssize_t n = ::write(m_fd.Get(), bytes + done, chunk);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            break;  // ENOSPC, EFBIG, EIO...: the count tells the caller
+        }
+        if (n == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
 }
-OutputFile::~OutputFile() = default;
-std::size_t OutputFile::Write(const void*, std::size_t) {
-    return 0;
-}
+
 bool OutputFile::Close() {
-    return false;
+    return m_fd.Close();
 }
 
-ByteFileOutput::ByteFileOutput() = default;
+ByteFileOutput::ByteFileOutput() : m_codePage(AnsiCodePage()) {}
+
 ByteFileOutput::~ByteFileOutput() = default;
-std::optional<OutputFile> ByteFileOutput::Create(const char*) {
-    return std::nullopt;
+
+std::u16string ByteFileOutput::DecodeName(std::string_view bytes) {
+    if (!m_serviceTried) {
+        m_service = CreateMultiLanguage();
+        m_serviceTried = true;
+    }
+    if (m_service && !bytes.empty() && bytes.size() < UINT32_MAX / 2) {
+        // No code page makes more than one wide character of one byte, except surrogate pairs
+        // of four-byte sequences; twice the byte count is always room enough.
+        std::vector<char16_t> wide(bytes.size() * 2 + 2);
+        std::uint32_t mode = 0;
+        auto sourceSize = static_cast<std::uint32_t>(bytes.size());
+        auto destSize = static_cast<std::uint32_t>(wide.size());
+        const long status = m_service->ConvertStringToUnicode(&mode, m_codePage, bytes.data(),
+                                                              &sourceSize, wide.data(), &destSize);
+        if (status >= 0 && destSize > 0 && destSize <= wide.size()) {
+            std::u16string name(wide.data(), destSize);
+            const auto nul = name.find(u'\0');
+            if (nul != std::u16string::npos) {
+                name.resize(nul);
+            }
+            if (!name.empty()) {
+                return name;
+            }
+        }
+    }
+    // Taken as host bytes, with '\\' kept as the separator it is in a device path.
+    std::u16string name;
+    for (;;) {
+        const auto cut = bytes.find('\\');
+        name.append(HostBytesToUtf16(bytes.substr(0, cut)));
+        if (cut == std::string_view::npos) {
+            return name;
+        }
+        name.push_back(u'\\');
+        bytes.remove_prefix(cut + 1);
+    }
+}
+
+ByteFileOutput::DirectoryIndex* ByteFileOutput::IndexFor(const std::string& hostDirectory) {
+    if (auto it = m_indexes.find(hostDirectory); it != m_indexes.end()) {
+        return it->second.get();
+    }
+    auto index = std::make_unique<DirectoryIndex>();
+    index->hostPath = ResolveHostPathNoCase(hostDirectory);
+    UniqueDir dir = OpenHostDirectory(index->hostPath);
+    if (!dir) {
+        return nullptr;  // not kept: a missing directory is asked about again next time
+    }
+    while (const dirent* e = readdir(dir.get())) {
+        const std::string_view name(e->d_name);
+        if (name == "." || name == "..") {
+            continue;
+        }
+        auto [slot, inserted] = index->names.try_emplace(FoldedHostName(name), name);
+        if (!inserted && HostNameLess(name, slot->second)) {
+            slot->second.assign(name);  // several spellings: the first in name order wins
+        }
+    }
+    return m_indexes.emplace(hostDirectory, std::move(index)).first->second.get();
+}
+
+std::optional<OutputFile> ByteFileOutput::Create(const char* pathBytes) {
+    if (pathBytes == nullptr || *pathBytes == '\0') {
+        return std::nullopt;
+    }
+    const std::u16string devicePath = DecodeName(std::string_view(pathBytes));
+    if (DevicePathEndsInDirectory(devicePath)) {
+        return std::nullopt;
+    }
+    const auto components = DeviceComponents(devicePath);
+    if (components.empty()) {
+        return std::nullopt;
+    }
+    std::u16string deviceDirectory = u"\\";
+    for (std::size_t i = 0; i + 1 < components.size(); ++i) {
+        deviceDirectory.append(components[i]);
+        deviceDirectory.push_back(u'\\');
+    }
+    if (!m_namespace) {
+        m_namespace = DeviceNamespace::Current();
+    }
+    DirectoryIndex* index = IndexFor(m_namespace->HostPath(deviceDirectory));
+    if (index == nullptr) {
+        return std::nullopt;
+    }
+
+    const std::string requested = Utf16ToHostBytes(components.back());
+    std::string folded = FoldedHostName(requested);
+    const auto existing = index->names.find(folded);
+    const std::string& name = existing != index->names.end() ? existing->second : requested;
+    const std::string hostPath = JoinHostPath(index->hostPath, name);
+
+    UniqueFd fd;
+    do {
+        fd = UniqueFd(::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    } while (!fd.Valid() && errno == EINTR);
+    if (!fd.Valid()) {
+        return std::nullopt;
+    }
+    if (existing == index->names.end()) {
+        index->names.emplace(std::move(folded), requested);
+    }
+    return OutputFile(std::move(fd));
 }
 
 }  // namespace platform

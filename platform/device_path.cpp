@@ -1,19 +1,108 @@
 #include "platform/device_path.h"
 
-namespace platform {
+#include "platform/ascii_fold.h"
+#include "platform/path_components.h"
+#include "platform/text_utf.h"
 
-// Placeholders until the mapping lands.
-std::string MyDocumentsHostPath() {
-    return {};
+namespace platform {
+namespace {
+
+// True when `prefix` (components of an overlay's host path) begins `path`, whole components.
+bool StartsWithComponents(const std::vector<std::string_view>& path,
+                          const std::vector<std::string_view>& prefix) {
+    if (prefix.size() > path.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (path[i] != prefix[i]) {
+            return false;
+        }
+    }
+    return true;
 }
-std::vector<StorageCard> StorageCards() {
-    return {};
+
+}  // namespace
+
+DeviceNamespace DeviceNamespace::Current() {
+    return DeviceNamespace(MyDocumentsHostPath(), StorageCards());
 }
-std::string HostPathFromDevice(std::u16string_view) {
-    return {};
+
+DeviceNamespace::DeviceNamespace(std::string myDocumentsHostPath, std::vector<StorageCard> cards)
+    : m_myDocuments(NormalizedHostPath(myDocumentsHostPath)), m_cards(std::move(cards)) {
+    for (auto& card : m_cards) {
+        card.hostPath = NormalizedHostPath(card.hostPath);
+    }
 }
-std::u16string DevicePathFromHost(std::string_view) {
-    return {};
+
+std::string DeviceNamespace::HostPath(std::u16string_view devicePath) const {
+    const auto components = DeviceComponents(devicePath);
+    std::string host;
+    std::size_t first = 0;
+    if (!components.empty()) {
+        if (EqualsNoCaseAscii(components[0], kMyDocumentsName)) {
+            host = m_myDocuments;
+            first = 1;
+        } else {
+            for (const auto& card : m_cards) {
+                if (EqualsNoCaseAscii(components[0], card.name)) {
+                    host = card.hostPath;
+                    first = 1;
+                    break;
+                }
+            }
+        }
+    }
+    if (host.empty()) {
+        host = "/";
+    }
+    for (std::size_t i = first; i < components.size(); ++i) {
+        host = JoinHostPath(std::move(host), Utf16ToHostBytes(components[i]));
+    }
+    return host;
+}
+
+std::u16string DeviceNamespace::DevicePath(std::string_view hostPath) const {
+    const std::string normalized = NormalizedHostPath(hostPath);
+    const auto components = HostComponents(normalized);
+
+    // The overlay with the longest host path that holds this path, if any.
+    std::u16string_view overlayName;
+    std::size_t overlayDepth = 0;
+    bool found = false;
+    const auto consider = [&](std::u16string_view name, const std::string& overlayPath) {
+        const auto overlay = HostComponents(overlayPath);
+        if (StartsWithComponents(components, overlay) &&
+            (!found || overlay.size() > overlayDepth)) {
+            overlayName = name;
+            overlayDepth = overlay.size();
+            found = true;
+        }
+    };
+    consider(kMyDocumentsName, m_myDocuments);
+    for (const auto& card : m_cards) {
+        consider(card.name, card.hostPath);
+    }
+
+    std::u16string device;
+    std::size_t first = 0;
+    if (found) {
+        device.push_back(u'\\');
+        device.append(overlayName);
+        first = overlayDepth;
+    }
+    for (std::size_t i = first; i < components.size(); ++i) {
+        device.push_back(u'\\');
+        device.append(HostBytesToUtf16(components[i]));
+    }
+    return device.empty() ? std::u16string(u"\\") : device;
+}
+
+std::string HostPathFromDevice(std::u16string_view devicePath) {
+    return DeviceNamespace::Current().HostPath(devicePath);
+}
+
+std::u16string DevicePathFromHost(std::string_view hostPath) {
+    return DeviceNamespace::Current().DevicePath(hostPath);
 }
 
 }  // namespace platform

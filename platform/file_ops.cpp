@@ -1,16 +1,58 @@
 #include "platform/file_ops.h"
 
-namespace platform {
+#include <sys/stat.h>
+#include <unistd.h>
 
-// Placeholders until the operations land.
-bool DeleteFile(std::u16string_view) {
-    return false;
+#include <cerrno>
+
+#include "platform/device_path.h"
+#include "platform/file_search.h"
+#include "platform/host_entry.h"
+#include "platform/path_components.h"
+
+namespace platform {
+namespace {
+
+std::string ResolvedHostPath(std::u16string_view devicePath) {
+    return ResolveHostPathNoCase(HostPathFromDevice(devicePath));
 }
-bool RemoveDirectory(std::u16string_view) {
-    return false;
+
+}  // namespace
+
+bool DeleteFile(std::u16string_view devicePath) {
+    if (DevicePathEndsInDirectory(devicePath)) {
+        return false;
+    }
+    const std::string host = ResolvedHostPath(devicePath);
+    const auto entry = ExamineHostPath(host);
+    if (!entry) {
+        return false;
+    }
+    const bool link = (entry->attributes & kAttrReparsePoint) != 0;
+    if ((!link && (entry->attributes & kAttrDirectory) != 0) ||
+        (entry->attributes & kAttrReadOnly) != 0) {
+        return false;
+    }
+    return unlink(host.c_str()) == 0;
 }
-bool CreateDirectory(std::u16string_view) {
-    return false;
+
+bool RemoveDirectory(std::u16string_view devicePath) {
+    if (DeviceComponents(devicePath).empty()) {
+        return false;  // never the root
+    }
+    return rmdir(ResolvedHostPath(devicePath).c_str()) == 0;
+}
+
+bool CreateDirectory(std::u16string_view devicePath) {
+    if (DeviceComponents(devicePath).empty()) {
+        return true;  // the root always exists
+    }
+    const std::string host = ResolvedHostPath(devicePath);
+    if (mkdir(host.c_str(), 0777) == 0) {
+        return true;
+    }
+    struct stat st {};
+    return errno == EEXIST && stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace platform

@@ -1,14 +1,16 @@
 #pragma once
 
-// File and directory operations on device paths.
+// File and directory operations on device paths. Names match case-insensitively, as on the
+// handheld: a path naming an existing entry in another letter case acts on that entry.
 
 #include <string_view>
 
 namespace platform {
 
-// Deletes a file; fails for a file with the read-only attribute, as on the handheld.
+// Deletes a file; fails for a file with the read-only attribute (the owner cannot write it),
+// as on the handheld, and for a directory. A symbolic link is removed itself, never its target.
 bool DeleteFile(std::u16string_view devicePath);
-// Removes an empty directory; fails when it is not empty.
+// Removes an empty directory; fails when it is not empty, or is not a directory.
 bool RemoveDirectory(std::u16string_view devicePath);
 // Creates one directory (its parent must exist); true when it exists afterwards.
 bool CreateDirectory(std::u16string_view devicePath);

@@ -1,10 +1,172 @@
 #include "platform/file_search.h"
 
-namespace platform {
+#include <dirent.h>
 
-// Placeholder until enumeration lands.
-std::vector<FindData> FindAll(std::u16string_view) {
-    return {};
+#include <algorithm>
+#include <string>
+
+#include "platform/ascii_fold.h"
+#include "platform/device_path.h"
+#include "platform/host_entry.h"
+#include "platform/path_components.h"
+#include "platform/text_utf.h"
+#include "platform/unique_dir.h"
+#include "platform/wildcard.h"
+
+namespace platform {
+namespace {
+
+constexpr std::uint32_t kAttrStorageCard = kAttrDirectory | kAttrTemporary;
+
+struct Found {
+    std::string sortKey;  // the name as host bytes
+    FindData data;
+};
+
+// A record for `name`, or none when the name does not fit the record's buffer (a truncated
+// name would point at another entry).
+std::optional<Found> MakeFound(std::u16string_view name, std::string sortKey,
+                               std::uint32_t attributes, const HostEntry& entry) {
+    Found found{std::move(sortKey), {}};
+    if (!CopyBounded(found.data.cFileName, name)) {
+        return std::nullopt;
+    }
+    found.data.dwFileAttributes = attributes;
+    found.data.lastWriteTime = entry.lastWriteTime;
+    found.data.fileSize = (attributes & kAttrDirectory) != 0 ? 0 : entry.size;
+    return found;
+}
+
+// "My Documents" and the cards that are present, as root entries; each is a directory on the
+// host, so an overlay whose folder is missing is not listed.
+struct Overlay {
+    std::u16string_view name;
+    const std::string* hostPath;
+    std::uint32_t attributes;
+};
+
+std::vector<Overlay> RootOverlays(const DeviceNamespace& ns) {
+    std::vector<Overlay> overlays;
+    overlays.push_back({kMyDocumentsName, &ns.MyDocuments(), kAttrDirectory});
+    for (const auto& card : ns.Cards()) {
+        overlays.push_back({card.name, &card.hostPath, kAttrStorageCard});
+    }
+    return overlays;
+}
+
+std::optional<Found> OverlayEntry(const Overlay& overlay) {
+    const auto entry = ExamineHostPath(*overlay.hostPath);
+    if (!entry || (entry->attributes & kAttrDirectory) == 0) {
+        return std::nullopt;
+    }
+    return MakeFound(overlay.name, Utf16ToHostBytes(overlay.name), overlay.attributes, *entry);
+}
+
+std::u16string JoinDevice(const std::vector<std::u16string_view>& components, std::size_t count) {
+    std::u16string path = u"\\";
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0) {
+            path.push_back(u'\\');
+        }
+        path.append(components[i]);
+    }
+    return path;
+}
+
+// A pattern without wildcards: that one entry, under the name the file system holds.
+std::vector<FindData> FindOne(const DeviceNamespace& ns,
+                              const std::vector<std::u16string_view>& components) {
+    if (components.size() == 1) {
+        for (const auto& overlay : RootOverlays(ns)) {
+            if (EqualsNoCaseAscii(components[0], overlay.name)) {
+                if (auto found = OverlayEntry(overlay)) {
+                    return {found->data};
+                }
+                return {};
+            }
+        }
+    }
+    const std::string host =
+        ResolveHostPathNoCase(ns.HostPath(JoinDevice(components, components.size())));
+    const auto entry = ExamineHostPath(host);
+    if (!entry) {
+        return {};
+    }
+    const auto hostName = HostComponents(host);
+    if (hostName.empty()) {
+        return {};
+    }
+    const auto found = MakeFound(HostBytesToUtf16(hostName.back()), {}, entry->attributes, *entry);
+    if (!found) {
+        return {};
+    }
+    return {found->data};
+}
+
+}  // namespace
+
+std::vector<FindData> FindAll(std::u16string_view pattern) {
+    if (DevicePathEndsInDirectory(pattern)) {
+        return {};
+    }
+    const auto components = DeviceComponents(pattern);
+    if (components.empty()) {
+        return {};
+    }
+    const DeviceNamespace ns = DeviceNamespace::Current();
+    const std::u16string_view leaf = components.back();
+    if (!HasWildcards(leaf)) {
+        return FindOne(ns, components);
+    }
+
+    const bool isRoot = components.size() == 1;
+    const std::vector<Overlay> overlays = isRoot ? RootOverlays(ns) : std::vector<Overlay>{};
+    std::vector<Found> found;
+    for (const auto& overlay : overlays) {
+        if (MatchesWildcard(leaf, overlay.name)) {
+            if (auto entry = OverlayEntry(overlay)) {
+                found.push_back(std::move(*entry));
+            }
+        }
+    }
+
+    const std::string hostDir =
+        ResolveHostPathNoCase(ns.HostPath(JoinDevice(components, components.size() - 1)));
+    if (UniqueDir dir = OpenHostDirectory(hostDir)) {
+        const int dirFd = dirfd(dir.get());
+        while (const dirent* e = readdir(dir.get())) {
+            const std::string hostName(e->d_name);
+            if (hostName == "." || hostName == "..") {
+                continue;
+            }
+            const std::u16string name = HostBytesToUtf16(hostName);
+            // An overlay hides a host entry of its name, since its device path leads there.
+            const bool hidden = std::any_of(overlays.begin(), overlays.end(), [&](const auto& o) {
+                return EqualsNoCaseAscii(o.name, name);
+            });
+            if (hidden || !MatchesWildcard(leaf, name)) {
+                continue;
+            }
+            const auto entry = ExamineHostEntry(dirFd, hostName);
+            if (!entry) {
+                continue;  // gone since it was listed
+            }
+            if (auto record = MakeFound(name, hostName, entry->attributes, *entry)) {
+                found.push_back(std::move(*record));
+            }
+        }
+    } else if (found.empty()) {
+        return {};
+    }
+
+    std::sort(found.begin(), found.end(),
+              [](const Found& a, const Found& b) { return HostNameLess(a.sortKey, b.sortKey); });
+    std::vector<FindData> result;
+    result.reserve(found.size());
+    for (auto& f : found) {
+        result.push_back(f.data);
+    }
+    return result;
 }
 
 std::optional<FileSearch> FileSearch::Start(std::u16string_view pattern, FindData& first) {

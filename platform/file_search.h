@@ -1,14 +1,21 @@
 #pragma once
 
 // Wildcard enumeration of one directory, as the handheld's FindFirstFile/FindNextFile give it:
-// `*` and `?` in the last component (`*.*` matches every name), the directory's own entries only
-// (never "." or ".."), names sorted case-insensitively so the order is stable. A pattern
-// without wildcards finds that one entry.
+// `*` and `?` in the last component (`*.*` matches every name; see wildcard.h), the directory's
+// own entries only (never "." or ".."), names sorted case-insensitively (ASCII letters folded,
+// then byte order) so the order is stable. A pattern without wildcards finds that one entry,
+// under the name the file system holds, whatever its letter case.
+//
+// The root "\" lists the host's root, "My Documents" (directory) and every storage card that
+// is present (directory and temporary); an overlay hides a host entry of the same name.
+// Attributes: directory 0x10, or archive 0x20 for anything else; read-only 0x01 when the owner
+// cannot write; hidden 0x02 for names starting with a dot; 0x400 for a symbolic link.
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/bounded_string.h"
@@ -21,6 +28,10 @@ inline constexpr std::uint32_t kAttrHidden = 0x02;
 inline constexpr std::uint32_t kAttrDirectory = 0x10;
 inline constexpr std::uint32_t kAttrArchive = 0x20;
 inline constexpr std::uint32_t kAttrTemporary = 0x100;
+// Symbolic links carry the reparse-point flag besides the flags of what they point to, so that
+// clearing a folder removes a link to a directory as a file instead of descending into its
+// target.
+inline constexpr std::uint32_t kAttrReparsePoint = 0x400;
 
 struct FindData {
     std::uint32_t dwFileAttributes = 0;
@@ -35,11 +46,11 @@ std::vector<FindData> FindAll(std::u16string_view pattern);
 
 // The handle form: Start gives the first entry, Next the following ones.
 class FileSearch {
-public:
+  public:
     static std::optional<FileSearch> Start(std::u16string_view pattern, FindData& first);
     bool Next(FindData& next);
 
-private:
+  private:
     explicit FileSearch(std::vector<FindData> entries) : m_entries(std::move(entries)) {}
     std::vector<FindData> m_entries;
     std::size_t m_next = 1;

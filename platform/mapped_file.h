@@ -1,6 +1,8 @@
 #pragma once
 
-// Read-only whole-file mapping. An empty file cannot be mapped (as on the handheld).
+// Read-only whole-file mapping (a private mapping of a regular file). An empty file cannot be
+// mapped, as on the handheld, and neither can a directory; Open gives none then. Bytes() is
+// exactly the file's size at the time it was opened: nothing beyond the end is ever part of it.
 
 #include <cstddef>
 #include <optional>
@@ -10,18 +12,19 @@
 namespace platform {
 
 class MappedFile {
-public:
+  public:
     static std::optional<MappedFile> Open(std::u16string_view devicePath);
     MappedFile(MappedFile&& other) noexcept;
     MappedFile& operator=(MappedFile&& other) noexcept;
     MappedFile(const MappedFile&) = delete;
     MappedFile& operator=(const MappedFile&) = delete;
-    ~MappedFile();
+    ~MappedFile();  // unmaps
 
     std::span<const unsigned char> Bytes() const { return {m_data, m_size}; }
 
-private:
+  private:
     MappedFile(const unsigned char* data, std::size_t size) : m_data(data), m_size(size) {}
+    void Unmap() noexcept;
     const unsigned char* m_data = nullptr;
     std::size_t m_size = 0;
 };

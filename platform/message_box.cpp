@@ -1,11 +1,52 @@
 #include "platform/message_box.h"
 
-namespace platform {
+#include <cstdio>
+#include <mutex>
+#include <string>
 
-// Placeholder until the handler lands.
-MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler) {
-    return {};
+#include "platform/text_utf.h"
+
+namespace platform {
+namespace {
+
+struct InstalledHandler {
+    std::mutex mutex;
+    MessageBoxHandler handler;
+};
+
+InstalledHandler& Installed() {
+    static InstalledHandler instance;
+    return instance;
 }
-void ShowMessageBox(std::u16string_view, std::u16string_view, MessageIcon) {}
+
+void WriteToStandardError(std::u16string_view text, std::u16string_view caption) {
+    const std::string line = Utf16ToUtf8(caption) + ": " + Utf16ToUtf8(text) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+}
+
+}  // namespace
+
+MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
+    auto& installed = Installed();
+    std::lock_guard lock(installed.mutex);
+    std::swap(installed.handler, handler);
+    return handler;
+}
+
+void ShowMessageBox(std::u16string_view text, std::u16string_view caption, MessageIcon icon) {
+    // The handler runs outside the lock: it may show a box itself or install another handler.
+    MessageBoxHandler handler;
+    {
+        auto& installed = Installed();
+        std::lock_guard lock(installed.mutex);
+        handler = installed.handler;
+    }
+    if (handler) {
+        handler(text, caption, icon);
+    } else {
+        WriteToStandardError(text, caption);
+    }
+}
 
 }  // namespace platform

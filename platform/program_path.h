@@ -1,12 +1,14 @@
 #pragma once
 
-// The program's own path as a device path: the running executable, unless a driver set it.
+// The program's own path as a device path: the running executable (/proc/self/exe), unless a
+// driver set it.
 
 #include <string>
 #include <string_view>
 
 namespace platform {
 
+// Empty only when the executable's path cannot be read.
 std::u16string ProgramPath();
 // Used by the test driver so that tests choose their own workspace. Empty restores the default.
 void SetProgramPath(std::u16string_view devicePath);

@@ -15,6 +15,13 @@ struct SystemTime {
     std::uint16_t wMinute = 0;
     std::uint16_t wSecond = 0;
     std::uint16_t wMilliseconds = 0;
+
+    friend bool operator==(const SystemTime&, const SystemTime&) = default;
 };
+
+// The UTC calendar fields of a POSIX time (seconds and nanoseconds since 1970-01-01 UTC).
+// Months count from 1, days of the week from Sunday = 0. A time outside the years 1601 to
+// 30827 gives all fields zero, as such a time has no handheld form either.
+SystemTime SystemTimeFromUnix(std::int64_t seconds, std::int64_t nanoseconds);
 
 }  // namespace platform

@@ -1,19 +1,26 @@
 #pragma once
 
-// UTF-8 <-> UTF-16 without ICU. Host names need not be valid UTF-8, so the host forms escape:
-// an undecodable byte b becomes the lone surrogate U+DC00 + b, and such a surrogate turns back
-// into the byte, so any host name survives a round trip through a device path.
+// UTF-8 <-> UTF-16 without ICU.
+//
+// The strict forms are for texts: invalid UTF-8 becomes U+FFFD (one per maximal invalid
+// subsequence) and a lone surrogate becomes '?'.
+//
+// The host forms are for host file names, which need not be valid UTF-8 and must survive a
+// round trip through a device path unchanged. An undecodable byte b (0x80..0xFF) becomes the
+// lone surrogate U+DC00 + b. A literal backslash byte in a host name becomes U+DC5C, because '\'
+// is the separator of device paths; no other byte below 0x80 is ever escaped, so that code is
+// free. Utf16ToHostBytes turns U+DC80..U+DCFF and U+DC5C back into their bytes; any other lone
+// surrogate, which no host name produces, becomes '?'. So HostBytes -> UTF-16 -> HostBytes is
+// the identity for every byte string.
 
 #include <string>
 #include <string_view>
 
 namespace platform {
 
-// Strict conversions: invalid input becomes U+FFFD (to UTF-16) or '?' (to UTF-8).
 std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view utf16);
 
-// Lossless host-name conversions (see above).
 std::u16string HostBytesToUtf16(std::string_view bytes);
 std::string Utf16ToHostBytes(std::u16string_view utf16);
 

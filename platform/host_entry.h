@@ -1,0 +1,35 @@
+#pragma once
+
+// What the handheld's file system reports of one host entry: its 32-bit attributes, last-write
+// time and size.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/system_time.h"
+
+namespace platform {
+
+struct HostEntry {
+    std::uint32_t attributes = 0;
+    SystemTime lastWriteTime{};
+    std::uint64_t size = 0;
+};
+
+// The entry `name` of the open directory `dirFd`, or none when it cannot be examined. Hidden
+// (0x02) comes from the name, read-only (0x01) from the owner's write permission of the entry
+// or, for a link, of its target.
+std::optional<HostEntry> ExamineHostEntry(int dirFd, const std::string& name);
+
+// The same for a whole host path (its last component gives the name).
+std::optional<HostEntry> ExamineHostPath(const std::string& hostPath);
+
+// The host path of an existing entry that names `hostPath` case-insensitively: each component
+// that does not exist as written is looked up in its directory by folded name (the smallest
+// name in byte order wins when several fold alike). Components that match nothing are kept as
+// written, so the result names nothing as well.
+std::string ResolveHostPathNoCase(const std::string& hostPath);
+
+}  // namespace platform

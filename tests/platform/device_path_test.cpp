@@ -1,0 +1,136 @@
+#include "platform/device_path.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using platform::DeviceNamespace;
+
+// Documents in the home folder, one card mounted as removable media and one card whose folder
+// lies inside the documents folder, so that the longest prefix must decide.
+DeviceNamespace Fixture() {
+    return DeviceNamespace("/home/u/Documents/", {{u"Storage Card", "/media/u/SD"},
+                                                  {u"Deep", "/home/u/Documents/deep/"}});
+}
+
+struct DeviceToHostCase {
+    const char* name;
+    std::u16string device;
+    std::string host;
+};
+
+void PrintTo(const DeviceToHostCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class HostPathTest : public testing::TestWithParam<DeviceToHostCase> {};
+
+TEST_P(HostPathTest, Maps) {
+    EXPECT_EQ(Fixture().HostPath(GetParam().device), GetParam().host);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HostPathTest,
+    testing::Values(
+        DeviceToHostCase{"Root", u"\\", "/"}, DeviceToHostCase{"Empty", u"", "/"},
+        DeviceToHostCase{"Plain", u"\\Program Files\\Tools\\viewer.exe",
+                         "/Program Files/Tools/viewer.exe"},
+        DeviceToHostCase{"RelativeIsFromRoot", u"Temp\\a.txt", "/Temp/a.txt"},
+        DeviceToHostCase{"MyDocuments", u"\\My Documents", "/home/u/Documents"},
+        DeviceToHostCase{"MyDocumentsChild", u"\\My Documents\\x\\y.txt",
+                         "/home/u/Documents/x/y.txt"},
+        DeviceToHostCase{"MyDocumentsOtherCase", u"\\MY DOCUMENTS\\a", "/home/u/Documents/a"},
+        DeviceToHostCase{"OverlayNameOnlyCountsInRoot", u"\\tmp\\My Documents",
+                         "/tmp/My Documents"},
+        DeviceToHostCase{"Card", u"\\Storage Card\\My Documents\\a.txt",
+                         "/media/u/SD/My Documents/a.txt"},
+        DeviceToHostCase{"CardOtherCase", u"\\storage card", "/media/u/SD"},
+        DeviceToHostCase{"CardInsideDocuments", u"\\Deep\\z", "/home/u/Documents/deep/z"},
+        DeviceToHostCase{"DotDotLeavesOverlay", u"\\My Documents\\..\\etc", "/etc"},
+        DeviceToHostCase{"DotDotStopsAtRoot", u"\\..\\..\\etc\\.\\passwd", "/etc/passwd"},
+        DeviceToHostCase{"RepeatedSeparators", u"\\\\a\\\\\\b\\", "/a/b"},
+        DeviceToHostCase{"ForwardSlashSeparates", u"\\a/b", "/a/b"},
+        DeviceToHostCase{"EscapedByte", std::u16string(u"\\a\xDCE9"), "/a\xE9"},
+        DeviceToHostCase{"EscapedBackslash",
+                         std::u16string(u"\\a\xDC5C"
+                                        u"b"),
+                         "/a\\b"},
+        DeviceToHostCase{"Chinese", u"\\\u4E2D\u6587", "/\xE4\xB8\xAD\xE6\x96\x87"},
+        DeviceToHostCase{"StopsAtNul", std::u16string(u"\\a\0b", 4), "/a"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct HostToDeviceCase {
+    const char* name;
+    std::string host;
+    std::u16string device;
+};
+
+void PrintTo(const HostToDeviceCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class DevicePathTest : public testing::TestWithParam<HostToDeviceCase> {};
+
+TEST_P(DevicePathTest, Maps) {
+    EXPECT_EQ(Fixture().DevicePath(GetParam().host), GetParam().device);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DevicePathTest,
+    testing::Values(
+        HostToDeviceCase{"Root", "/", u"\\"},
+        HostToDeviceCase{"Plain", "/usr/share/x", u"\\usr\\share\\x"},
+        HostToDeviceCase{"MyDocuments", "/home/u/Documents", u"\\My Documents"},
+        HostToDeviceCase{"MyDocumentsChild", "/home/u/Documents/a/b", u"\\My Documents\\a\\b"},
+        HostToDeviceCase{"LongestPrefixWins", "/home/u/Documents/deep/z", u"\\Deep\\z"},
+        HostToDeviceCase{"WholeComponentsOnly", "/home/u/DocumentsX/a",
+                         u"\\home\\u\\DocumentsX\\a"},
+        HostToDeviceCase{"Card", "/media/u/SD/x", u"\\Storage Card\\x"},
+        HostToDeviceCase{"TrailingSlash", "/media/u/SD/", u"\\Storage Card"},
+        HostToDeviceCase{"DotDot", "/home/u/Documents/../x", u"\\home\\u\\x"},
+        HostToDeviceCase{"InvalidUtf8", "/tmp/\xD6\xD0", std::u16string(u"\\tmp\\\xDCD6\xDCD0")},
+        HostToDeviceCase{"HostBackslash", "/tmp/a\\b",
+                         std::u16string(u"\\tmp\\a\xDC5C"
+                                        u"b")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Any normalised host path that no overlay hides comes back unchanged from its device path.
+struct RoundTripCase {
+    const char* name;
+    std::string host;
+};
+
+void PrintTo(const RoundTripCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class HostRoundTripTest : public testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(HostRoundTripTest, ComesBack) {
+    const DeviceNamespace ns = Fixture();
+    EXPECT_EQ(ns.HostPath(ns.DevicePath(GetParam().host)), GetParam().host);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HostRoundTripTest,
+                         testing::Values(RoundTripCase{"Root", "/"},
+                                         RoundTripCase{"GbkName", "/tmp/\xD6\xD0\xCE\xC4.txt"},
+                                         RoundTripCase{"InvalidInDocuments",
+                                                       "/home/u/Documents/\xFF\xFE"},
+                                         RoundTripCase{"BackslashOnCard", "/media/u/SD/a\\b"},
+                                         RoundTripCase{"Utf8", "/tmp/\xE4\xB8\xAD\xE6\x96\x87"},
+                                         RoundTripCase{"DeepCard", "/home/u/Documents/deep/\x80"},
+                                         RoundTripCase{"Big5With5C", "/tmp/\xA5\x5C\xA5\x5C"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DevicePathTest, RelativeHostPathIsTakenFromTheWorkingDirectory) {
+    const DeviceNamespace ns("/nowhere/docs", {});
+    EXPECT_EQ(ns.HostPath(ns.DevicePath("some/file")),
+              (std::filesystem::current_path() / "some/file").string());
+}
+
+}  // namespace
