@@ -294,6 +294,12 @@ void CListCtrl::SetImageList(const CImageList* images, int /*which*/) {
     m_model->SetImages(images != nullptr ? images->Images() : std::vector<QPixmap>());
 }
 
+void CListCtrl::SetHoldDelay(int milliseconds) {
+    if (ListWidget* widget = List()) {
+        widget->SetHoldDelay(milliseconds);
+    }
+}
+
 void CListCtrl::SendDoubleTap() {
     if (m_events != nullptr) {
         m_events->OnListDoubleTap();

@@ -127,6 +127,9 @@ class CListCtrl : public CWnd {
     void SendTapAndHold(Point screen);
     void SendChar(unsigned character);
 
+    // How long a press must be held to count as tap-and-hold (700 ms unless set).
+    void SetHoldDelay(int milliseconds);
+
   private:
     ListWidget* List() const;
 

@@ -1,0 +1,15 @@
+// The framework's tests run on Qt's offscreen platform: they need a QApplication, never a
+// display. CTest sets the platform too; the default here covers running the binary by hand and
+// the test listing at build time.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
