@@ -1,0 +1,86 @@
+#pragma once
+
+// One run of the program for a UI test: its own registry folder, My Documents and workspace
+// (under one temporary folder), the scripted modal host, and the application started as a
+// person would start it. Nothing of the user's settings is read or written.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/message_box.h"
+#include "framework/modal_host.h"
+#include "framework/testing/scripted_modal_host.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/zip_writer.h"
+
+class CDunmereUnzipApp;
+class CDunmereUnzipView;
+class CMainFrame;
+
+namespace test_view {
+
+// A row of the list as shown: "NAME TIME SIZE" with single spaces.
+using RowText = std::string;
+
+class ProgramSession {
+  public:
+    // Points the settings and the program's own path at a fresh temporary folder. The
+    // workspace folder exists unless `makeWorkspace` is false.
+    explicit ProgramSession(bool makeWorkspace = true);
+    ~ProgramSession();
+    ProgramSession(const ProgramSession&) = delete;
+    ProgramSession& operator=(const ProgramSession&) = delete;
+
+    // Makes the application and runs its start with `arguments` as the command line.
+    bool Start(std::vector<std::u16string> arguments = {});
+    // What the end of the message loop does once the main window is gone: the application's
+    // end processing (the recent-file list is written back). The window must be gone.
+    int Finish();
+    // Closes what is still open and ends the application, as a restart would need.
+    void Shutdown();
+
+    CDunmereUnzipApp& App() { return *m_app; }
+    CMainFrame* Frame() const;
+    CDunmereUnzipView* View() const;
+    bool HasWindow() const { return Frame() != nullptr; }
+
+    framework::testing::ScriptedModalHost& Host() { return m_host; }
+
+    // Sends `id` as the menu or the command bar would; false when its state is disabled (and
+    // then nothing is sent).
+    bool Command(framework::CommandId id);
+    bool IsEnabled(framework::CommandId id);
+    // Queues the Open dialog's answer and sends Open.
+    void OpenThroughDialog(const std::u16string& devicePath);
+
+    // Archives and folders of the test.
+    std::filesystem::path WriteArchive(std::string_view fileName,
+                                       const test_support::ZipArchive& archive);
+    std::u16string DevicePath(const std::filesystem::path& hostPath) const;
+    const std::filesystem::path& Root() const { return m_root.Path(); }
+    std::filesystem::path Workspace() const { return m_root.Path() / "program" / "Temp"; }
+    std::filesystem::path RegistryDir() const { return m_root.Path() / "registry"; }
+    // The names in the workspace, sorted.
+    std::vector<std::string> WorkspaceFiles() const;
+
+    // The list's rows in display order, and the message boxes shown so far as
+    // "CAPTION|TEXT|ICON" (ICON the MB_ icon bits in hex).
+    std::vector<RowText> Rows() const;
+    std::vector<std::string> MessageBoxes() const;
+    // The File menu as it shows: "TEXT ID" per item, "TEXT ID (grayed)" when grayed.
+    std::vector<std::string> FileMenu();
+
+  private:
+    test_support::TempDir m_root;
+    framework::testing::ScriptedModalHost m_host;
+    framework::ScopedModalHost m_hostInstalled;
+    framework::PlatformMessageBoxRoute m_messageBoxRoute;
+    std::unique_ptr<CDunmereUnzipApp> m_app;
+};
+
+// UTF-8 forms for comparisons that read well in a failure.
+std::string Utf8(std::u16string_view text);
+
+}  // namespace test_view
