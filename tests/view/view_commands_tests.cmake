@@ -1,0 +1,8 @@
+# UI tests of the view's commands and its tap-and-hold menus, on the offscreen platform. The
+# menus' tests tap where the driver's tap-hold line taps.
+foreach(name view_commands view_menus)
+    dunmere_add_qt_test(tests_view_${name}
+        PREFIX view.${name}
+        SOURCES ${name}_test.cpp
+        LIBRARIES dunmere_program_session dunmere_driver_dialogs)
+endforeach()
