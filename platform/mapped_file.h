@@ -3,6 +3,9 @@
 // Read-only whole-file mapping (a private mapping of a regular file). An empty file cannot be
 // mapped, as on the handheld, and neither can a directory; Open gives none then. Bytes() is
 // exactly the file's size at the time it was opened: nothing beyond the end is ever part of it.
+// The mapping outlives the file's name; a file that another process shortens while it is mapped
+// cannot be guarded against this way and would fault on access, so map only files this program
+// owns (the workspace).
 
 #include <cstddef>
 #include <optional>
