@@ -38,9 +38,9 @@ QMessageBox::Icon IconOf(unsigned type) {
     }
 }
 
-// "Zip Files (*.zip)" with patterns "*.zip" as Qt writes a filter: the description without a
-// pattern list of its own, then the patterns in parentheses.
-QString QtFilter(const FileFilter& filter) {
+}  // namespace
+
+QString QtFileFilter(const FileFilter& filter) {
     QString description = ToQString(filter.description).trimmed();
     if (description.endsWith(QLatin1Char(')'))) {
         const qsizetype open = description.lastIndexOf(QLatin1Char('('));
@@ -52,8 +52,6 @@ QString QtFilter(const FileFilter& filter) {
     patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
     return description + QStringLiteral(" (") + patterns + QLatin1Char(')');
 }
-
-}  // namespace
 
 int QtModalHost::MessageBox(std::u16string_view text, std::u16string_view caption, unsigned type) {
     QMessageBox box(IconOf(type), ToQString(caption), ToQString(text));
@@ -91,7 +89,7 @@ std::optional<std::u16string> QtModalHost::RunFileDialog(const FileDialogRequest
     dialog.setFileMode(request.openFileDialog ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     QStringList filters;
     for (const FileFilter& filter : ParseFileFilter(request.filter)) {
-        filters << QtFilter(filter);
+        filters << QtFileFilter(filter);
     }
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);

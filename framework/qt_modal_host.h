@@ -3,9 +3,16 @@
 // The modal host that shows real windows: QMessageBox, QFileDialog, the dialog's own QDialog run
 // with exec, and QMenu::exec.
 
+#include <QString>
+
+#include "framework/file_dialog.h"
 #include "framework/modal_host.h"
 
 namespace framework {
+
+// A filter as Qt's file dialog writes it: the description without a pattern list of its own,
+// then the patterns in parentheses ("Zip Files (*.zip)" with "*.zip" gives the same text back).
+QString QtFileFilter(const FileFilter& filter);
 
 class QtModalHost final : public ModalHost {
   public:

@@ -8,6 +8,7 @@
 #include "framework/file_dialog.h"
 #include "framework/menu.h"
 #include "framework/message_box.h"
+#include "framework/qt_modal_host.h"
 #include "platform/message_box.h"
 #include "tests/framework/framework_fixture.h"
 
@@ -169,5 +170,32 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"Zip (*.zip)", "*.zip"}, {"All (*.*)", "*.*"}}},
         FilterRow{"Empty", u"", {}}, FilterRow{"MissingPatternDropped", u"Zip Files", {}}),
     [](const ::testing::TestParamInfo<FilterRow>& info) { return std::string(info.param.name); });
+
+struct QtFilterRow {
+    const char* name;
+    FileFilter filter;
+    const char* shown;
+};
+
+void PrintTo(const QtFilterRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class QtFilterTest : public ::testing::TestWithParam<QtFilterRow> {};
+
+TEST_P(QtFilterTest, WritesTheFilterTheWayQtReadsIt) {
+    EXPECT_EQ(QtFileFilter(GetParam().filter).toStdString(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, QtFilterTest,
+    ::testing::Values(QtFilterRow{"DescriptionWithPatterns",
+                                  {u"Zip Files (*.zip)", u"*.zip"},
+                                  "Zip Files (*.zip)"},
+                      QtFilterRow{"PatternsTakenFromTheirField",
+                                  {u"Archives (*.zip)", u"*.zip;*.jar"},
+                                  "Archives (*.zip *.jar)"},
+                      QtFilterRow{"BareDescription", {u"All Files", u"*.*"}, "All Files (*.*)"}),
+    [](const ::testing::TestParamInfo<QtFilterRow>& info) { return std::string(info.param.name); });
 
 }  // namespace
