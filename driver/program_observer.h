@@ -1,0 +1,27 @@
+#pragma once
+
+// Prints the program's modal interactions as transcript lines while the scripted host answers
+// them: message boxes, the file-open dialog, dialogs and popup menus.
+
+#include "driver/transcript.h"
+#include "framework/testing/scripted_modal_host.h"
+
+namespace driver {
+
+class ProgramObserver final : public framework::testing::ScriptedModalHost::Observer {
+  public:
+    explicit ProgramObserver(Transcript& transcript) : m_transcript(transcript) {}
+
+    void OnMessageBox(std::u16string_view text, std::u16string_view caption,
+                      unsigned type) override;
+    void OnFileDialog(const framework::FileDialogRequest& request) override;
+    void OnDialogInitialised(const framework::CDialog& dialog) override;
+    void OnDialogClosed(const framework::CDialog& dialog, int result) override;
+    void OnPopupMenu(const std::vector<std::u16string>& items,
+                     const std::optional<std::u16string>& choice) override;
+
+  private:
+    Transcript& m_transcript;
+};
+
+}  // namespace driver

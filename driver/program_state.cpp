@@ -1,0 +1,70 @@
+#include "driver/program_state.h"
+
+#include <QApplication>
+#include <QByteArray>
+
+#include "shell/dunmere_unzip_app.h"
+#include "shell/main_frame.h"
+#include "workspace/listing_totals.h"
+
+namespace driver {
+
+ProgramState::ProgramState(Transcript& transcript)
+    : m_observer(transcript), m_hostInstalled(m_host) {
+    m_host.SetObserver(&m_observer);
+}
+
+ProgramState::~ProgramState() {
+    End();
+    m_app.reset();
+    m_qtApp.reset();
+}
+
+bool ProgramState::Start(std::vector<std::u16string> arguments) {
+    End();
+    m_app.reset();
+    if (m_qtApp == nullptr && QCoreApplication::instance() == nullptr) {
+        // The window is made but never shown on a screen.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        m_qtArgv = {m_programName.data(), nullptr};
+        m_qtApp = std::make_unique<QApplication>(m_qtArgc, m_qtArgv.data());
+    }
+    // Each start stands for a new run of the program, which begins with no totals.
+    g_nFileCount = 0;
+    g_nTotalPacked = 0;
+    g_nTotalUnpacked = 0;
+    m_app = std::make_unique<CDunmereUnzipApp>();
+    m_app->SetCommandLine(std::move(arguments));
+    if (!m_app->InitInstance()) {
+        End();
+        return false;
+    }
+    return true;
+}
+
+void ProgramState::EndIfWindowClosed() {
+    if (m_app != nullptr && m_app->GetMainWnd() == nullptr && !m_app->HasEnded()) {
+        m_app->Run();
+    }
+}
+
+void ProgramState::End() {
+    if (m_app == nullptr) {
+        return;
+    }
+    if (CMainFrame* frame = Frame()) {
+        frame->Close();
+    }
+    EndIfWindowClosed();
+    m_app->ExitInstance();
+}
+
+CMainFrame* ProgramState::Frame() const {
+    return m_app != nullptr ? dynamic_cast<CMainFrame*>(m_app->GetMainWnd()) : nullptr;
+}
+
+CDunmereUnzipView* ProgramState::View() const {
+    return m_app != nullptr ? m_app->GetView() : nullptr;
+}
+
+}  // namespace driver
