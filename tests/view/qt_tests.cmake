@@ -18,5 +18,13 @@ function(dunmere_add_qt_test target)
             -D OUTPUT=${cases_file}
             -P ${DUNMERE_QT_TEST_DISCOVERY}
         VERBATIM)
-    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${cases_file})
+    # Until the binary is built there are no cases to include; one that says so stands in.
+    set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)
+    file(WRITE ${include_file}
+        "if(EXISTS \"${cases_file}\")\n"
+        "    include(\"${cases_file}\")\n"
+        "else()\n"
+        "    add_test(${ARG_PREFIX}.NOT_BUILT ${ARG_PREFIX}.NOT_BUILT)\n"
+        "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
