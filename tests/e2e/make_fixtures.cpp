@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/e2e/viewer_fixtures.h"
 #include "tests/support/zip_writer.h"
 
 namespace {
@@ -119,6 +120,7 @@ int main(int argc, char** argv) {
         test_support::WriteZip(dir, "empty_prefixed.zip", EmptyWithPrefix());
         WriteTexts(dir);
         WriteFolders(dir);
+        e2e_fixtures::WriteViewerFixtures(dir);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "e2e_fixtures: %s\n", e.what());
         return 1;

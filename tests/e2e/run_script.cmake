@@ -69,6 +69,24 @@ set(ENV{DUNMERE_REGISTRY_DIR} "${WORK}/registry")
 set(ENV{XDG_CONFIG_HOME} "${WORK}/config")
 set(ENV{QT_QPA_PLATFORM} "offscreen")
 
+# A script may point settings elsewhere with NAME.settings beside it: one NAME=VALUE a line,
+# placeholders allowed, for example a documents folder with folders in it.
+get_filename_component(script_dir "${SCRIPT}" DIRECTORY)
+get_filename_component(script_base "${SCRIPT}" NAME_WLE)
+if(EXISTS "${script_dir}/${script_base}.settings")
+    # Semicolons belong to the values (DUNMERE_STORAGE_CARDS), not to a CMake list.
+    file(READ "${script_dir}/${script_base}.settings" setting_text)
+    string(REPLACE ";" "\\;" setting_text "${setting_text}")
+    string(REPLACE "\n" ";" setting_lines "${setting_text}")
+    foreach(setting_line IN LISTS setting_lines)
+        if(setting_line MATCHES "^([A-Z_]+)=(.*)$")
+            set(setting_name "${CMAKE_MATCH_1}")
+            substitute("${CMAKE_MATCH_2}" setting_value)
+            set(ENV{${setting_name}} "${setting_value}")
+        endif()
+    endforeach()
+endif()
+
 execute_process(
     COMMAND "${DRIVER}" --program-path "${WORK}/program/dunmere-unzip" "${run_script}"
     WORKING_DIRECTORY "${WORK}"

@@ -1,0 +1,103 @@
+#include "tests/e2e/viewer_fixtures.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <array>
+#include <ctime>
+#include <stdexcept>
+#include <string>
+
+#include "tests/support/zip_writer.h"
+
+namespace e2e_fixtures {
+
+namespace {
+
+using test_support::DosDate;
+using test_support::DosTime;
+using test_support::ZipArchive;
+using test_support::ZipEntry;
+
+ZipEntry Stored(std::string name, std::string data, std::uint16_t date, std::uint16_t time) {
+    ZipEntry entry;
+    entry.name = std::move(name);
+    entry.data = std::move(data);
+    entry.dosDate = date;
+    entry.dosTime = time;
+    return entry;
+}
+
+// The Property dialog shows an archive's last-write time, so the archives get a fixed one:
+// 2002-04-15 09:05:30 UTC.
+void SetFixedTime(const std::filesystem::path& file) {
+    std::tm fields{};
+    fields.tm_year = 2002 - 1900;
+    fields.tm_mon = 3;
+    fields.tm_mday = 15;
+    fields.tm_hour = 9;
+    fields.tm_min = 5;
+    fields.tm_sec = 30;
+    const std::time_t when = ::timegm(&fields);
+    const std::array<timespec, 2> times{timespec{when, 0}, timespec{when, 0}};
+    if (::utimensat(AT_FDCWD, file.c_str(), times.data(), 0) != 0) {
+        throw std::runtime_error("cannot set the time of " + file.string());
+    }
+}
+
+// Texts in both code pages, one cut by a NUL, one plain; no comment.
+ZipArchive Texts() {
+    ZipArchive archive;
+    archive.entries = {
+        // "简体中文的文字。" in GBK: seven pairs in the GB2312 hanzi area, two in the Big5 one.
+        Stored("gbk.txt", "\xBC\xF2\xCC\xE5\xD6\xD0\xCE\xC4\xB5\xC4\xCE\xC4\xD7\xD6\xA1\xA3",
+               DosDate(2002, 4, 15), DosTime(9, 5, 0)),
+        // "繁體中文的文字。" in Big5: seven pairs in the Big5 area, one in the GB2312 one.
+        Stored("big5.txt", "\xC1\x63\xC5\xE9\xA4\xA4\xA4\xE5\xAA\xBA\xA4\xE5\xA6\x72\xA1\x43",
+               DosDate(1999, 12, 31), DosTime(23, 59, 58)),
+        // "ab", a NUL, then "中文" in Big5: only "ab" is the text.
+        Stored("nul.txt", std::string("ab\0\xA4\xA4\xA4\xE5", 7), DosDate(2010, 1, 2),
+               DosTime(8, 0, 0)),
+        Stored("docs/ascii.txt", "plain text\n", DosDate(2024, 2, 29), DosTime(12, 30, 0)),
+    };
+    return archive;
+}
+
+// One file and the comment "繁體中文註解" in Big5 (three GB2312 pairs, six Big5 ones).
+ZipArchive Big5Comment() {
+    ZipArchive archive;
+    archive.entries = {Stored("a.txt", "a text\n", DosDate(2002, 4, 15), DosTime(13, 26, 36))};
+    archive.comment = "\xC1\x63\xC5\xE9\xA4\xA4\xA4\xE5\xB5\xF9\xB8\xD1";
+    return archive;
+}
+
+// The second placeholder's path is too long for the workspace, so the open fails after the
+// first one has been made and listed.
+ZipArchive Partial() {
+    ZipArchive archive;
+    archive.entries = {
+        Stored("first.txt", "first\n", DosDate(2002, 4, 15), DosTime(13, 26, 36)),
+        Stored(std::string(250, 'n') + ".txt", "long\n", DosDate(2002, 4, 15), DosTime(13, 26, 36)),
+    };
+    return archive;
+}
+
+}  // namespace
+
+void WriteViewerFixtures(const std::filesystem::path& dir) {
+    namespace fs = std::filesystem;
+    SetFixedTime(test_support::WriteZip(dir, "texts.zip", Texts()));
+    SetFixedTime(test_support::WriteZip(dir, "big5_comment.zip", Big5Comment()));
+    test_support::WriteZip(dir, "partial.zip", Partial());
+
+    // A device to extract into: main memory with two folders (and a file, which is not
+    // offered), the card "Storage Card" with one folder, the card "SD" without "My Documents".
+    // The scripts' .settings files point the documents folder and the cards here.
+    fs::create_directories(dir / "devices" / "main" / "Personal");
+    fs::create_directories(dir / "devices" / "main" / "business");
+    test_support::WriteBytes(dir / "devices" / "main" / "notes.txt", "n");
+    fs::create_directories(dir / "devices" / "card" / "My Documents" / "Music");
+    fs::create_directories(dir / "devices" / "sd" / "DCIM");
+}
+
+}  // namespace e2e_fixtures
