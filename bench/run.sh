@@ -6,6 +6,8 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
+source "$root/scripts/deps.sh"
+need_packages "${BUILD_PACKAGES[@]}" unzip libarchive-tools bc time
 export BUILD_DIR=${BUILD_DIR:-$root/build/release-bench}
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
     cmake -S "$root" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDUNMERE_BUILD_TESTS=OFF >/dev/null

@@ -17,4 +17,4 @@ need_packages() {
 }
 
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config zlib1g-dev libminizip-dev libicu-dev
-    qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev python3)
+    qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev python3 dbus-daemon)
