@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The View-file dialog on GBK text of 16 MiB and of 64 MiB: the time from DoModal to the text
+# shown (the real dialog on the offscreen platform), which must grow no faster than the file
+# (64 MiB at most 4.5 times 16 MiB), and the dialog's conversion of the 64 MiB file against
+# `iconv -f CP936 -t UTF-16LE` of the same file (at most 1.5 times). Best of three runs each.
+set -euo pipefail
+source "$BENCH_LIB"
+
+tool="$BUILD_DIR/bench/view_file_tool"
+if [ ! -x "$tool" ]; then
+    echo "view_file: $tool is not built" >&2
+    exit 1
+fi
+
+# A 1 MiB block of GBK text: 16384 lines of 30 hanzi from the whole unified range (all of which
+# GBK holds), a full stop and CR LF, 64 bytes a line; written as UTF-8, converted by iconv, then
+# repeated. No NUL, so the dialog converts a terminated copy of the whole file.
+block_utf8="$WORK_DIR/view_file_block.utf8"
+block_gbk="$WORK_DIR/view_file_block.gbk"
+python3 - "$block_utf8" <<'PY'
+import random, sys
+rng = random.Random(140)
+lines = []
+for _ in range(16384):
+    lines.append("".join(chr(rng.randint(0x4E00, 0x9FA5)) for _ in range(30)) + "\u3002\r\n")
+with open(sys.argv[1], "w", encoding="utf-8", newline="") as out:
+    out.write("".join(lines))
+PY
+iconv -f UTF-8 -t CP936 "$block_utf8" >"$block_gbk"
+make_input() {
+    : >"$2"
+    for _ in $(seq "$1"); do cat "$block_gbk" >>"$2"; done
+}
+small="$WORK_DIR/view_file_16m.gbk"
+large="$WORK_DIR/view_file_64m.gbk"
+make_input 16 "$small"
+make_input 64 "$large"
+
+# The tool prints "seconds S chars N"; the best S of three runs.
+shown_best_of() {
+    local best="" t
+    for _ in 1 2 3; do
+        t=$("$tool" view "$1" 2>/dev/null | awk '/^seconds/ { print $2 }')
+        if [ -z "$t" ]; then
+            echo "view_file: the dialog showed no text for $1" >&2
+            exit 1
+        fi
+        if [ -z "$best" ] || [ "$(echo "$t < $best" | bc -l)" = 1 ]; then best=$t; fi
+    done
+    echo "$best"
+}
+
+# One untimed run of each, so a failure stops the case instead of being timed.
+"$tool" view "$small" >/dev/null 2>&1
+"$tool" convert "$large" >/dev/null
+iconv -f CP936 -t UTF-16LE "$large" >/dev/null
+
+small_s=$(shown_best_of "$small")
+large_s=$(shown_best_of "$large")
+report "View 64 MiB / View 16 MiB (shown)" "$large_s" "16 MiB" "$small_s" 4.5
+
+ours=$(best_of 3 "$tool" convert "$large")
+peer=$(best_of 3 iconv -f CP936 -t UTF-16LE "$large")
+report "View's conversion, 64 MiB GBK" "$ours" "iconv" "$peer" 1.5
