@@ -19,6 +19,26 @@ namespace test_view {
 
 namespace {
 
+// The folder of every session of this process, named in the settings while the process still
+// has one thread.
+class SessionFolder {
+  public:
+    SessionFolder() {
+        std::filesystem::create_directories(m_dir / "registry");
+        std::filesystem::create_directories(m_dir / "documents");
+        ::setenv("DUNMERE_REGISTRY_DIR", (m_dir / "registry").c_str(), 1);
+        ::setenv("DUNMERE_MY_DOCUMENTS", (m_dir / "documents").c_str(), 1);
+        // An empty list: the host's removable volumes are not the tests' cards.
+        ::setenv("DUNMERE_STORAGE_CARDS", "", 1);
+    }
+    const std::filesystem::path& Path() const { return m_dir.Path(); }
+
+  private:
+    test_support::TempDir m_dir;
+};
+
+const SessionFolder kSessionFolder;
+
 std::string IconBits(unsigned flags) {
     char text[8];
     std::snprintf(text, sizeof text, "%X", flags & framework::MB_ICONMASK);
@@ -32,22 +52,37 @@ std::string Utf8(std::u16string_view text) {
 }
 
 ProgramSession::ProgramSession(bool makeWorkspace) : m_hostInstalled(m_host) {
+    EmptyRoot();
     std::filesystem::create_directories(RegistryDir());
     std::filesystem::create_directories(Root() / "documents");
     std::filesystem::create_directories(Root() / "program");
     if (makeWorkspace) {
         std::filesystem::create_directories(Workspace());
     }
-    ::setenv("DUNMERE_REGISTRY_DIR", RegistryDir().c_str(), 1);
-    ::setenv("DUNMERE_MY_DOCUMENTS", (Root() / "documents").c_str(), 1);
     platform::SetProgramPath(DevicePath(Root() / "program" / "dunmere-unzip"));
 }
 
 ProgramSession::~ProgramSession() {
     Shutdown();
     platform::SetProgramPath(u"");
-    ::unsetenv("DUNMERE_REGISTRY_DIR");
-    ::unsetenv("DUNMERE_MY_DOCUMENTS");
+    EmptyRoot();
+}
+
+const std::filesystem::path& ProgramSession::Root() const {
+    return kSessionFolder.Path();
+}
+
+void ProgramSession::EmptyRoot() const {
+    std::error_code error;
+    // Tests may leave read-only files behind; make everything removable first.
+    for (auto it = std::filesystem::recursive_directory_iterator(Root(), error);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, error);
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(Root(), error)) {
+        std::filesystem::remove_all(entry.path(), error);
+    }
 }
 
 bool ProgramSession::Start(std::vector<std::u16string> arguments) {

@@ -2,7 +2,12 @@
 
 // One run of the program for a UI test: its own registry folder, My Documents and workspace
 // (under one temporary folder), the scripted modal host, and the application started as a
-// person would start it. Nothing of the user's settings is read or written.
+// person would start it. Nothing of the user's settings is read or written, and no storage
+// card of the host is seen.
+//
+// The settings name that folder in the environment once, before main runs: a test must not
+// change the environment while Qt's threads (the test watchdog among them) read it. So one
+// session at a time per process: each empties the folder when it starts and when it ends.
 
 #include <filesystem>
 #include <memory>
@@ -26,7 +31,7 @@ using RowText = std::string;
 
 class ProgramSession {
   public:
-    // Points the settings and the program's own path at a fresh temporary folder. The
+    // Empties the process's session folder and points the program's own path into it. The
     // workspace folder exists unless `makeWorkspace` is false.
     explicit ProgramSession(bool makeWorkspace = true);
     ~ProgramSession();
@@ -59,9 +64,10 @@ class ProgramSession {
     std::filesystem::path WriteArchive(std::string_view fileName,
                                        const test_support::ZipArchive& archive);
     std::u16string DevicePath(const std::filesystem::path& hostPath) const;
-    const std::filesystem::path& Root() const { return m_root.Path(); }
-    std::filesystem::path Workspace() const { return m_root.Path() / "program" / "Temp"; }
-    std::filesystem::path RegistryDir() const { return m_root.Path() / "registry"; }
+    // The session folder; "documents" in it is \My Documents.
+    const std::filesystem::path& Root() const;
+    std::filesystem::path Workspace() const { return Root() / "program" / "Temp"; }
+    std::filesystem::path RegistryDir() const { return Root() / "registry"; }
     // The names in the workspace, sorted.
     std::vector<std::string> WorkspaceFiles() const;
 
@@ -73,7 +79,8 @@ class ProgramSession {
     std::vector<std::string> FileMenu();
 
   private:
-    test_support::TempDir m_root;
+    void EmptyRoot() const;
+
     framework::testing::ScriptedModalHost m_host;
     framework::ScopedModalHost m_hostInstalled;
     framework::PlatformMessageBoxRoute m_messageBoxRoute;
