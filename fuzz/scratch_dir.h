@@ -1,0 +1,31 @@
+#pragma once
+
+// A private, empty folder for one run of a fuzz target, removed with everything in it when the
+// object dies. Its path is the same for every run of one process (the purpose and the process
+// id name it), so settings that point into it keep one value for the whole fuzzing session,
+// and a run never sees what an earlier run left behind.
+
+#include <filesystem>
+#include <string_view>
+
+namespace fuzz {
+
+class ScratchDir {
+  public:
+    // $TMPDIR when that is set and ASCII (so the path survives every code page), else /tmp.
+    explicit ScratchDir(std::string_view purpose);
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const std::filesystem::path& Path() const { return m_path; }
+
+  private:
+    std::filesystem::path m_path;
+};
+
+// Sets the environment setting `name` to `value` unless it already has that value, so that a
+// target calling this on every run does not grow the environment's storage.
+void UseSetting(const char* name, const char* value);
+
+}  // namespace fuzz
