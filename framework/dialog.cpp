@@ -207,7 +207,13 @@ bool CDialog::CreateControls() {
                 break;
             }
         }
-        widget->setGeometry(units.ToPixels(control.rect));
+        QRect geometry = units.ToPixels(control.rect);
+        if (control.kind == ControlKind::ComboDropDownList) {
+            // A template gives a drop-down list the height of its open list; closed, it is one
+            // line.
+            geometry.setHeight(widget->sizeHint().height());
+        }
+        widget->setGeometry(geometry);
         widget->setProperty("dialogControlId", control.id);
         if (!wrapper) {
             wrapper = std::make_unique<CWnd>();
