@@ -30,7 +30,11 @@ void CDunmereUnzipView::OpenArchive() {
     InitTempDir();
     ClearDirectory(m_szTempDir.data());
     m_archive.SetPath(m_szZipPath.data());
-    const bool created = m_archive.CreatePlaceholders() != 0;
+    // Without a workspace path the output directory still names whatever it named before (an
+    // extraction's destination, or nothing, which is the root): placeholders there would
+    // truncate files of the same names. So nothing is created and the open fails.
+    const bool haveWorkspace = m_szTempDir[0] != u'\0';
+    const bool created = haveWorkspace && m_archive.CreatePlaceholders() != 0;
     // The list is refreshed either way, so after a failure it shows exactly what the workspace
     // holds: nothing, or the placeholders made before the failure.
     RefreshList();

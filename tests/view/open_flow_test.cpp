@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "archive/unzip_archive.h"
 #include "framework/command_ids.h"
 #include "framework/recent_file_list.h"
+#include "platform/program_path.h"
 #include "shell/dunmere_unzip_app.h"
 #include "tests/view/support/program_session.h"
 #include "tests/view/support/qt_compare.h"
@@ -56,6 +58,7 @@ class OpenFlowTest : public QObject {
     void failedOpen();
     void failedOpenAfterASuccessfulOne();
     void pathTooLongForTheViewIsNotRemembered();
+    void noWorkspacePathCreatesNothing();
     void closeEmptiesListAndWorkspace();
     void exitEmptiesWorkspaceAndEnds();
 };
@@ -221,6 +224,34 @@ void OpenFlowTest::pathTooLongForTheViewIsNotRemembered() {
     QCOMPARE(
         ToQStringList(session.MessageBoxes()),
         (QStringList{"r1ivuva|Error opening ZIP file|10", "Unzip|Unzip error|10", kOpenFailure}));
+}
+
+void OpenFlowTest::noWorkspacePathCreatesNothing() {
+    ProgramSession session;
+    // A folder that an earlier extraction left as the output directory, holding a file that
+    // shares its name with an entry.
+    const std::filesystem::path destination = session.Root() / "destination";
+    std::filesystem::create_directories(destination);
+    test_support::WriteBytes(destination / "kept.txt", "precious");
+    std::string destinationBytes;
+    for (const char16_t c : session.DevicePath(destination)) {
+        destinationBytes += static_cast<char>(c);  // the temporary folder's path is ASCII
+    }
+    CUnzipArchive().SetOutputDir(destinationBytes.c_str());
+    // The program's path is too long for a workspace path beside it.
+    platform::SetProgramPath(u"\\" + std::u16string(300, u'd') + u"\\dunmere-unzip");
+    QVERIFY(session.Start());
+    const auto path = session.WriteArchive("a.zip", {{File("kept.txt", 4)}});
+
+    session.OpenThroughDialog(session.DevicePath(path));
+
+    QCOMPARE(QString::fromStdString(test_support::ReadBytes(destination / "kept.txt")),
+             QString("precious"));
+    QVERIFY(!session.View()->IsArchiveOpened());
+    QVERIFY(session.View()->GetTempDir().empty());
+    const QStringList boxes = ToQStringList(session.MessageBoxes());
+    QVERIFY2(boxes.contains("Unzip|TempPath == null|0"), qPrintable(boxes.join(", ")));
+    QCOMPARE(boxes.value(boxes.size() - 1), kOpenFailure);
 }
 
 void OpenFlowTest::closeEmptiesListAndWorkspace() {
