@@ -57,6 +57,9 @@ bool CDunmereUnzipApp::InitInstance() {
     }
 
     framework::CFrameWnd* frame = GetMainWnd();
+    if (frame == nullptr) {
+        return false;
+    }
     frame->ShowWindow(framework::SW_SHOW);
     frame->UpdateWindow();
 
