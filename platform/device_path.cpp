@@ -53,7 +53,7 @@ std::string DeviceNamespace::HostPath(std::u16string_view devicePath) const {
         }
     }
     if (host.empty()) {
-        host = "/";
+        host.assign(1, '/');
     }
     for (std::size_t i = first; i < components.size(); ++i) {
         host = JoinHostPath(std::move(host), Utf16ToHostBytes(components[i]));
