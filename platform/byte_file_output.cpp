@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/ascii_fold.h"
+#include "platform/directory_handle.h"
 #include "platform/host_entry.h"
 #include "platform/path_components.h"
 #include "platform/settings.h"
@@ -17,10 +18,11 @@
 
 namespace platform {
 
-// The names of one host directory by folded name, and the directory's real host path (its
-// own components matched case-insensitively).
+// The names of one host directory by folded name, and the directory itself, opened once at its
+// real host path (its own components matched case-insensitively) so that files are created by
+// name alone.
 struct ByteFileOutput::DirectoryIndex {
-    std::string hostPath;
+    DirectoryHandle directory;
     std::unordered_map<std::string, std::string> names;
 };
 
@@ -97,13 +99,16 @@ ByteFileOutput::DirectoryIndex* ByteFileOutput::IndexFor(const std::string& host
     if (auto it = m_indexes.find(hostDirectory); it != m_indexes.end()) {
         return it->second.get();
     }
-    auto index = std::make_unique<DirectoryIndex>();
-    index->hostPath = ResolveHostPathNoCase(hostDirectory);
-    UniqueDir dir = OpenHostDirectory(index->hostPath);
-    if (!dir) {
+    auto directory = DirectoryHandle::Open(ResolveHostPathNoCase(hostDirectory));
+    if (!directory) {
         return nullptr;  // not kept: a missing directory is asked about again next time
     }
-    while (const dirent* e = readdir(dir.get())) {
+    UniqueDir entries = directory->Entries();
+    if (!entries) {
+        return nullptr;
+    }
+    auto index = std::make_unique<DirectoryIndex>(DirectoryIndex{std::move(*directory), {}});
+    while (const dirent* e = readdir(entries.get())) {
         const std::string_view name(e->d_name);
         if (name == "." || name == "..") {
             continue;
@@ -145,12 +150,8 @@ std::optional<OutputFile> ByteFileOutput::Create(const char* pathBytes) {
     std::string folded = FoldedHostName(requested);
     const auto existing = index->names.find(folded);
     const std::string& name = existing != index->names.end() ? existing->second : requested;
-    const std::string hostPath = JoinHostPath(index->hostPath, name);
 
-    UniqueFd fd;
-    do {
-        fd = UniqueFd(::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    } while (!fd.Valid() && errno == EINTR);
+    UniqueFd fd = index->directory.CreateFile(name);
     if (!fd.Valid()) {
         return std::nullopt;
     }

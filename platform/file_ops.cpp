@@ -13,17 +13,21 @@
 namespace platform {
 namespace {
 
-std::string ResolvedHostPath(std::u16string_view devicePath) {
-    return ResolveHostPathNoCase(HostPathFromDevice(devicePath));
+std::string ResolvedHostPath(std::u16string_view devicePath, const DeviceNamespace& ns) {
+    return ResolveHostPathNoCase(ns.HostPath(devicePath));
 }
 
 }  // namespace
 
 bool DeleteFile(std::u16string_view devicePath) {
+    return DeleteFile(devicePath, DeviceNamespace::Current());
+}
+
+bool DeleteFile(std::u16string_view devicePath, const DeviceNamespace& ns) {
     if (DevicePathEndsInDirectory(devicePath)) {
         return false;
     }
-    const std::string host = ResolvedHostPath(devicePath);
+    const std::string host = ResolvedHostPath(devicePath, ns);
     const auto entry = ExamineHostPath(host);
     if (!entry) {
         return false;
@@ -37,17 +41,21 @@ bool DeleteFile(std::u16string_view devicePath) {
 }
 
 bool RemoveDirectory(std::u16string_view devicePath) {
+    return RemoveDirectory(devicePath, DeviceNamespace::Current());
+}
+
+bool RemoveDirectory(std::u16string_view devicePath, const DeviceNamespace& ns) {
     if (DeviceComponents(devicePath).empty()) {
         return false;  // never the root
     }
-    return rmdir(ResolvedHostPath(devicePath).c_str()) == 0;
+    return rmdir(ResolvedHostPath(devicePath, ns).c_str()) == 0;
 }
 
 bool CreateDirectory(std::u16string_view devicePath) {
     if (DeviceComponents(devicePath).empty()) {
         return true;  // the root always exists
     }
-    const std::string host = ResolvedHostPath(devicePath);
+    const std::string host = ResolvedHostPath(devicePath, DeviceNamespace::Current());
     if (mkdir(host.c_str(), 0777) == 0) {
         return true;
     }

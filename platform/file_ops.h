@@ -7,6 +7,8 @@
 
 namespace platform {
 
+class DeviceNamespace;
+
 // Deletes a file; fails for a file with the read-only attribute (the owner cannot write it),
 // as on the handheld, and for a directory. A symbolic link is removed itself, never its target.
 bool DeleteFile(std::u16string_view devicePath);
@@ -14,5 +16,9 @@ bool DeleteFile(std::u16string_view devicePath);
 bool RemoveDirectory(std::u16string_view devicePath);
 // Creates one directory (its parent must exist); true when it exists afterwards.
 bool CreateDirectory(std::u16string_view devicePath);
+
+// The same with a snapshot of the overlays that the caller keeps for a whole operation.
+bool DeleteFile(std::u16string_view devicePath, const DeviceNamespace& ns);
+bool RemoveDirectory(std::u16string_view devicePath, const DeviceNamespace& ns);
 
 }  // namespace platform

@@ -18,23 +18,32 @@ namespace {
 
 constexpr std::uint32_t kAttrStorageCard = kAttrDirectory | kAttrTemporary;
 
+// One entry while the enumeration is sorted: small, so that a directory of a hundred thousand
+// names costs a few megabytes until the records are made, not the records twice over.
 struct Found {
     std::string sortKey;  // the name as host bytes
-    FindData data;
+    std::u16string name;
+    std::uint32_t attributes = 0;
+    HostEntry entry;
 };
 
-// A record for `name`, or none when the name does not fit the record's buffer (a truncated
+// An entry for `name`, or none when the name does not fit the record's buffer (a truncated
 // name would point at another entry).
-std::optional<Found> MakeFound(std::u16string_view name, std::string sortKey,
-                               std::uint32_t attributes, const HostEntry& entry) {
-    Found found{std::move(sortKey), {}};
-    if (!CopyBounded(found.data.cFileName, name)) {
+std::optional<Found> MakeFound(std::u16string name, std::string sortKey, std::uint32_t attributes,
+                               const HostEntry& entry) {
+    if (name.size() >= kMaxPath) {
         return std::nullopt;
     }
-    found.data.dwFileAttributes = attributes;
-    found.data.lastWriteTime = entry.lastWriteTime;
-    found.data.fileSize = (attributes & kAttrDirectory) != 0 ? 0 : entry.size;
-    return found;
+    return Found{std::move(sortKey), std::move(name), attributes, entry};
+}
+
+FindData RecordOf(const Found& found) {
+    FindData data;
+    CopyBounded(data.cFileName, std::u16string_view(found.name));
+    data.dwFileAttributes = found.attributes;
+    data.lastWriteTime = found.entry.lastWriteTime;
+    data.fileSize = (found.attributes & kAttrDirectory) != 0 ? 0 : found.entry.size;
+    return data;
 }
 
 // "My Documents" and the cards that are present, as root entries; each is a directory on the
@@ -59,7 +68,8 @@ std::optional<Found> OverlayEntry(const Overlay& overlay) {
     if (!entry || (entry->attributes & kAttrDirectory) == 0) {
         return std::nullopt;
     }
-    return MakeFound(overlay.name, Utf16ToHostBytes(overlay.name), overlay.attributes, *entry);
+    return MakeFound(std::u16string(overlay.name), Utf16ToHostBytes(overlay.name),
+                     overlay.attributes, *entry);
 }
 
 std::u16string JoinDevice(const std::vector<std::u16string_view>& components, std::size_t count) {
@@ -80,7 +90,7 @@ std::vector<FindData> FindOne(const DeviceNamespace& ns,
         for (const auto& overlay : RootOverlays(ns)) {
             if (EqualsNoCaseAscii(components[0], overlay.name)) {
                 if (auto found = OverlayEntry(overlay)) {
-                    return {found->data};
+                    return {RecordOf(*found)};
                 }
                 return {};
             }
@@ -100,12 +110,16 @@ std::vector<FindData> FindOne(const DeviceNamespace& ns,
     if (!found) {
         return {};
     }
-    return {found->data};
+    return {RecordOf(*found)};
 }
 
 }  // namespace
 
 std::vector<FindData> FindAll(std::u16string_view pattern) {
+    return FindAll(pattern, DeviceNamespace::Current());
+}
+
+std::vector<FindData> FindAll(std::u16string_view pattern, const DeviceNamespace& ns) {
     if (DevicePathEndsInDirectory(pattern)) {
         return {};
     }
@@ -113,7 +127,6 @@ std::vector<FindData> FindAll(std::u16string_view pattern) {
     if (components.empty()) {
         return {};
     }
-    const DeviceNamespace ns = DeviceNamespace::Current();
     const std::u16string_view leaf = components.back();
     if (!HasWildcards(leaf)) {
         return FindOne(ns, components);
@@ -139,7 +152,7 @@ std::vector<FindData> FindAll(std::u16string_view pattern) {
             if (hostName == "." || hostName == "..") {
                 continue;
             }
-            const std::u16string name = HostBytesToUtf16(hostName);
+            std::u16string name = HostBytesToUtf16(hostName);
             // An overlay hides a host entry of its name, since its device path leads there.
             const bool hidden = std::any_of(overlays.begin(), overlays.end(), [&](const auto& o) {
                 return EqualsNoCaseAscii(o.name, name);
@@ -151,7 +164,7 @@ std::vector<FindData> FindAll(std::u16string_view pattern) {
             if (!entry) {
                 continue;  // gone since it was listed
             }
-            if (auto record = MakeFound(name, hostName, entry->attributes, *entry)) {
+            if (auto record = MakeFound(std::move(name), hostName, entry->attributes, *entry)) {
                 found.push_back(std::move(*record));
             }
         }
@@ -163,8 +176,8 @@ std::vector<FindData> FindAll(std::u16string_view pattern) {
               [](const Found& a, const Found& b) { return HostNameLess(a.sortKey, b.sortKey); });
     std::vector<FindData> result;
     result.reserve(found.size());
-    for (auto& f : found) {
-        result.push_back(f.data);
+    for (const auto& f : found) {
+        result.push_back(RecordOf(f));
     }
     return result;
 }

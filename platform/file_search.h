@@ -23,6 +23,8 @@
 
 namespace platform {
 
+class DeviceNamespace;
+
 inline constexpr std::uint32_t kAttrReadOnly = 0x01;
 inline constexpr std::uint32_t kAttrHidden = 0x02;
 inline constexpr std::uint32_t kAttrDirectory = 0x10;
@@ -43,6 +45,8 @@ struct FindData {
 // Every entry matching `pattern`, in enumeration order; empty when nothing matches or the
 // directory does not exist.
 std::vector<FindData> FindAll(std::u16string_view pattern);
+// The same with a snapshot of the overlays that the caller keeps for a whole operation.
+std::vector<FindData> FindAll(std::u16string_view pattern, const DeviceNamespace& ns);
 
 // The handle form: Start gives the first entry, Next the following ones.
 class FileSearch {

@@ -18,9 +18,9 @@ struct HostEntry {
     std::uint64_t size = 0;
 };
 
-// The entry `name` of the open directory `dirFd`, or none when it cannot be examined. Hidden
-// (0x02) comes from the name, read-only (0x01) from the owner's write permission of the entry
-// or, for a link, of its target.
+// The entry `name` of the open directory `dirFd`, or none when it cannot be examined (errno
+// then says why, ENOENT for a name that does not exist). Hidden (0x02) comes from the name,
+// read-only (0x01) from the owner's write permission of the entry or, for a link, of its target.
 std::optional<HostEntry> ExamineHostEntry(int dirFd, const std::string& name);
 
 // The same for a whole host path (its last component gives the name).

@@ -26,6 +26,8 @@ class UniqueFd {
     ~UniqueFd() { Close(); }
 
     int Get() const noexcept { return m_fd; }
+    // Gives the descriptor up to a new owner (fdopendir, for one); this object then holds none.
+    int Release() noexcept { return std::exchange(m_fd, -1); }
     bool Valid() const noexcept { return m_fd >= 0; }
 
     // Closes the descriptor; false when the kernel reports an error (for example a write-back

@@ -1,19 +1,17 @@
 #include "workspace/directory_services.h"
 
-#include "platform/file_ops.h"
-
 namespace workspace {
 
 std::vector<platform::FindData> PlatformDirectoryServices::FindAll(std::u16string_view pattern) {
-    return platform::FindAll(pattern);
+    return m_ops.FindAll(pattern);
 }
 
 bool PlatformDirectoryServices::DeleteFile(std::u16string_view path) {
-    return platform::DeleteFile(path);
+    return m_ops.DeleteFile(path);
 }
 
 bool PlatformDirectoryServices::RemoveDirectory(std::u16string_view path) {
-    return platform::RemoveDirectory(path);
+    return m_ops.RemoveDirectory(path);
 }
 
 }  // namespace workspace

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/batch_file_ops.h"
 #include "platform/file_search.h"
 
 namespace workspace {
@@ -22,12 +23,17 @@ class DirectoryServices {
     ~DirectoryServices() = default;
 };
 
-// The platform's enumeration, deletion and removal, unchanged.
+// The platform's enumeration, deletion and removal, with their results unchanged. One object
+// serves one operation: it reads the overlays once and opens each directory once, so that
+// emptying a workspace of many files costs one deletion by name per file.
 class PlatformDirectoryServices final : public DirectoryServices {
   public:
     std::vector<platform::FindData> FindAll(std::u16string_view pattern) override;
     bool DeleteFile(std::u16string_view path) override;
     bool RemoveDirectory(std::u16string_view path) override;
+
+  private:
+    platform::BatchFileOps m_ops;
 };
 
 }  // namespace workspace

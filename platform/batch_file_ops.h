@@ -1,0 +1,51 @@
+#pragma once
+
+// Enumeration, deletion and removal for an operation on many device paths, such as emptying a
+// folder of a hundred thousand files. The results are those of FindAll, DeleteFile and
+// RemoveDirectory for each path, but the overlays are read once for the whole operation and each
+// directory is resolved and opened once: deleting a file then costs an examination and an unlink
+// by name in an open directory, not a walk from the root with the mount table read again.
+//
+// The snapshot and the open directories belong to the operation: folders renamed or replaced by
+// another program while it runs are not seen, as with the directory index of ByteFileOutput.
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/device_path.h"
+#include "platform/directory_handle.h"
+#include "platform/file_search.h"
+
+namespace platform {
+
+class BatchFileOps {
+  public:
+    // The overlays as the settings and mounts give them now.
+    BatchFileOps();
+    explicit BatchFileOps(DeviceNamespace ns);
+
+    std::vector<FindData> FindAll(std::u16string_view pattern);
+    bool DeleteFile(std::u16string_view devicePath);
+    bool RemoveDirectory(std::u16string_view devicePath);
+
+    const DeviceNamespace& Namespace() const { return m_namespace; }
+
+  private:
+    // The open directory that holds the entry `devicePath` names, and the entry's host name;
+    // none when the path is better left to the single-path calls (the root and its entries,
+    // which the overlays decide, or a directory that cannot be opened).
+    struct Target {
+        const DirectoryHandle* directory;
+        std::string name;
+    };
+    std::optional<Target> TargetOf(std::u16string_view devicePath);
+    void Forget(std::u16string_view removedDevicePath);
+
+    DeviceNamespace m_namespace;
+    // By the parent's device components joined with '\', exactly as written.
+    std::unordered_map<std::u16string, DirectoryHandle> m_directories;
+};
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+#pragma once
+
+// An open host directory that names its entries relative to itself. A bulk operation resolves
+// the directory's path once (overlays, letter case, the walk from the root) and then examines,
+// deletes, removes and creates thousands of entries by name alone.
+
+#include <optional>
+#include <string>
+
+#include "platform/host_entry.h"
+#include "platform/unique_dir.h"
+#include "platform/unique_fd.h"
+
+namespace platform {
+
+class DirectoryHandle {
+  public:
+    // The directory at `hostPath`, which must already be resolved (ResolveHostPathNoCase); a
+    // link to a directory is followed, as a path walk follows it. None when it is no directory.
+    static std::optional<DirectoryHandle> Open(const std::string& hostPath);
+
+    // What an action on one name found. Missing means no entry of exactly that name exists, so
+    // the caller may look for the name in another letter case.
+    enum class Outcome { Done, Refused, Missing };
+
+    // The entry `name` (host bytes, one component), as ExamineHostEntry reports it.
+    std::optional<HostEntry> Examine(const std::string& name) const;
+    // Deletes `name` with the rules of the handheld: a directory (not a link to one) and an entry
+    // with the read-only attribute are refused; a link is removed itself.
+    Outcome DeleteFile(const std::string& name) const;
+    // Removes the directory `name`; refused when it is not empty or is not a directory.
+    Outcome RemoveDirectory(const std::string& name) const;
+    // open(name, O_WRONLY | O_CREAT | O_TRUNC), as fopen(..., "wb") creates a file.
+    UniqueFd CreateFile(const std::string& name) const;
+    // A fresh stream over the directory's entries, read from the start.
+    UniqueDir Entries() const;
+
+    const std::string& HostPath() const { return m_hostPath; }
+
+  private:
+    DirectoryHandle(UniqueFd fd, std::string hostPath)
+        : m_fd(std::move(fd)), m_hostPath(std::move(hostPath)) {}
+    UniqueFd m_fd;
+    std::string m_hostPath;
+};
+
+}  // namespace platform
