@@ -27,7 +27,10 @@ CDunmereUnzipApp::CDunmereUnzipApp() : CWinApp(nullptr) {
     map.OnCommand(framework::ID_FILE_OPEN, [this] { OnFileOpen(); });
 }
 
-CDunmereUnzipApp::~CDunmereUnzipApp() = default;
+CDunmereUnzipApp::~CDunmereUnzipApp() {
+    // The frame and its view go while the dialogs they were handed still exist.
+    CloseAllDocuments();
+}
 
 bool CDunmereUnzipApp::InitInstance() {
     framework::SetResourceModule(&shell::ProgramResources());
@@ -40,7 +43,9 @@ bool CDunmereUnzipApp::InitInstance() {
 
     AddDocTemplate(std::make_unique<framework::CSingleDocTemplate>(
         ids::IDR_MAINFRAME, framework::RuntimeClass<CDunmereUnzipDoc>(),
-        framework::RuntimeClass<CMainFrame>(), framework::RuntimeClass<CDunmereUnzipView>()));
+        framework::RuntimeClass<CMainFrame>(), [this]() -> std::unique_ptr<framework::CView> {
+            return std::make_unique<CDunmereUnzipView>(&m_viewDialogs);
+        }));
 
     framework::CCommandLineInfo cmdInfo;
     ParseCommandLine(cmdInfo);

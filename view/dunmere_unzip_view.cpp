@@ -12,7 +12,7 @@ constexpr int kNameColumnWidth = 120;
 
 }  // namespace
 
-CDunmereUnzipView::CDunmereUnzipView() {
+CDunmereUnzipView::CDunmereUnzipView(view::ViewDialogs* dialogs) : m_dialogs(dialogs) {
     // The workspace path is known from the start, so the archive operations write into it
     // even before the first open; nothing is opened or listed yet.
     InitTempDir();

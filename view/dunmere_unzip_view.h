@@ -13,12 +13,15 @@
 #include "framework/list_view.h"
 #include "platform/bounded_string.h"
 #include "view/registry_location.h"
+#include "view/view_dialogs.h"
 #include "view/wait_cursor_hook.h"
 #include "workspace/listing.h"
 
 class CDunmereUnzipView : public framework::CListView, private workspace::ListingSink {
   public:
-    CDunmereUnzipView();
+    // `dialogs` runs the dialogs of the commands and must outlive the view. Without it (null)
+    // the commands that need a dialog do nothing.
+    explicit CDunmereUnzipView(view::ViewDialogs* dialogs = nullptr);
     ~CDunmereUnzipView() override;
 
     // Opens the archive named by m_szZipPath.
@@ -96,4 +99,5 @@ class CDunmereUnzipView : public framework::CListView, private workspace::Listin
     framework::CImageList m_imageList;
     platform::WidePath m_szTempDir{};
     view::FrameworkWaitCursor m_waitCursor;
+    view::ViewDialogs* m_dialogs = nullptr;
 };

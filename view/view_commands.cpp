@@ -1,17 +1,15 @@
 // The commands on the open archive and its rows: View, Extract, Extract all, Comment and the two
-// Property commands. Each runs its dialog modally with no parent and calls the archive operations
-// on m_archive; those operations show their own failures.
+// Property commands. Each runs its dialog modally with no parent, through the dialogs the shell
+// handed over, and calls the archive operations on m_archive; those operations show their own
+// failures. A view that was given no dialogs runs none of these commands.
 
 #include <string_view>
 
 #include "encoding/wide_name_to_bytes.h"
+#include "framework/command_ids.h"
 #include "framework/list_ctrl.h"
 #include "framework/wait_cursor.h"
 #include "platform/bounded_string.h"
-#include "shell/dialogs/comment_dlg.h"
-#include "shell/dialogs/extract_to_dlg.h"
-#include "shell/dialogs/property_dlg.h"
-#include "shell/dialogs/view_file_dlg.h"
 #include "view/dunmere_unzip_view.h"
 #include "workspace/listing.h"
 
@@ -37,6 +35,9 @@ bool SetDestination(CUnzipArchive& archive, std::u16string_view destination,
 }  // namespace
 
 void CDunmereUnzipView::OnFileView() {
+    if (m_dialogs == nullptr) {
+        return;
+    }
     framework::CListCtrl& list = GetListCtrl();
     const int row = list.GetNextItem(-1, framework::LVNI_SELECTED);
     if (row < 0) {
@@ -63,17 +64,19 @@ void CDunmereUnzipView::OnFileView() {
     // regardless, on whatever the workspace file now holds.
     m_archive.ExtractEntry(bytes.data());
 
-    CViewFileDlg dialog(path.data());
-    dialog.DoModal();
+    m_dialogs->ViewFile(path.data());
 }
 
 void CDunmereUnzipView::OnFileExtract() {
-    CExtractToDlg dialog;
-    if (dialog.DoModal() != framework::IDOK) {
+    if (m_dialogs == nullptr) {
+        return;
+    }
+    const view::ExtractDestination chosen = m_dialogs->ChooseExtractDestination();
+    if (chosen.result != framework::IDOK) {
         return;
     }
     platform::NameBytes bytes{};
-    if (!SetDestination(m_archive, dialog.GetDestination(), bytes)) {
+    if (!SetDestination(m_archive, chosen.destination, bytes)) {
         return;
     }
     // The selected rows in increasing index order, each under its own wait cursor. The name
@@ -93,24 +96,32 @@ void CDunmereUnzipView::OnFileExtract() {
 }
 
 void CDunmereUnzipView::OnFileExtractAll() {
-    CExtractToDlg dialog;
-    if (dialog.DoModal() != framework::IDOK) {
+    if (m_dialogs == nullptr) {
+        return;
+    }
+    const view::ExtractDestination chosen = m_dialogs->ChooseExtractDestination();
+    if (chosen.result != framework::IDOK) {
         return;
     }
     framework::CWaitCursor wait;
     platform::NameBytes bytes{};
-    if (!SetDestination(m_archive, dialog.GetDestination(), bytes)) {
+    if (!SetDestination(m_archive, chosen.destination, bytes)) {
         return;
     }
     m_archive.ExtractAll();
 }
 
 void CDunmereUnzipView::OnFileComment() {
-    CCommentDlg dialog(m_szZipPath.data());
-    dialog.DoModal();
+    if (m_dialogs == nullptr) {
+        return;
+    }
+    m_dialogs->ShowComment(m_szZipPath.data());
 }
 
 void CDunmereUnzipView::OnFileProperty() {
+    if (m_dialogs == nullptr) {
+        return;
+    }
     m_bArchiveProperty = 0;
     framework::CListCtrl& list = GetListCtrl();
     const int row = list.GetNextItem(-1, framework::LVNI_SELECTED);
@@ -126,11 +137,15 @@ void CDunmereUnzipView::OnFileProperty() {
 }
 
 void CDunmereUnzipView::OnArchiveProperty() {
+    if (m_dialogs == nullptr) {
+        return;
+    }
     m_bArchiveProperty = 1;
     ShowProperty(nullptr);
 }
 
 void CDunmereUnzipView::ShowProperty(const char16_t* name) {
-    CPropertyDlg dialog(m_bArchiveProperty, m_szZipPath.data(), name);
-    dialog.DoModal();
+    if (m_dialogs != nullptr) {
+        m_dialogs->ShowProperty(m_bArchiveProperty, m_szZipPath.data(), name);
+    }
 }

@@ -1,0 +1,38 @@
+#include "shell/view_dialogs_impl.h"
+
+#include "framework/command_ids.h"
+#include "shell/dialogs/comment_dlg.h"
+#include "shell/dialogs/extract_to_dlg.h"
+#include "shell/dialogs/property_dlg.h"
+#include "shell/dialogs/view_file_dlg.h"
+
+namespace shell {
+
+void ViewDialogsImpl::ViewFile(const char16_t* filePath) {
+    CViewFileDlg dialog(filePath);
+    dialog.DoModal();
+}
+
+view::ExtractDestination ViewDialogsImpl::ChooseExtractDestination() {
+    CExtractToDlg dialog;
+    view::ExtractDestination chosen;
+    chosen.result = dialog.DoModal();
+    // The dialog composes its destination only on OK; any other end leaves it empty.
+    if (chosen.result == framework::IDOK) {
+        chosen.destination = dialog.GetDestination();
+    }
+    return chosen;
+}
+
+void ViewDialogsImpl::ShowComment(const char16_t* archivePath) {
+    CCommentDlg dialog(archivePath);
+    dialog.DoModal();
+}
+
+void ViewDialogsImpl::ShowProperty(std::int32_t mode, const char16_t* archivePath,
+                                   const char16_t* entryName) {
+    CPropertyDlg dialog(mode, archivePath, entryName);
+    dialog.DoModal();
+}
+
+}  // namespace shell

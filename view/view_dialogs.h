@@ -1,0 +1,40 @@
+#pragma once
+
+// The dialogs the view's commands run, as the view sees them. The dialog classes belong to the
+// shell, which sits above the view; the shell hands the view an implementation of this
+// interface when it makes the view, so the view never depends on the shell.
+
+#include <cstdint>
+#include <string>
+
+namespace view {
+
+// What the Extract-to dialog answered: its result (IDOK when a destination was chosen) and the
+// destination it composed, empty unless the result is IDOK.
+struct ExtractDestination {
+    int result = 0;
+    std::u16string destination;
+};
+
+class ViewDialogs {
+  public:
+    virtual ~ViewDialogs() = default;
+
+    // Runs the View-file dialog over the workspace file `filePath` (a wide path).
+    virtual void ViewFile(const char16_t* filePath) = 0;
+    // Runs the Extract-to dialog.
+    virtual ExtractDestination ChooseExtractDestination() = 0;
+    // Runs the Comment dialog for the archive at `archivePath`.
+    virtual void ShowComment(const char16_t* archivePath) = 0;
+    // Runs the Property dialog: archive mode when `mode` is non-zero, else entry mode for
+    // `entryName` (null: no name).
+    virtual void ShowProperty(std::int32_t mode, const char16_t* archivePath,
+                              const char16_t* entryName) = 0;
+
+  protected:
+    ViewDialogs() = default;
+    ViewDialogs(const ViewDialogs&) = default;
+    ViewDialogs& operator=(const ViewDialogs&) = default;
+};
+
+}  // namespace view
