@@ -200,8 +200,10 @@ int AfxWinMain(CWinApp& app, int argc, char** argv) {
         qtApp = std::make_unique<QApplication>(qtArgc, argv);
     }
     const PlatformMessageBoxRoute route;
+    // QApplication takes its own options (-platform, -style, ...) out of argv and lowers the
+    // count, so only the first qtArgc entries are still arguments; the rest may be null.
     std::vector<std::u16string> arguments;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 1; i < qtArgc && argv[i] != nullptr; ++i) {
         arguments.push_back(platform::HostBytesToUtf16(argv[i]));
     }
     app.SetCommandLine(std::move(arguments));

@@ -96,8 +96,8 @@ class CWinApp : public CCmdTarget {
 };
 
 // The program's entry: makes the Qt application when there is none, routes the platform's
-// message boxes through the modal host, hands the arguments to `app`, runs InitInstance and,
-// when it succeeds, the loop. Returns the exit code.
+// message boxes through the modal host, hands the arguments to `app` (those Qt did not take as
+// its own options), runs InitInstance and, when it succeeds, the loop. Returns the exit code.
 int AfxWinMain(CWinApp& app, int argc, char** argv);
 
 }  // namespace framework

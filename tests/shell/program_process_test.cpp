@@ -1,0 +1,169 @@
+// The built program as a person starts it: Qt's own options may come before the archive's path on
+// the command line. Each run is a child process with its own copy of the binary (so that its
+// workspace, "Temp" beside the program, is the test's), its own settings folders and a private
+// message bus standing in for the system bus; a low-memory warning on that bus ends it. The
+// archive opened when its placeholders are in the workspace after the clean exit.
+//
+// Every wait has a deadline only so that a broken program cannot hang the suite; nothing is
+// measured.
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QStringList>
+#include <QtTest>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/support/temp_dir.h"
+#include "tests/support/zip_writer.h"
+
+using test_support::ZipArchive;
+using test_support::ZipEntry;
+
+namespace {
+
+constexpr int kDeadlineMs = 30000;
+
+ZipEntry File(std::string name, std::string data) {
+    ZipEntry entry;
+    entry.name = std::move(name);
+    entry.data = std::move(data);
+    return entry;
+}
+
+// A message bus daemon of the test's own, with a connection that owns the low-memory monitor's
+// service name and sends its warnings.
+class PrivateBus {
+  public:
+    PrivateBus() {
+        m_daemon.start(QStringLiteral("dbus-daemon"),
+                       {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                        QStringLiteral("--print-address=1")});
+        if (!m_daemon.waitForStarted(kDeadlineMs)) {
+            return;
+        }
+        const QDeadlineTimer deadline(kDeadlineMs);
+        while (!m_daemon.canReadLine() && !deadline.hasExpired()) {
+            m_daemon.waitForReadyRead(100);
+        }
+        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+        if (m_address.isEmpty()) {
+            return;
+        }
+        QDBusConnection sender = QDBusConnection::connectToBus(m_address, kSenderName);
+        m_ready = sender.isConnected() &&
+                  sender.registerService(QStringLiteral("org.freedesktop.LowMemoryMonitor"));
+    }
+    ~PrivateBus() {
+        QDBusConnection::disconnectFromBus(kSenderName);
+        m_daemon.kill();
+        m_daemon.waitForFinished(kDeadlineMs);
+    }
+    PrivateBus(const PrivateBus&) = delete;
+    PrivateBus& operator=(const PrivateBus&) = delete;
+
+    bool IsReady() const { return m_ready; }
+    const QString& Address() const { return m_address; }
+
+    bool WarnLowMemory() const {
+        QDBusMessage signal = QDBusMessage::createSignal(
+            QStringLiteral("/org/freedesktop/LowMemoryMonitor"),
+            QStringLiteral("org.freedesktop.LowMemoryMonitor"), QStringLiteral("LowMemoryWarning"));
+        signal << QVariant::fromValue(uchar{255});
+        return QDBusConnection(kSenderName).send(signal);
+    }
+
+  private:
+    static inline const QString kSenderName = QStringLiteral("program-process-low-memory");
+    QProcess m_daemon;
+    QString m_address;
+    bool m_ready = false;
+};
+
+QStringList SortedNames(const std::filesystem::path& folder) {
+    QStringList names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        names << QString::fromStdString(entry.path().filename().string());
+    }
+    names.sort();
+    return names;
+}
+
+}  // namespace
+
+class ProgramProcessTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void qtOptionsBeforeTheArchive_data();
+    void qtOptionsBeforeTheArchive();
+};
+
+void ProgramProcessTest::qtOptionsBeforeTheArchive_data() {
+    QTest::addColumn<QStringList>("options");
+    // With no option the platform comes from the environment, as it does for a desktop start.
+    QTest::newRow("archive alone") << QStringList{};
+    QTest::newRow("platform option") << QStringList{"-platform", "offscreen"};
+    QTest::newRow("two Qt options") << QStringList{"-platform", "offscreen", "-reverse"};
+}
+
+void ProgramProcessTest::qtOptionsBeforeTheArchive() {
+    QFETCH(QStringList, options);
+    const PrivateBus bus;
+    QVERIFY2(bus.IsReady(), "no private message bus could be started");
+
+    const test_support::TempDir root;
+    const std::filesystem::path program = root / "program";
+    std::filesystem::create_directories(program / "Temp");
+    std::filesystem::create_directories(root / "registry");
+    std::filesystem::create_directories(root / "documents");
+    std::filesystem::copy_file(DUNMERE_UNZIP_BINARY, program / "dunmere-unzip");
+    const std::filesystem::path archive =
+        test_support::WriteZip(root.Path(), "two files.zip",
+                               ZipArchive{{File("one.txt", "1"), File("sub/two.txt", "22")}});
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (options.contains("-platform")) {
+        environment.remove("QT_QPA_PLATFORM");
+    } else {
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+    }
+    environment.insert("DBUS_SYSTEM_BUS_ADDRESS", bus.Address());
+    environment.insert("DUNMERE_REGISTRY_DIR",
+                       QString::fromStdString((root / "registry").string()));
+    environment.insert("DUNMERE_MY_DOCUMENTS",
+                       QString::fromStdString((root / "documents").string()));
+    environment.insert("DUNMERE_STORAGE_CARDS", "");
+    QProcess run;
+    run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QString::fromStdString((program / "dunmere-unzip").string()),
+              options + QStringList{QString::fromStdString(archive.string())});
+    QVERIFY2(run.waitForStarted(kDeadlineMs), qPrintable(run.errorString()));
+
+    // The program hears the bus only once its window exists; until then a warning is lost, so
+    // one goes out until the program has ended.
+    const QDeadlineTimer deadline(kDeadlineMs);
+    while (run.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+        QVERIFY(bus.WarnLowMemory());
+        run.waitForFinished(100);
+    }
+    if (run.state() != QProcess::NotRunning) {
+        run.kill();
+        run.waitForFinished(kDeadlineMs);
+        QFAIL(qPrintable("the program did not end: " + QString::fromUtf8(run.readAll())));
+    }
+    const QString output = QString::fromUtf8(run.readAll());
+
+    QVERIFY2(run.exitStatus() == QProcess::NormalExit, qPrintable(output));
+    QCOMPARE(run.exitCode(), 0);
+    // One placeholder per file entry, by base name: the archive was opened and listed.
+    QCOMPARE(SortedNames(program / "Temp"), (QStringList{"one.txt", "two.txt"}));
+}
+
+QTEST_GUILESS_MAIN(ProgramProcessTest)
+#include "program_process_test.moc"
