@@ -1,5 +1,7 @@
 #include "shell/main_frame.h"
 
+#include <QMainWindow>
+
 #include <algorithm>
 #include <array>
 #include <new>
@@ -29,6 +31,12 @@ constexpr std::array<TBBUTTON, 6> kButtons = {{
 
 constexpr std::size_t kStringBufferChars = 256;
 
+// The first size of the window, in logical pixels. On the handheld the frame always filled the
+// screen; a desktop window given no size takes what its contents ask for, which is a handheld's
+// size. The list fills the window below the command bar and keeps its own column widths.
+constexpr int kInitialWidth = 360;
+constexpr int kInitialHeight = 480;
+
 }  // namespace
 
 CMainFrame::CMainFrame() = default;
@@ -55,6 +63,7 @@ int CMainFrame::OnCreate(framework::CREATESTRUCT* cs) {
     for (std::size_t i = 0; i < g_pszToolTips.size(); ++i) {
         g_pszToolTips[i] = LoadStringCopy(ids::IDS_TOOLTIP_FIRST + static_cast<std::uint32_t>(i));
     }
+    Widget()->resize(kInitialWidth, kInitialHeight);
     return 0;
 }
 

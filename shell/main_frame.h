@@ -2,7 +2,8 @@
 
 // The main frame: the window around the list view, with the command bar that holds the File
 // menu, the five buttons and the close button. It makes the command bar's tooltip texts when it
-// is created and frees them when it is destroyed, and closes on the low-memory request.
+// is created and frees them when it is destroyed, and closes on the low-memory request. It opens
+// at a desktop window's size, the list filling it.
 
 #include <cstdint>
 #include <memory>

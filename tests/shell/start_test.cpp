@@ -1,7 +1,9 @@
 // The program as it starts and ends: the window with its command bar and tooltips, an archive
 // named on the command line, the About box, and the ways out (close button, low-memory request).
 
+#include <QMainWindow>
 #include <QStringList>
+#include <QToolBar>
 #include <QtTest>
 
 #include <unistd.h>
@@ -102,6 +104,7 @@ class StartTest : public QObject {
 
   private slots:
     void windowAfterStart();
+    void windowOpensAtADesktopSize();
     void toolTips_data();
     void toolTips();
     void toolTipTextsLiveWithTheFrame();
@@ -131,6 +134,28 @@ void StartTest::windowAfterStart() {
                           "Recent files 57616 (grayed)", "-", "About... 32773", "Exit 57665"}));
     QCOMPARE(ToQStringList(session.Rows()), QStringList{});
     QVERIFY(!session.View()->IsArchiveOpened());
+}
+
+void StartTest::windowOpensAtADesktopSize() {
+    ProgramSession session;
+    QVERIFY(session.Start());
+    QMainWindow* window = session.Frame()->Widget();
+    QWidget* list = session.View()->GetSafeHwnd();
+    QWidget* bar = session.Frame()->GetCommandBar()->Widget();
+    QVERIFY(window != nullptr && list != nullptr && bar != nullptr);
+    // Laid out as it would be on a screen before it is painted.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+
+    QCOMPARE(window->size(), QSize(360, 480));
+    // The list is the client area: the whole width, and the height the command bar leaves.
+    QCOMPARE(window->centralWidget(), list);
+    QCOMPARE(list->width(), window->width());
+    QCOMPARE(list->height() + bar->height(), window->height());
+    // The columns keep their own widths in the wider list.
+    const framework::CListCtrl& columns = session.View()->GetListCtrl();
+    QCOMPARE(columns.GetColumnWidth(0), 120);
+    QCOMPARE(columns.GetColumnWidth(1), 70);
+    QCOMPARE(columns.GetColumnWidth(2), 50);
 }
 
 void StartTest::toolTips_data() {
