@@ -7,8 +7,33 @@
 
 #include "framework/command_ids.h"
 #include "platform/text_utf.h"
+#include "tests/support/temp_dir.h"
 
 namespace framework_test {
+
+namespace {
+
+// The registry folder of every test of this process, named in the settings while the process
+// still has one thread.
+class RegistryFolder {
+  public:
+    RegistryFolder() { ::setenv("DUNMERE_REGISTRY_DIR", m_dir.Path().c_str(), 1); }
+    const std::filesystem::path& Path() const { return m_dir.Path(); }
+
+  private:
+    test_support::TempDir m_dir;
+};
+
+const RegistryFolder kRegistryFolder;
+
+void EmptyFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        std::filesystem::remove_all(entry.path(), error);
+    }
+}
+
+}  // namespace
 
 using framework::ControlKind;
 using framework::DialogControl;
@@ -121,32 +146,17 @@ const framework::ResourceModule& TestResources() {
     return module;
 }
 
-ScopedEnv::ScopedEnv(std::string name, std::optional<std::string> value) : m_name(std::move(name)) {
-    if (const char* old = std::getenv(m_name.c_str())) {
-        m_old = old;
-    }
-    if (value) {
-        setenv(m_name.c_str(), value->c_str(), 1);
-    } else {
-        unsetenv(m_name.c_str());
-    }
+FrameworkTest::FrameworkTest() : m_resources(TestResources()), m_hostGuard(m_host) {
+    EmptyFolder(RegistryDir());
 }
-
-ScopedEnv::~ScopedEnv() {
-    if (m_old) {
-        setenv(m_name.c_str(), m_old->c_str(), 1);
-    } else {
-        unsetenv(m_name.c_str());
-    }
-}
-
-FrameworkTest::FrameworkTest()
-    : m_registryEnv("DUNMERE_REGISTRY_DIR", m_registryDir.Path().string()),
-      m_resources(TestResources()),
-      m_hostGuard(m_host) {}
 
 FrameworkTest::~FrameworkTest() {
     FlushDeletes();
+    EmptyFolder(RegistryDir());
+}
+
+const std::filesystem::path& FrameworkTest::RegistryDir() {
+    return kRegistryFolder.Path();
 }
 
 void FrameworkTest::FlushDeletes() {

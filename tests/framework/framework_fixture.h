@@ -2,16 +2,19 @@
 
 // What every framework test stands on: its own resources, a scripted modal host, and a registry
 // folder of its own, so that nothing reaches the user's settings or waits for a person.
+//
+// The registry folder is named in the settings once, before main runs: a test must not change
+// the environment while Qt's threads (the message bus's among them) may read it. Each test
+// finds the folder empty and leaves it empty.
 
 #include <gtest/gtest.h>
 
-#include <optional>
+#include <filesystem>
 #include <string>
 
 #include "framework/modal_host.h"
 #include "framework/resource_module.h"
 #include "framework/testing/scripted_modal_host.h"
-#include "tests/support/temp_dir.h"
 
 namespace framework_test {
 
@@ -32,19 +35,6 @@ const framework::ResourceModule& TestResources();
 // pixel in each top-left corner.
 std::string StripPng(int width);
 
-// Sets or clears one environment variable for the object's life.
-class ScopedEnv {
-  public:
-    ScopedEnv(std::string name, std::optional<std::string> value);
-    ~ScopedEnv();
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-  private:
-    std::string m_name;
-    std::optional<std::string> m_old;
-};
-
 class FrameworkTest : public ::testing::Test {
   protected:
     FrameworkTest();
@@ -52,9 +42,9 @@ class FrameworkTest : public ::testing::Test {
 
     // Deletes the Qt windows that closes left for later.
     static void FlushDeletes();
+    // The process's registry folder, which DUNMERE_REGISTRY_DIR names.
+    static const std::filesystem::path& RegistryDir();
 
-    test_support::TempDir m_registryDir;
-    ScopedEnv m_registryEnv;
     framework::ScopedResourceModule m_resources;
     framework::testing::ScriptedModalHost m_host;
     framework::ScopedModalHost m_hostGuard;

@@ -5,8 +5,8 @@
 #include <QStringList>
 #include <QtTest>
 
-#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,16 +36,9 @@ ZipEntry File(std::string name, std::string data) {
     return entry;
 }
 
-// No storage cards for these tests, whatever the machine has mounted.
-class NoCards {
-  public:
-    NoCards() { ::setenv("DUNMERE_STORAGE_CARDS", "", 1); }
-    ~NoCards() { ::unsetenv("DUNMERE_STORAGE_CARDS"); }
-};
-
-// A session with "docs.zip" open: four files, the last one in a folder, and a GBK comment.
+// A session with "docs.zip" open: four files, the last one in a folder, and a GBK comment. The
+// session's storage cards are out unless a test inserts one.
 struct OpenSession {
-    NoCards noCards;
     ProgramSession session;
     std::filesystem::path archive;
 
@@ -104,6 +97,20 @@ void AnswerFolder(ProgramSession& session, std::u16string folder) {
                                       true});
 }
 
+// Picks a location and one of its folders in the Extract-to dialog; `beforeOk` then runs while
+// the dialog is still open, before OK.
+void AnswerLocation(ProgramSession& session, std::u16string location, std::u16string folder,
+                    std::function<void()> beforeOk = {}) {
+    auto act = [location, folder, beforeOk](framework::CDialog& dialog) {
+        QVERIFY(dialog.ChooseComboItem(ids::IDC_LOCATION, location));
+        QVERIFY(dialog.ChooseComboItem(ids::IDC_FOLDER, folder));
+        if (beforeOk) {
+            beforeOk();
+        }
+    };
+    session.Host().QueueDialogAnswer({act, true});
+}
+
 }  // namespace
 
 class ViewCommandsTest : public QObject {
@@ -119,6 +126,9 @@ class ViewCommandsTest : public QObject {
     void extractShowsTheWaitCursorPerRow();
     void extractThenViewUsesTheWorkspace();
     void extractAllFlattensEveryFile();
+    void extractToACard_data();
+    void extractToACard();
+    void cardTakenOutBeforeOkWritesNothing();
     void cancelledExtractWritesNothing_data();
     void cancelledExtractWritesNothing();
     void commentShowsTheConvertedComment();
@@ -210,7 +220,6 @@ void ViewCommandsTest::extractWritesEverySelectedRow() {
 }
 
 void ViewCommandsTest::extractShowsTheWaitCursorPerRow() {
-    NoCards noCards;
     ProgramSession session;
     session.Start();
     // Method 12 cannot be extracted, so every row shows its failure while it is extracted.
@@ -282,6 +291,61 @@ void ViewCommandsTest::extractAllFlattensEveryFile() {
     QCOMPARE(Files(s.Documents() / "All"),
              (QStringList{"a.txt=alpha", "b.txt=bravo", "c.txt=charlie", "d.txt=delta"}));
     QVERIFY(!framework::IsWaitCursorShown());
+}
+
+void ViewCommandsTest::extractToACard_data() {
+    QTest::addColumn<QString>("card");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QStringList>("files");
+    // Rows 0 and 2 are selected.
+    QTest::newRow("Extract onto Storage Card") << "Storage Card"
+                                               << "Music" << static_cast<int>(ids::ID_FILE_EXTRACT)
+                                               << QStringList{"a.txt=alpha", "c.txt=charlie"};
+    QTest::newRow("Extract all onto SD")
+        << "SD"
+        << "Photos" << static_cast<int>(ids::ID_FILE_EXTRACT_ALL)
+        << QStringList{"a.txt=alpha", "b.txt=bravo", "c.txt=charlie", "d.txt=delta"};
+}
+
+void ViewCommandsTest::extractToACard() {
+    QFETCH(QString, card);
+    QFETCH(QString, folder);
+    QFETCH(int, command);
+    QFETCH(QStringList, files);
+    OpenSession s;
+    std::filesystem::create_directories(s.Documents() / folder.toStdString());
+    const std::filesystem::path onCard =
+        s.session.InsertCard(card.toStdString()) / "My Documents" / folder.toStdString();
+    std::filesystem::create_directories(onCard);
+    s.Select({0, 2});
+    AnswerLocation(s.session, card.toStdU16String(), folder.toStdU16String());
+
+    QVERIFY(s.session.Command(static_cast<framework::CommandId>(command)));
+
+    QCOMPARE(Files(onCard), files);
+    // The folder of the same name in main memory gets nothing.
+    QCOMPARE(Files(s.Documents() / folder.toStdString()), QStringList{});
+    QCOMPARE(ToQStringList(s.session.MessageBoxes()), QStringList{});
+}
+
+void ViewCommandsTest::cardTakenOutBeforeOkWritesNothing() {
+    OpenSession s;
+    const std::filesystem::path card = s.session.InsertCard("Storage Card");
+    std::filesystem::create_directories(card / "My Documents" / "Music");
+    s.Select({0, 1});
+    AnswerLocation(s.session, u"Storage Card", u"Music",
+                   [&s] { s.session.RemoveCard("Storage Card"); });
+
+    QVERIFY(s.session.Command(ids::ID_FILE_EXTRACT));
+
+    // Every row fails on its own output file; no folder is made for it.
+    QCOMPARE(
+        ToQStringList(s.session.MessageBoxes()),
+        (QStringList{"r1ivuva|Error opening output file(s)|10", "Unzip|Request a file error|10",
+                     "r1ivuva|Error opening output file(s)|10", "Unzip|Request a file error|10"}));
+    QVERIFY(!std::filesystem::exists(card));
+    QVERIFY(s.session.HasWindow());
 }
 
 void ViewCommandsTest::cancelledExtractWritesNothing_data() {
@@ -385,7 +449,6 @@ void ViewCommandsTest::cancelledOpenLeavesAnEmptyPathForDialogs() {
 }
 
 void ViewCommandsTest::tooLongWorkspacePathViewsNothing() {
-    NoCards noCards;
     ProgramSession session;
     session.Start();
     // A read-only file that the workspace clearing cannot delete stays and is listed. Its name

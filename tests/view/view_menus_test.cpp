@@ -4,7 +4,6 @@
 #include <QStringList>
 #include <QtTest>
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -58,11 +57,8 @@ class PopupPlaces final : public framework::ModalHost {
     framework::ModalHost& m_next;
 };
 
-// A session in the state the row names, no cards, popups noted.
+// A session in the state the row names, no cards inserted, popups noted.
 struct MenuSession {
-    MenuSession() { ::setenv("DUNMERE_STORAGE_CARDS", "", 1); }
-    ~MenuSession() { ::unsetenv("DUNMERE_STORAGE_CARDS"); }
-
     void Enter(const QString& state) {
         QVERIFY(session.Start());
         ZipArchive zip{{File("a.txt", "alpha"), File("b.txt", "bravo"), File("c.txt", "charlie")}};

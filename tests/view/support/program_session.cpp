@@ -28,8 +28,14 @@ class SessionFolder {
         std::filesystem::create_directories(m_dir / "documents");
         ::setenv("DUNMERE_REGISTRY_DIR", (m_dir / "registry").c_str(), 1);
         ::setenv("DUNMERE_MY_DOCUMENTS", (m_dir / "documents").c_str(), 1);
-        // An empty list: the host's removable volumes are not the tests' cards.
-        ::setenv("DUNMERE_STORAGE_CARDS", "", 1);
+        // The host's removable volumes are not the tests' cards. The cards named here are
+        // folders of the session, present only while a test has made them.
+        std::string cards;
+        for (std::string_view name : ProgramSession::kCardNames) {
+            cards += (cards.empty() ? "" : ";") + std::string(name) + "=" +
+                     (m_dir / "cards" / name).string();
+        }
+        ::setenv("DUNMERE_STORAGE_CARDS", cards.c_str(), 1);
     }
     const std::filesystem::path& Path() const { return m_dir.Path(); }
 
@@ -137,6 +143,21 @@ void ProgramSession::OpenThroughDialog(const std::u16string& devicePath) {
 std::filesystem::path ProgramSession::WriteArchive(std::string_view fileName,
                                                    const test_support::ZipArchive& archive) {
     return test_support::WriteZip(Root(), fileName, archive);
+}
+
+std::filesystem::path ProgramSession::CardFolder(std::string_view name) const {
+    return Root() / "cards" / name;
+}
+
+std::filesystem::path ProgramSession::InsertCard(std::string_view name) const {
+    const std::filesystem::path folder = CardFolder(name);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+void ProgramSession::RemoveCard(std::string_view name) const {
+    std::error_code error;
+    std::filesystem::remove_all(CardFolder(name), error);
 }
 
 std::u16string ProgramSession::DevicePath(const std::filesystem::path& hostPath) const {

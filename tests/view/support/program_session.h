@@ -1,17 +1,21 @@
 #pragma once
 
-// One run of the program for a UI test: its own registry folder, My Documents and workspace
-// (under one temporary folder), the scripted modal host, and the application started as a
-// person would start it. Nothing of the user's settings is read or written, and no storage
-// card of the host is seen.
+// One run of the program for a UI test: its own registry folder, My Documents, storage cards
+// and workspace (under one temporary folder), the scripted modal host, and the application
+// started as a person would start it. Nothing of the user's settings is read or written, and no
+// storage card of the host is seen.
 //
 // The settings name that folder in the environment once, before main runs: a test must not
 // change the environment while Qt's threads (the test watchdog among them) read it. So one
-// session at a time per process: each empties the folder when it starts and when it ends.
+// session at a time per process: each empties the folder when it starts and when it ends. The
+// storage cards are named there too, each a folder of the session; a card is present while its
+// folder exists, so a test inserts and removes cards by making and removing folders.
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/message_box.h"
@@ -60,6 +64,13 @@ class ProgramSession {
     // Queues the Open dialog's answer and sends Open.
     void OpenThroughDialog(const std::u16string& devicePath);
 
+    // The storage cards the settings name; none is present until a test inserts it.
+    static constexpr std::array<std::string_view, 2> kCardNames = {"Storage Card", "SD"};
+    // Makes card `name` (one of kCardNames) present and returns its host folder; RemoveCard
+    // takes it out again with everything on it.
+    std::filesystem::path InsertCard(std::string_view name) const;
+    void RemoveCard(std::string_view name) const;
+
     // Archives and folders of the test.
     std::filesystem::path WriteArchive(std::string_view fileName,
                                        const test_support::ZipArchive& archive);
@@ -80,6 +91,7 @@ class ProgramSession {
 
   private:
     void EmptyRoot() const;
+    std::filesystem::path CardFolder(std::string_view name) const;
 
     framework::testing::ScriptedModalHost m_host;
     framework::ScopedModalHost m_hostInstalled;
