@@ -83,16 +83,47 @@ Progress CutAtWholeCharacter(const std::vector<std::int32_t>& offsets, std::uint
     return {consumed, cut, kDestinationTooSmall};
 }
 
-Progress IcuToUnicode(UConverter* converter, const char* source, std::uint32_t sourceSize,
-                      char16_t* dest, std::uint32_t capacity) {
-    sourceSize = std::min(sourceSize, kMaxBytesPerCall);
-    capacity = std::min(capacity, kMaxUnitsPerCall - kCutSlack);
-    ucnv_resetToUnicode(converter);
+// The two directions of an ICU conversion, so that one routine converts and cuts either way.
+struct ToUnicodeDirection {
+    using Source = char;
+    using Dest = UChar;
+    static constexpr std::uint32_t kMaxSource = kMaxBytesPerCall;
+    static constexpr std::uint32_t kMaxDest = kMaxUnitsPerCall;
+    static void Reset(UConverter* converter) { ucnv_resetToUnicode(converter); }
+    static void Convert(UConverter* converter, Dest** target, const Dest* targetLimit,
+                        const Source** source, const Source* sourceLimit, std::int32_t* offsets,
+                        UErrorCode* status) {
+        ucnv_toUnicode(converter, target, targetLimit, source, sourceLimit, offsets, true, status);
+    }
+};
+
+struct FromUnicodeDirection {
+    using Source = UChar;
+    using Dest = char;
+    static constexpr std::uint32_t kMaxSource = kMaxUnitsPerCall;
+    static constexpr std::uint32_t kMaxDest = kMaxBytesPerCall;
+    static void Reset(UConverter* converter) { ucnv_resetFromUnicode(converter); }
+    static void Convert(UConverter* converter, Dest** target, const Dest* targetLimit,
+                        const Source** source, const Source* sourceLimit, std::int32_t* offsets,
+                        UErrorCode* status) {
+        ucnv_fromUnicode(converter, target, targetLimit, source, sourceLimit, offsets, true,
+                         status);
+    }
+};
+
+template <typename Direction>
+Progress IcuConvert(UConverter* converter, const typename Direction::Source* source,
+                    std::uint32_t sourceSize, typename Direction::Dest* dest,
+                    std::uint32_t capacity) {
+    using Dest = typename Direction::Dest;
+    sourceSize = std::min(sourceSize, Direction::kMaxSource);
+    capacity = std::min(capacity, Direction::kMaxDest - kCutSlack);
+    Direction::Reset(converter);
     UErrorCode status = U_ZERO_ERROR;
-    UChar* target = dest;
-    const char* read = source;
-    ucnv_toUnicode(converter, &target, dest + capacity, &read, source + sourceSize, nullptr, true,
-                   &status);
+    Dest* target = dest;
+    const typename Direction::Source* read = source;
+    Direction::Convert(converter, &target, dest + capacity, &read, source + sourceSize, nullptr,
+                       &status);
     if (status != U_BUFFER_OVERFLOW_ERROR) {
         if (U_FAILURE(status)) {
             return {0, 0, kLibraryFailure};
@@ -100,67 +131,29 @@ Progress IcuToUnicode(UConverter* converter, const char* source, std::uint32_t s
         return {sourceSize, static_cast<std::uint32_t>(target - dest), kConverted};
     }
 
-    // The text does not fit. Cutting where ICU stopped could split a character, and ICU may
-    // have read ahead of what it wrote, so the conversion runs again into scratch space with
-    // offsets, and the destination gets the whole characters that fit.
-    std::vector<char16_t> units(capacity + kCutSlack);
-    std::vector<std::int32_t> offsets(units.size());
-    ucnv_resetToUnicode(converter);
+    // The text does not fit. Cutting where ICU stopped could split a character (a two-byte
+    // character could lose its trail byte), and ICU may have read ahead of what it wrote, so
+    // the conversion runs again into scratch space with offsets, and the destination gets the
+    // whole characters that fit.
+    std::vector<Dest> scratch(capacity + kCutSlack);
+    std::vector<std::int32_t> offsets(scratch.size());
+    Direction::Reset(converter);
     status = U_ZERO_ERROR;
-    target = units.data();
+    target = scratch.data();
     read = source;
-    ucnv_toUnicode(converter, &target, units.data() + units.size(), &read, source + sourceSize,
-                   offsets.data(), true, &status);
+    Direction::Convert(converter, &target, scratch.data() + scratch.size(), &read,
+                       source + sourceSize, offsets.data(), &status);
     if (U_FAILURE(status) && status != U_BUFFER_OVERFLOW_ERROR) {
         return {0, 0, kLibraryFailure};
     }
-    const auto produced = static_cast<std::uint32_t>(target - units.data());
+    const auto produced = static_cast<std::uint32_t>(target - scratch.data());
     if (produced <= capacity) {
         // Only reachable if ICU's two runs disagree; keep what was produced.
-        std::copy_n(units.data(), produced, dest);
+        std::copy_n(scratch.data(), produced, dest);
         return {sourceSize, produced, kConverted};
     }
     const Progress cut = CutAtWholeCharacter(offsets, capacity);
-    std::copy_n(units.data(), cut.written, dest);
-    return cut;
-}
-
-Progress IcuFromUnicode(UConverter* converter, const char16_t* source, std::uint32_t sourceSize,
-                        char* dest, std::uint32_t capacity) {
-    sourceSize = std::min(sourceSize, kMaxUnitsPerCall);
-    capacity = std::min(capacity, kMaxBytesPerCall - kCutSlack);
-    ucnv_resetFromUnicode(converter);
-    UErrorCode status = U_ZERO_ERROR;
-    char* target = dest;
-    const UChar* read = source;
-    ucnv_fromUnicode(converter, &target, dest + capacity, &read, source + sourceSize, nullptr, true,
-                     &status);
-    if (status != U_BUFFER_OVERFLOW_ERROR) {
-        if (U_FAILURE(status)) {
-            return {0, 0, kLibraryFailure};
-        }
-        return {sourceSize, static_cast<std::uint32_t>(target - dest), kConverted};
-    }
-
-    // As above: a two-byte character must not lose its trail byte at the end of the buffer.
-    std::vector<char> bytes(capacity + kCutSlack);
-    std::vector<std::int32_t> offsets(bytes.size());
-    ucnv_resetFromUnicode(converter);
-    status = U_ZERO_ERROR;
-    target = bytes.data();
-    read = source;
-    ucnv_fromUnicode(converter, &target, bytes.data() + bytes.size(), &read, source + sourceSize,
-                     offsets.data(), true, &status);
-    if (U_FAILURE(status) && status != U_BUFFER_OVERFLOW_ERROR) {
-        return {0, 0, kLibraryFailure};
-    }
-    const auto produced = static_cast<std::uint32_t>(target - bytes.data());
-    if (produced <= capacity) {
-        std::copy_n(bytes.data(), produced, dest);
-        return {sourceSize, produced, kConverted};
-    }
-    const Progress cut = CutAtWholeCharacter(offsets, capacity);
-    std::copy_n(bytes.data(), cut.written, dest);
+    std::copy_n(scratch.data(), cut.written, dest);
     return cut;
 }
 
@@ -318,12 +311,14 @@ class DoubleByteCodePage {
                 return m_table->Decode(source, sourceSize, dest, capacity);
             }
         }
-        return IcuToUnicode(m_converter.get(), source, sourceSize, dest, capacity);
+        return IcuConvert<ToUnicodeDirection>(m_converter.get(), source, sourceSize, dest,
+                                              capacity);
     }
 
     Progress FromUnicode(const char16_t* source, std::uint32_t sourceSize, char* dest,
                          std::uint32_t capacity) {
-        return IcuFromUnicode(m_converter.get(), source, sourceSize, dest, capacity);
+        return IcuConvert<FromUnicodeDirection>(m_converter.get(), source, sourceSize, dest,
+                                                capacity);
     }
 
   private:
@@ -388,6 +383,33 @@ Progress AnyUnicodeToBytes(const char16_t* source, std::uint32_t sourceSize, cha
     return {static_cast<std::uint32_t>(length), written, kConverted};
 }
 
+// The argument checks and size reporting that both directions share; `convert` converts a
+// non-empty text whose buffers are known to be there.
+template <typename Source, typename Dest, typename Convert>
+long ConvertWithSizes(std::uint32_t* mode, const Source* source, std::uint32_t* sourceSize,
+                      Dest* dest, std::uint32_t* destSize, Convert convert) {
+    if (sourceSize == nullptr || destSize == nullptr) {
+        return kInvalidArguments;
+    }
+    if ((source == nullptr && *sourceSize > 0) || (dest == nullptr && *destSize > 0)) {
+        *sourceSize = 0;
+        *destSize = 0;
+        return kInvalidArguments;
+    }
+    // Every call is a fresh conversion, so there is no shift state to hand back.
+    if (mode != nullptr) {
+        *mode = 0;
+    }
+    if (*sourceSize == 0) {
+        *destSize = 0;
+        return kConverted;
+    }
+    const Progress progress = convert(source, *sourceSize, dest, *destSize);
+    *sourceSize = progress.consumed;
+    *destSize = progress.written;
+    return progress.status;
+}
+
 class IcuMultiLanguage final : public MultiLanguage {
   public:
     IcuMultiLanguage(ConverterHandle gbk, ConverterHandle big5)
@@ -396,60 +418,27 @@ class IcuMultiLanguage final : public MultiLanguage {
     long ConvertStringToUnicode(std::uint32_t* mode, std::uint32_t codePage, const char* source,
                                 std::uint32_t* sourceSize, char16_t* dest,
                                 std::uint32_t* destSize) override {
-        if (sourceSize == nullptr || destSize == nullptr) {
-            return kInvalidArguments;
-        }
-        if ((source == nullptr && *sourceSize > 0) || (dest == nullptr && *destSize > 0)) {
-            *sourceSize = 0;
-            *destSize = 0;
-            return kInvalidArguments;
-        }
-        // Every call is a fresh conversion, so there is no shift state to hand back.
-        if (mode != nullptr) {
-            *mode = 0;
-        }
-        if (*sourceSize == 0) {
-            *destSize = 0;
-            return kConverted;
-        }
-        Progress progress;
-        if (DoubleByteCodePage* chinese = CodePageFor(codePage)) {
-            progress = chinese->ToUnicode(source, *sourceSize, dest, *destSize);
-        } else {
-            progress = AnyBytesToUnicode(source, *sourceSize, dest, *destSize);
-        }
-        *sourceSize = progress.consumed;
-        *destSize = progress.written;
-        return progress.status;
+        return ConvertWithSizes(
+            mode, source, sourceSize, dest, destSize,
+            [&](const char* from, std::uint32_t fromSize, char16_t* to, std::uint32_t room) {
+                if (DoubleByteCodePage* chinese = CodePageFor(codePage)) {
+                    return chinese->ToUnicode(from, fromSize, to, room);
+                }
+                return AnyBytesToUnicode(from, fromSize, to, room);
+            });
     }
 
     long ConvertStringFromUnicode(std::uint32_t* mode, std::uint32_t codePage,
                                   const char16_t* source, std::uint32_t* sourceSize, char* dest,
                                   std::uint32_t* destSize) override {
-        if (sourceSize == nullptr || destSize == nullptr) {
-            return kInvalidArguments;
-        }
-        if ((source == nullptr && *sourceSize > 0) || (dest == nullptr && *destSize > 0)) {
-            *sourceSize = 0;
-            *destSize = 0;
-            return kInvalidArguments;
-        }
-        if (mode != nullptr) {
-            *mode = 0;
-        }
-        if (*sourceSize == 0) {
-            *destSize = 0;
-            return kConverted;
-        }
-        Progress progress;
-        if (DoubleByteCodePage* chinese = CodePageFor(codePage)) {
-            progress = chinese->FromUnicode(source, *sourceSize, dest, *destSize);
-        } else {
-            progress = AnyUnicodeToBytes(source, *sourceSize, dest, *destSize);
-        }
-        *sourceSize = progress.consumed;
-        *destSize = progress.written;
-        return progress.status;
+        return ConvertWithSizes(
+            mode, source, sourceSize, dest, destSize,
+            [&](const char16_t* from, std::uint32_t fromSize, char* to, std::uint32_t room) {
+                if (DoubleByteCodePage* chinese = CodePageFor(codePage)) {
+                    return chinese->FromUnicode(from, fromSize, to, room);
+                }
+                return AnyUnicodeToBytes(from, fromSize, to, room);
+            });
     }
 
   private:
