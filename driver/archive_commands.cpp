@@ -54,96 +54,88 @@ CommandResult SetPath(ArchiveSession& s, const ScriptLine& line) {
     return CommandResult::Ok();
 }
 
-CommandResult SetOutputDir(ArchiveSession& s, const ScriptLine& line) {
+// Runs `use` on the single argument of a line turned into name bytes; a line without one is
+// a bad line, and a text that gives no name bytes fails the command.
+template <typename Use>
+CommandResult WithNameBytes(const ScriptLine& line, std::string_view usage, Use use) {
     std::string error;
-    const auto path = OneArgument(line, "PATH", error);
-    if (!path) {
+    const auto argument = OneArgument(line, usage, error);
+    if (!argument) {
         return CommandResult::BadLine(error);
     }
-    const auto bytes = NameBytesOf(DevicePathArgument(*path), error);
+    const auto bytes = NameBytesOf(DevicePathArgument(*argument), error);
     if (!bytes) {
         return CommandResult::Fail(error);
     }
-    s.archive.SetOutputDir(bytes->data());
+    use(bytes->data());
     return CommandResult::Ok();
+}
+
+// Runs `use` for a line that takes no argument.
+template <typename Use>
+CommandResult WithoutArgument(const ScriptLine& line, Use use) {
+    std::string error;
+    if (!NoArgument(line, error)) {
+        return CommandResult::BadLine(error);
+    }
+    use();
+    return CommandResult::Ok();
+}
+
+CommandResult SetOutputDir(ArchiveSession& s, const ScriptLine& line) {
+    return WithNameBytes(line, "PATH", [&s](const char* bytes) { s.archive.SetOutputDir(bytes); });
 }
 
 template <typename Operation>
 CommandResult RunWithoutArgument(ArchiveSession& s, const ScriptLine& line, Operation operation) {
-    std::string error;
-    if (!NoArgument(line, error)) {
-        return CommandResult::BadLine(error);
-    }
-    WriteResult(s.transcript, operation());
-    return CommandResult::Ok();
+    return WithoutArgument(line, [&] { WriteResult(s.transcript, operation()); });
 }
 
 CommandResult Extract(ArchiveSession& s, const ScriptLine& line) {
-    std::string error;
-    const auto name = OneArgument(line, "NAME", error);
-    if (!name) {
-        return CommandResult::BadLine(error);
-    }
-    const auto bytes = NameBytesOf(DevicePathArgument(*name), error);
-    if (!bytes) {
-        return CommandResult::Fail(error);
-    }
-    WriteResult(s.transcript, s.archive.ExtractEntry(bytes->data()));
-    return CommandResult::Ok();
+    return WithNameBytes(line, "NAME", [&s](const char* bytes) {
+        WriteResult(s.transcript, s.archive.ExtractEntry(bytes));
+    });
 }
 
 CommandResult EntryInfo(ArchiveSession& s, const ScriptLine& line) {
-    std::string error;
-    const auto name = OneArgument(line, "NAME", error);
-    if (!name) {
-        return CommandResult::BadLine(error);
-    }
-    const auto bytes = NameBytesOf(DevicePathArgument(*name), error);
-    if (!bytes) {
-        return CommandResult::Fail(error);
-    }
-    unz_file_info info{};
-    const int result = s.archive.GetEntryInfo(bytes->data(), &info);
-    // The record's fields as they are: the month is printed as the record holds it.
-    const tm_unz& d = info.tmu_date;
-    const std::string date = "date=" + std::to_string(d.tm_year) + "/" + std::to_string(d.tm_mon) +
-                             "/" + std::to_string(d.tm_mday) + " " + std::to_string(d.tm_hour) +
-                             ":" + std::to_string(d.tm_min) + ":" + std::to_string(d.tm_sec);
-    s.transcript.Line({"result", std::to_string(result),
-                       "packed=" + std::to_string(info.compressed_size),
-                       "unpacked=" + std::to_string(info.uncompressed_size), date});
-    return CommandResult::Ok();
+    return WithNameBytes(line, "NAME", [&s](const char* bytes) {
+        unz_file_info info{};
+        const int result = s.archive.GetEntryInfo(bytes, &info);
+        // The record's fields as they are: the month is printed as the record holds it.
+        const tm_unz& d = info.tmu_date;
+        const std::string date = "date=" + std::to_string(d.tm_year) + "/" +
+                                 std::to_string(d.tm_mon) + "/" + std::to_string(d.tm_mday) + " " +
+                                 std::to_string(d.tm_hour) + ":" + std::to_string(d.tm_min) + ":" +
+                                 std::to_string(d.tm_sec);
+        s.transcript.Line({"result", std::to_string(result),
+                           "packed=" + std::to_string(info.compressed_size),
+                           "unpacked=" + std::to_string(info.uncompressed_size), date});
+    });
 }
 
 CommandResult GlobalInfo(ArchiveSession& s, const ScriptLine& line) {
-    std::string error;
-    if (!NoArgument(line, error)) {
-        return CommandResult::BadLine(error);
-    }
-    unz_global_info info{};
-    const int result = s.archive.GetGlobalInfo(&info);
-    s.transcript.Line({"result", std::to_string(result),
-                       "entries=" + std::to_string(info.number_entry),
-                       "comment=" + std::to_string(info.size_comment)});
-    return CommandResult::Ok();
+    return WithoutArgument(line, [&s] {
+        unz_global_info info{};
+        const int result = s.archive.GetGlobalInfo(&info);
+        s.transcript.Line({"result", std::to_string(result),
+                           "entries=" + std::to_string(info.number_entry),
+                           "comment=" + std::to_string(info.size_comment)});
+    });
 }
 
 CommandResult Comment(ArchiveSession& s, const ScriptLine& line) {
-    std::string error;
-    if (!NoArgument(line, error)) {
-        return CommandResult::BadLine(error);
-    }
-    // As the Comment dialog reads it: the size from the global record, one byte more for the
-    // terminator. A failed global read leaves the record cleared, so the buffer has one byte.
-    unz_global_info info{};
-    s.archive.GetGlobalInfo(&info);
-    const std::uint32_t size = static_cast<std::uint32_t>(info.size_comment) + 1;
-    std::vector<char> buffer(size, '\0');
-    const int result = s.archive.ReadComment(buffer.data(), size);
-    WriteResult(s.transcript, result);
-    const std::size_t shown = std::clamp<std::int64_t>(result, 0, size);
-    s.transcript.Line({"bytes", FormatHex(std::string_view(buffer.data(), shown))});
-    return CommandResult::Ok();
+    return WithoutArgument(line, [&s] {
+        // As the Comment dialog reads it: the size from the global record, one byte more for the
+        // terminator. A failed global read leaves the record cleared, so the buffer has one byte.
+        unz_global_info info{};
+        s.archive.GetGlobalInfo(&info);
+        const std::uint32_t size = static_cast<std::uint32_t>(info.size_comment) + 1;
+        std::vector<char> buffer(size, '\0');
+        const int result = s.archive.ReadComment(buffer.data(), size);
+        WriteResult(s.transcript, result);
+        const std::size_t shown = std::clamp<std::int64_t>(result, 0, size);
+        s.transcript.Line({"bytes", FormatHex(std::string_view(buffer.data(), shown))});
+    });
 }
 
 void Add(CommandTable& table, const Session& session, std::string name,
