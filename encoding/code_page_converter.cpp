@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "encoding/empty_text.h"
 #include "platform/settings.h"
 
 namespace {
@@ -49,14 +50,28 @@ std::int32_t ConvertTerminated(Service&& service, const From* source, std::int32
     return static_cast<std::int32_t>(written + 1);
 }
 
-// What a conversion leaves when there is no service to ask: an empty, terminated text.
-template <typename To>
-std::int32_t EmptyText(To* dest, std::int32_t destCapacity) {
-    if (dest == nullptr || destCapacity <= 0) {
-        return 0;
+// One of the service's two conversions, from `From` text to `To` text.
+template <typename From, typename To>
+using ServiceConversion = long (platform::MultiLanguage::*)(std::uint32_t*, std::uint32_t,
+                                                            const From*, std::uint32_t*, To*,
+                                                            std::uint32_t*);
+
+// Converts through `conversion` of `service` on `codePage`; without a service, or without
+// room, the result is an empty, terminated text.
+template <typename From, typename To>
+std::int32_t ConvertThrough(platform::MultiLanguage* service,
+                            ServiceConversion<From, To> conversion, std::uint32_t codePage,
+                            const From* source, std::int32_t sourceLength, To* dest,
+                            std::int32_t destCapacity) {
+    if (service == nullptr || dest == nullptr || destCapacity <= 0) {
+        return encoding_detail::EmptyText(dest, destCapacity);
     }
-    dest[0] = To{};
-    return 1;
+    auto convert = [&](const From* from, std::uint32_t* fromSize, To* to, std::uint32_t* toSize) {
+        // A mode word of 0 makes every call a fresh conversion.
+        std::uint32_t mode = 0;
+        (service->*conversion)(&mode, codePage, from, fromSize, to, toSize);
+    };
+    return ConvertTerminated(convert, source, sourceLength, dest, destCapacity);
 }
 
 }  // namespace
@@ -75,28 +90,14 @@ std::int32_t CCodePageConverter::SetCodePage(std::uint32_t codePage) {
 
 std::int32_t CCodePageConverter::ConvertToUnicode(const char* source, std::int32_t sourceLength,
                                                   char16_t* dest, std::int32_t destCapacity) {
-    if (!m_pMultiLanguage || dest == nullptr || destCapacity <= 0) {
-        return EmptyText(dest, destCapacity);
-    }
-    auto service = [this](const char* from, std::uint32_t* fromSize, char16_t* to,
-                          std::uint32_t* toSize) {
-        // A mode word of 0 makes every call a fresh conversion.
-        std::uint32_t mode = 0;
-        m_pMultiLanguage->ConvertStringToUnicode(&mode, m_nCodePage, from, fromSize, to, toSize);
-    };
-    return ConvertTerminated(service, source, sourceLength, dest, destCapacity);
+    return ConvertThrough(m_pMultiLanguage.get(), &platform::MultiLanguage::ConvertStringToUnicode,
+                          m_nCodePage, source, sourceLength, dest, destCapacity);
 }
 
 std::int32_t CCodePageConverter::ConvertFromUnicode(const char16_t* source,
                                                     std::int32_t sourceLength, char* dest,
                                                     std::int32_t destCapacity) {
-    if (!m_pMultiLanguage || dest == nullptr || destCapacity <= 0) {
-        return EmptyText(dest, destCapacity);
-    }
-    auto service = [this](const char16_t* from, std::uint32_t* fromSize, char* to,
-                          std::uint32_t* toSize) {
-        std::uint32_t mode = 0;
-        m_pMultiLanguage->ConvertStringFromUnicode(&mode, m_nCodePage, from, fromSize, to, toSize);
-    };
-    return ConvertTerminated(service, source, sourceLength, dest, destCapacity);
+    return ConvertThrough(m_pMultiLanguage.get(),
+                          &platform::MultiLanguage::ConvertStringFromUnicode, m_nCodePage, source,
+                          sourceLength, dest, destCapacity);
 }

@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "encoding/code_page_converter.h"
+#include "encoding/empty_text.h"
 
 namespace {
 
@@ -31,15 +32,6 @@ bool ConverterAvailable() {
     return s_state == ConverterState::Live;
 }
 
-template <typename To>
-std::int32_t EmptyText(To* dest, std::int32_t destCapacity) {
-    if (dest == nullptr || destCapacity <= 0) {
-        return 0;
-    }
-    dest[0] = To{};
-    return 1;
-}
-
 }  // namespace
 
 constinit CCodePageConverter& g_converter = s_storage.converter;
@@ -63,7 +55,7 @@ ConverterLifetime::~ConverterLifetime() {
 std::int32_t BytesToWide(char16_t* dest, const char* source, std::int32_t destCapacity,
                          std::int32_t codePage) {
     if (!ConverterAvailable()) {
-        return EmptyText(dest, destCapacity);
+        return encoding_detail::EmptyText(dest, destCapacity);
     }
     g_converter.SetCodePage(static_cast<std::uint32_t>(codePage));
     return g_converter.ConvertToUnicode(source, 0, dest, destCapacity);
@@ -72,7 +64,7 @@ std::int32_t BytesToWide(char16_t* dest, const char* source, std::int32_t destCa
 std::int32_t WideToBytes(char* dest, const char16_t* source, std::int32_t destCapacity,
                          std::int32_t codePage) {
     if (!ConverterAvailable()) {
-        return EmptyText(dest, destCapacity);
+        return encoding_detail::EmptyText(dest, destCapacity);
     }
     g_converter.SetCodePage(static_cast<std::uint32_t>(codePage));
     return g_converter.ConvertFromUnicode(source, 0, dest, destCapacity);
