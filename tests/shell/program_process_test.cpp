@@ -19,20 +19,14 @@
 
 #include "tests/support/temp_dir.h"
 #include "tests/support/zip_writer.h"
+#include "tests/view/support/zip_entries.h"
 
 using test_support::ZipArchive;
-using test_support::ZipEntry;
+using test_view::File;
 
 namespace {
 
 constexpr int kDeadlineMs = 30000;
-
-ZipEntry File(std::string name, std::string data) {
-    ZipEntry entry;
-    entry.name = std::move(name);
-    entry.data = std::move(data);
-    return entry;
-}
 
 // A message bus daemon of the test's own, with a connection that owns the low-memory monitor's
 // service name and sends its warnings.

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QtTest>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,17 @@ std::u16string WriteNamedArchive(ProgramSession& session, const std::string& ste
     entry.name = stem + ".txt";
     entry.data = "1";
     return session.DevicePath(session.WriteArchive(stem + ".zip", ZipArchive{{entry}}));
+}
+
+// Writes a1.zip, a2.zip and a3.zip and opens them in that order; returns their paths.
+std::array<std::u16string, 3> OpenThreeArchives(ProgramSession& session) {
+    std::array<std::u16string, 3> paths{WriteNamedArchive(session, "a1"),
+                                        WriteNamedArchive(session, "a2"),
+                                        WriteNamedArchive(session, "a3")};
+    for (const std::u16string& path : paths) {
+        session.OpenThroughDialog(path);
+    }
+    return paths;
 }
 
 QStringList ViewSlots(const ProgramSession& session) {
@@ -121,12 +133,7 @@ void RecentFilesTest::fiveArchivesKeepTheLastFour() {
 void RecentFilesTest::reopeningTheThirdMovesOnlyTheMenu() {
     ProgramSession session;
     QVERIFY(session.Start());
-    const std::u16string a1 = WriteNamedArchive(session, "a1");
-    const std::u16string a2 = WriteNamedArchive(session, "a2");
-    const std::u16string a3 = WriteNamedArchive(session, "a3");
-    for (const auto& path : {a1, a2, a3}) {
-        session.OpenThroughDialog(path);
-    }
+    const auto [a1, a2, a3] = OpenThreeArchives(session);
 
     session.OpenThroughDialog(a1);
 
@@ -142,12 +149,7 @@ void RecentFilesTest::reopeningTheThirdMovesOnlyTheMenu() {
 void RecentFilesTest::openingFromTheMenuReordersNeither() {
     ProgramSession session;
     QVERIFY(session.Start());
-    const std::u16string a1 = WriteNamedArchive(session, "a1");
-    const std::u16string a2 = WriteNamedArchive(session, "a2");
-    const std::u16string a3 = WriteNamedArchive(session, "a3");
-    for (const auto& path : {a1, a2, a3}) {
-        session.OpenThroughDialog(path);
-    }
+    const auto [a1, a2, a3] = OpenThreeArchives(session);
 
     QVERIFY(session.Command(framework::ID_FILE_MRU_FILE1 + 2));
 

@@ -16,25 +16,20 @@
 #include "tests/support/zip_writer.h"
 #include "tests/view/support/program_session.h"
 #include "tests/view/support/qt_compare.h"
+#include "tests/view/support/zip_entries.h"
 #include "view/dunmere_unzip_view.h"
 #include "view/resource_ids.h"
 
 using framework::testing::ModalEvent;
 using test_support::ZipArchive;
 using test_support::ZipEntry;
+using test_view::File;
 using test_view::ProgramSession;
 using test_view::Q;
 using test_view::ToQStringList;
 using test_view::Utf8;
 
 namespace {
-
-ZipEntry File(std::string name, std::string data) {
-    ZipEntry entry;
-    entry.name = std::move(name);
-    entry.data = std::move(data);
-    return entry;
-}
 
 // A session with "docs.zip" open: four files, the last one in a folder, and a GBK comment. The
 // session's storage cards are out unless a test inserts one.

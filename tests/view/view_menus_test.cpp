@@ -16,23 +16,17 @@
 #include "tests/support/zip_writer.h"
 #include "tests/view/support/program_session.h"
 #include "tests/view/support/qt_compare.h"
+#include "tests/view/support/zip_entries.h"
 #include "view/dunmere_unzip_view.h"
 #include "view/resource_ids.h"
 
 using framework::testing::ModalEvent;
 using test_support::ZipArchive;
-using test_support::ZipEntry;
+using test_view::File;
 using test_view::ProgramSession;
 using test_view::Q;
 
 namespace {
-
-ZipEntry File(std::string name, std::string data) {
-    ZipEntry entry;
-    entry.name = std::move(name);
-    entry.data = std::move(data);
-    return entry;
-}
 
 // Hands every interaction on to the session's scripted host, noting where popups are shown.
 class PopupPlaces final : public framework::ModalHost {

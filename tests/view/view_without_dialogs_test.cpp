@@ -18,11 +18,12 @@
 #include "shell/resources/program_resources.h"
 #include "tests/support/zip_writer.h"
 #include "tests/view/support/program_session.h"
+#include "tests/view/support/zip_entries.h"
 #include "view/dunmere_unzip_view.h"
 #include "view/resource_ids.h"
 
 using test_support::ZipArchive;
-using test_support::ZipEntry;
+using test_view::File;
 using test_view::ProgramSession;
 
 namespace {
@@ -43,13 +44,6 @@ class AppWithoutDialogs : public framework::CWinApp {
                                 : nullptr;
     }
 };
-
-ZipEntry File(std::string name, std::string data) {
-    ZipEntry entry;
-    entry.name = std::move(name);
-    entry.data = std::move(data);
-    return entry;
-}
 
 // The files under `folder`, at any depth, with their contents: "NAME=DATA", sorted.
 QStringList Files(const std::filesystem::path& folder) {
