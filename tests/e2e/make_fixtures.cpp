@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/e2e/fixture_entries.h"
 #include "tests/e2e/viewer_fixtures.h"
 #include "tests/support/zip_writer.h"
 
 namespace {
 
+using e2e_fixtures::Stored;
 using test_support::DosDate;
 using test_support::DosTime;
 using test_support::ZipArchive;
@@ -22,15 +24,6 @@ const std::string kBig5Name = "\xA4\xA4\xA4\xE5.txt";
 // "这是简体中文。\n" in GBK, "這是繁體中文。\n" in Big5.
 const std::string kGbkText = "\xD5\xE2\xCA\xC7\xBC\xF2\xCC\xE5\xD6\xD0\xCE\xC4\xA1\xA3\n";
 const std::string kBig5Text = "\xB3\x6F\xAC\x4F\xC1\x63\xC5\xE9\xA4\xA4\xA4\xE5\xA1\x43\n";
-
-ZipEntry Stored(std::string name, std::string data, std::uint16_t date, std::uint16_t time) {
-    ZipEntry entry;
-    entry.name = std::move(name);
-    entry.data = std::move(data);
-    entry.dosDate = date;
-    entry.dosTime = time;
-    return entry;
-}
 
 // The archive of the happy path: a folder entry, one base name in two folders, names in GBK
 // and in Big5, a name whose letter case differs from the requests, and a GBK comment.
@@ -68,15 +61,10 @@ ZipArchive EmptyWithPrefix() {
 }
 
 void WriteTexts(const std::filesystem::path& dir) {
-    // "简体中文的文字。" in GBK: seven pairs in the GB2312 hanzi area, two in the Big5 one.
-    test_support::WriteBytes(dir / "gbk.txt",
-                             "\xBC\xF2\xCC\xE5\xD6\xD0\xCE\xC4\xB5\xC4\xCE\xC4\xD7\xD6\xA1\xA3");
-    // "繁體中文的文字。" in Big5: seven pairs in the Big5 area, one in the GB2312 one.
-    test_support::WriteBytes(dir / "big5.txt",
-                             "\xC1\x63\xC5\xE9\xA4\xA4\xA4\xE5\xAA\xBA\xA4\xE5\xA6\x72\xA1\x43");
+    test_support::WriteBytes(dir / "gbk.txt", e2e_fixtures::kGbkSample);
+    test_support::WriteBytes(dir / "big5.txt", e2e_fixtures::kBig5Sample);
     test_support::WriteBytes(dir / "ascii.txt", "plain text\n");
-    // Big5 pairs after a NUL: the text ends at the NUL.
-    test_support::WriteBytes(dir / "nul.txt", std::string("ab\0\xA4\xA4\xA4\xE5", 7));
+    test_support::WriteBytes(dir / "nul.txt", e2e_fixtures::kNulCutText);
     test_support::WriteBytes(dir / "empty.txt", "");
     // 999 ASCII bytes, then the GBK pair D6 D0 across the 1000-byte limit, then Big5 pairs that
     // would outvote it if the scan went on.

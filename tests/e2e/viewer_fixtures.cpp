@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "tests/e2e/fixture_entries.h"
 #include "tests/support/zip_writer.h"
 
 namespace e2e_fixtures {
@@ -17,16 +18,6 @@ namespace {
 using test_support::DosDate;
 using test_support::DosTime;
 using test_support::ZipArchive;
-using test_support::ZipEntry;
-
-ZipEntry Stored(std::string name, std::string data, std::uint16_t date, std::uint16_t time) {
-    ZipEntry entry;
-    entry.name = std::move(name);
-    entry.data = std::move(data);
-    entry.dosDate = date;
-    entry.dosTime = time;
-    return entry;
-}
 
 // The Property dialog shows an archive's last-write time, so the archives get a fixed one:
 // 2002-04-15 09:05:30 UTC.
@@ -49,15 +40,9 @@ void SetFixedTime(const std::filesystem::path& file) {
 ZipArchive Texts() {
     ZipArchive archive;
     archive.entries = {
-        // "简体中文的文字。" in GBK: seven pairs in the GB2312 hanzi area, two in the Big5 one.
-        Stored("gbk.txt", "\xBC\xF2\xCC\xE5\xD6\xD0\xCE\xC4\xB5\xC4\xCE\xC4\xD7\xD6\xA1\xA3",
-               DosDate(2002, 4, 15), DosTime(9, 5, 0)),
-        // "繁體中文的文字。" in Big5: seven pairs in the Big5 area, one in the GB2312 one.
-        Stored("big5.txt", "\xC1\x63\xC5\xE9\xA4\xA4\xA4\xE5\xAA\xBA\xA4\xE5\xA6\x72\xA1\x43",
-               DosDate(1999, 12, 31), DosTime(23, 59, 58)),
-        // "ab", a NUL, then "中文" in Big5: only "ab" is the text.
-        Stored("nul.txt", std::string("ab\0\xA4\xA4\xA4\xE5", 7), DosDate(2010, 1, 2),
-               DosTime(8, 0, 0)),
+        Stored("gbk.txt", kGbkSample, DosDate(2002, 4, 15), DosTime(9, 5, 0)),
+        Stored("big5.txt", kBig5Sample, DosDate(1999, 12, 31), DosTime(23, 59, 58)),
+        Stored("nul.txt", kNulCutText, DosDate(2010, 1, 2), DosTime(8, 0, 0)),
         Stored("docs/ascii.txt", "plain text\n", DosDate(2024, 2, 29), DosTime(12, 30, 0)),
     };
     return archive;
