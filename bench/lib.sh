@@ -30,4 +30,33 @@ report() {
     if [ "$(echo "$r <= $5" | bc -l)" = 1 ]; then verdict=within; else verdict=OVER; fi
     printf '%-40s ours %8.3fs  %-14s %8.3fs  ratio %6s  (limit %s: %s)\n' "$1" "$2" "$3" "$4" "$r" "$5" "$verdict"
 }
-export -f seconds best_of ratio report
+# require_tool CASE PATH: stops the case unless PATH is a built executable.
+require_tool() {
+    if [ ! -x "$2" ]; then
+        echo "$1: $2 is not built" >&2
+        exit 1
+    fi
+}
+
+# gbk_block SEED OUT: a 1 MiB block of GBK text in OUT: 16384 lines of 30 hanzi drawn from the
+# whole unified range (all of which GBK holds) by a generator seeded with SEED, a full stop and
+# CR LF, 64 bytes a line, no NUL. Written as UTF-8 in OUT.utf8 and converted by iconv.
+gbk_block() {
+    python3 - "$1" "$2.utf8" <<'PY'
+import random, sys
+rng = random.Random(int(sys.argv[1]))
+lines = []
+for _ in range(16384):
+    lines.append("".join(chr(rng.randint(0x4E00, 0x9FA5)) for _ in range(30)) + "\u3002\r\n")
+with open(sys.argv[2], "w", encoding="utf-8", newline="") as out:
+    out.write("".join(lines))
+PY
+    iconv -f UTF-8 -t CP936 "$2.utf8" >"$2"
+}
+
+# repeat_file N BLOCK OUT: OUT made of N copies of BLOCK.
+repeat_file() {
+    : >"$3"
+    for _ in $(seq "$1"); do cat "$2" >>"$3"; done
+}
+export -f seconds best_of ratio report require_tool gbk_block repeat_file

@@ -7,34 +7,16 @@ set -euo pipefail
 source "$BENCH_LIB"
 
 tool="$BUILD_DIR/bench/view_file_tool"
-if [ ! -x "$tool" ]; then
-    echo "view_file: $tool is not built" >&2
-    exit 1
-fi
+require_tool view_file "$tool"
 
-# A 1 MiB block of GBK text: 16384 lines of 30 hanzi from the whole unified range (all of which
-# GBK holds), a full stop and CR LF, 64 bytes a line; written as UTF-8, converted by iconv, then
-# repeated. No NUL, so the dialog converts a terminated copy of the whole file.
-block_utf8="$WORK_DIR/view_file_block.utf8"
-block_gbk="$WORK_DIR/view_file_block.gbk"
-python3 - "$block_utf8" <<'PY'
-import random, sys
-rng = random.Random(140)
-lines = []
-for _ in range(16384):
-    lines.append("".join(chr(rng.randint(0x4E00, 0x9FA5)) for _ in range(30)) + "\u3002\r\n")
-with open(sys.argv[1], "w", encoding="utf-8", newline="") as out:
-    out.write("".join(lines))
-PY
-iconv -f UTF-8 -t CP936 "$block_utf8" >"$block_gbk"
-make_input() {
-    : >"$2"
-    for _ in $(seq "$1"); do cat "$block_gbk" >>"$2"; done
-}
+# A 1 MiB block of GBK text repeated. No NUL, so the dialog converts a terminated copy of the
+# whole file.
+block="$WORK_DIR/view_file_block.gbk"
 small="$WORK_DIR/view_file_16m.gbk"
 large="$WORK_DIR/view_file_64m.gbk"
-make_input 16 "$small"
-make_input 64 "$large"
+gbk_block 140 "$block"
+repeat_file 16 "$block" "$small"
+repeat_file 64 "$block" "$large"
 
 # The tool prints "seconds S chars N"; the best S of three runs.
 shown_best_of() {
