@@ -1,8 +1,8 @@
 # Qt-linked cases of the driver's dialog, menu and tap-hold pieces, on real widgets of the
-# offscreen platform.
+# offscreen platform, with the main of the shell's dialog tests.
 add_executable(tests_driver_program_dialogs
     program_dialog_lines_test.cpp
-    program_dialogs_main.cpp
+    ${PROJECT_SOURCE_DIR}/tests/shell/dialogs_main.cpp
     program_tap_hold_test.cpp
 )
 target_link_libraries(tests_driver_program_dialogs PRIVATE

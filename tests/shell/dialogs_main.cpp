@@ -1,5 +1,5 @@
-// The dialog tests run real dialogs with real widgets, so they need an application object; the
-// offscreen platform needs no display.
+// The tests of the dialogs, and of the driver's dialog and tap-hold lines, run real widgets, so
+// they need an application object; the offscreen platform needs no display.
 
 #include <QApplication>
 #include <QtGlobal>
