@@ -1,7 +1,10 @@
 #include "driver/program_commands.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "driver/program_extract_to_answer.h"
@@ -60,12 +63,26 @@ CommandResult Answer(ProgramState& state, Transcript& transcript, const ScriptLi
     return CommandResult::Ok();
 }
 
+// The one argument of a line that takes a non-negative number. Without one, `error` says why:
+// `notANumber` when the argument is there but is no such number.
+std::optional<std::int32_t> NumberArgument(const ScriptLine& line, std::string_view usage,
+                                           std::string_view notANumber, std::string& error) {
+    const auto words = LineWords(line, 1, usage, error);
+    const auto number = words ? ParseInt32((*words)[0]) : std::nullopt;
+    if (!number || *number < 0) {
+        if (words) {
+            error = notANumber;
+        }
+        return std::nullopt;
+    }
+    return number;
+}
+
 CommandResult Command(ProgramState& state, Transcript& transcript, const ScriptLine& line) {
     std::string error;
-    const auto words = LineWords(line, 1, "ID", error);
-    const auto id = words ? ParseInt32((*words)[0]) : std::nullopt;
-    if (!id || *id < 0) {
-        return CommandResult::BadLine(words ? "expected: command ID (a number)" : error);
+    const auto id = NumberArgument(line, "ID", "expected: command ID (a number)", error);
+    if (!id) {
+        return CommandResult::BadLine(error);
     }
     CMainFrame* frame = state.Frame();
     if (frame == nullptr) {
@@ -142,10 +159,9 @@ CommandResult Gesture(ProgramState& state, const ScriptLine& line) {
 
 CommandResult Key(ProgramState& state, const ScriptLine& line) {
     std::string error;
-    const auto words = LineWords(line, 1, "CODE", error);
-    const auto code = words ? ParseInt32((*words)[0]) : std::nullopt;
-    if (!code || *code < 0) {
-        return CommandResult::BadLine(words ? "expected: key CODE (a number)" : error);
+    const auto code = NumberArgument(line, "CODE", "expected: key CODE (a number)", error);
+    if (!code) {
+        return CommandResult::BadLine(error);
     }
     CDunmereUnzipView* view = state.View();
     if (view == nullptr) {
