@@ -17,7 +17,6 @@
 #include "platform/unique_fd.h"
 
 namespace archive {
-namespace {
 
 // Large enough that walking a central directory costs one system call per 64 KiB, small
 // enough not to matter next to inflate's own state.
@@ -26,6 +25,24 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 // A read-only file with a position, read through one buffer with pread.
 class DeviceFileStream {
   public:
+    // A positioned read that neither uses nor moves the buffer and the position.
+    std::size_t ReadRawAt(std::uint64_t position, void* out, std::size_t count) const {
+        auto* dest = static_cast<char*>(out);
+        std::size_t done = 0;
+        while (done < count && position + done < m_size) {
+            const ssize_t n =
+                ::pread(m_fd.Get(), dest + done, count - done, static_cast<off_t>(position + done));
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                break;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        return done;
+    }
+
     DeviceFileStream(platform::UniqueFd fd, std::uint64_t size)
         : m_fd(std::move(fd)), m_size(size), m_buffer(kBufferSize) {}
 
@@ -113,11 +130,13 @@ class DeviceFileStream {
     bool m_failed = false;
 };
 
+namespace {
+
 DeviceFileStream* Stream(voidpf stream) {
     return static_cast<DeviceFileStream*>(stream);
 }
 
-voidpf ZCALLBACK OpenDeviceFile(voidpf, const void* filename, int mode) {
+voidpf ZCALLBACK OpenDeviceFile(voidpf opaque, const void* filename, int mode) {
     if (filename == nullptr ||
         (mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ) {
         return nullptr;
@@ -137,7 +156,13 @@ voidpf ZCALLBACK OpenDeviceFile(voidpf, const void* filename, int mode) {
     if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return nullptr;
     }
-    return new DeviceFileStream(std::move(fd), static_cast<std::uint64_t>(info.st_size));
+    // Entry data is read in order, mostly in large pieces; the kernel may read ahead further.
+    posix_fadvise(fd.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    auto* stream = new DeviceFileStream(std::move(fd), static_cast<std::uint64_t>(info.st_size));
+    if (opaque != nullptr) {
+        *static_cast<DeviceFileStream**>(opaque) = stream;
+    }
+    return stream;
 }
 
 uLong ZCALLBACK ReadDeviceFile(voidpf, voidpf stream, void* buf, uLong size) {
@@ -156,7 +181,10 @@ long ZCALLBACK SeekDeviceFile(voidpf, voidpf stream, ZPOS64_T offset, int origin
     return Stream(stream)->Seek(offset, origin);
 }
 
-int ZCALLBACK CloseDeviceFile(voidpf, voidpf stream) {
+int ZCALLBACK CloseDeviceFile(voidpf opaque, voidpf stream) {
+    if (opaque != nullptr && *static_cast<DeviceFileStream**>(opaque) == stream) {
+        *static_cast<DeviceFileStream**>(opaque) = nullptr;
+    }
     delete Stream(stream);
     return 0;
 }
@@ -167,7 +195,7 @@ int ZCALLBACK DeviceFileError(voidpf, voidpf stream) {
 
 }  // namespace
 
-zlib_filefunc64_def DeviceFileFunctions() {
+zlib_filefunc64_def DeviceFileFunctions(DeviceFileStream** opened) {
     zlib_filefunc64_def functions{};
     functions.zopen64_file = OpenDeviceFile;
     functions.zread_file = ReadDeviceFile;
@@ -176,8 +204,13 @@ zlib_filefunc64_def DeviceFileFunctions() {
     functions.zseek64_file = SeekDeviceFile;
     functions.zclose_file = CloseDeviceFile;
     functions.zerror_file = DeviceFileError;
-    functions.opaque = nullptr;
+    functions.opaque = opened;
     return functions;
+}
+
+std::size_t ReadArchiveAt(const DeviceFileStream& stream, std::uint64_t position, void* out,
+                          std::size_t count) {
+    return stream.ReadRawAt(position, out, count);
 }
 
 }  // namespace archive

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "archive/archive_messages.h"
-#include "archive/zip_handle.h"
+#include "archive/entry_data_reader.h"
 
 namespace {
 
@@ -12,9 +12,11 @@ constexpr unsigned kCopyBufferSize = 16384;
 }  // namespace
 
 int ExtractCurrentEntry(unzFile zip, const archive::OutputPath& path,
-                        platform::ByteFileOutput& output) {
+                        platform::ByteFileOutput& output,
+                        const archive::DeviceFileStream* archiveFile) {
     using namespace archive;
-    if (OpenCurrentEntry(zip) != UNZ_OK) {
+    EntryDataReader entry(zip, kCopyBufferSize, archiveFile);
+    if (entry.Open() != UNZ_OK) {
         ShowArchiveError(kErrorOpenZipFile, kWorkerCaption);
         return 1;
     }
@@ -26,7 +28,7 @@ int ExtractCurrentEntry(unzFile zip, const archive::OutputPath& path,
     }
     std::array<char, kCopyBufferSize> buffer;
     for (;;) {
-        const int read = unzReadCurrentFile(zip, buffer.data(), kCopyBufferSize);
+        const int read = entry.ReadStep(buffer.data());
         if (read <= 0) {
             break;
         }
@@ -39,7 +41,7 @@ int ExtractCurrentEntry(unzFile zip, const archive::OutputPath& path,
     }
     // A close that fails has lost written data, which must not pass as a complete extraction.
     const bool closed = file->Close();
-    unzCloseCurrentFile(zip);
+    entry.Close();
     if (!closed) {
         ShowArchiveError(kErrorWritingOutputFiles, kWorkerCaption);
         return 1;

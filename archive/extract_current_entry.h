@@ -10,5 +10,11 @@
 // the entry's data cannot be opened (no file is created), the file cannot be created (also
 // when the path does not fit), or fewer bytes were written than read (the partial file stays).
 // A read error or damaged data ends the copy like the end of the data and counts as success.
+// `file`, when given, is the archive file `zip` reads (archive::ArchiveFileOf), through which
+// deflated data is read faster; the results are the same without it.
+namespace archive {
+class DeviceFileStream;
+}
 int ExtractCurrentEntry(unzFile zip, const archive::OutputPath& path,
-                        platform::ByteFileOutput& output);
+                        platform::ByteFileOutput& output,
+                        const archive::DeviceFileStream* file = nullptr);

@@ -6,8 +6,14 @@
 namespace archive {
 
 ZipHandle OpenZip(const char16_t* devicePath) {
-    zlib_filefunc64_def functions = DeviceFileFunctions();
-    return ZipHandle(unzOpen2_64(devicePath, &functions));
+    ZipCloser closer;
+    zlib_filefunc64_def functions = DeviceFileFunctions(closer.file.get());
+    unzFile zip = unzOpen2_64(devicePath, &functions);
+    return ZipHandle(zip, std::move(closer));
+}
+
+const DeviceFileStream* ArchiveFileOf(const ZipHandle& zip) {
+    return zip && zip.get_deleter().file ? *zip.get_deleter().file : nullptr;
 }
 
 ZipHandle OpenZipAtFirstEntry(const char16_t* devicePath) {

@@ -14,12 +14,21 @@
 
 namespace archive {
 
+class DeviceFileStream;
+
 struct ZipCloser {
     // unzClose also closes an entry that is still open for reading.
     void operator()(unzFile zip) const noexcept { unzClose(zip); }
+    // The archive file minizip reads, set by the file functions when OpenZip opens it and
+    // cleared when minizip closes it; kept apart so that its place survives moves of the handle.
+    std::unique_ptr<DeviceFileStream*> file = std::make_unique<DeviceFileStream*>(nullptr);
 };
 
 using ZipHandle = std::unique_ptr<std::remove_pointer_t<unzFile>, ZipCloser>;
+
+// The open archive file behind a handle from OpenZip, for reading entry data beside minizip;
+// null for an empty handle.
+const DeviceFileStream* ArchiveFileOf(const ZipHandle& zip);
 
 // Opens the archive that `devicePath` names, read-only; an empty handle when the file cannot
 // be opened or is not an archive minizip accepts.

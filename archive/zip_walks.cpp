@@ -23,7 +23,8 @@ int ExtractAllFromZip(const char16_t* zipPath) {
     EntryNameBuffer name{};
     do {
         if (const auto base = EntryBaseName(zip.get(), name)) {
-            if (ExtractCurrentEntry(zip.get(), OutputPathInOutputDir(*base), output) != 0) {
+            if (ExtractCurrentEntry(zip.get(), OutputPathInOutputDir(*base), output,
+                                    ArchiveFileOf(zip)) != 0) {
                 return 1;
             }
         }
@@ -63,5 +64,6 @@ int ExtractEntryFromZip(const char16_t* zipPath, const char* name) {
         return 1;
     }
     platform::ByteFileOutput output;
-    return ExtractCurrentEntry(zip.get(), OutputPathInOutputDir(RequestBaseName(name)), output);
+    return ExtractCurrentEntry(zip.get(), OutputPathInOutputDir(RequestBaseName(name)), output,
+                               ArchiveFileOf(zip));
 }

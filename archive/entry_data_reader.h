@@ -1,0 +1,81 @@
+#pragma once
+
+// The data of the current entry, read in fixed steps with exactly the results that minizip's
+// unzReadCurrentFile gives for steps of that size: the same bytes, the same step counts, and the
+// same first result of 0 or less, for intact data, damaged data, stated sizes that do not match
+// and unreadable input alike.
+//
+// Why not unzReadCurrentFile itself: handed a 16 KiB buffer, inflate spends much of its time
+// copying matches out of its window, since every call starts with an empty output. For deflated
+// entries this reader inflates ahead into a larger buffer of its own (the raw entry data still
+// comes through minizip) and hands out a step only once it has inflated past that step's end.
+// minizip's result for a step depends only on the data up to the next symbol after the step, so
+// a step inflated past cannot come out otherwise. Anything that stops the inflating ahead short
+// of that (damage, missing input, a failed read) hands the entry back to minizip: it is opened
+// again, the steps already given are read once more, and minizip answers every step after them.
+// Stored entries go to minizip directly.
+//
+// minizip opens the raw data and checks the entry's local header; the compressed bytes are then
+// read straight from the archive file when the reader is given it, since minizip's raw reads
+// copy them byte by byte and sum a check nobody looks at, and through minizip otherwise.
+
+#include <minizip/unzip.h>
+#include <zlib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace archive {
+
+class DeviceFileStream;
+
+class EntryDataReader {
+  public:
+    // Reads the current entry of `zip` in steps of `stepSize` bytes; `file`, when given, is the
+    // archive file that `zip` reads (ArchiveFileOf).
+    EntryDataReader(unzFile zip, unsigned stepSize, const DeviceFileStream* file = nullptr);
+    ~EntryDataReader();
+    EntryDataReader(const EntryDataReader&) = delete;
+    EntryDataReader& operator=(const EntryDataReader&) = delete;
+
+    // Opens the entry's data, with the checks and the result of OpenCurrentEntry.
+    int Open();
+    // The next step into `buffer` (at least stepSize bytes): the result unzReadCurrentFile gives
+    // for it, the byte count or 0 at the end or a negative error.
+    int ReadStep(void* buffer);
+    // unzCloseCurrentFile; its result says nothing about the steps already read.
+    int Close();
+
+  private:
+    int ReadAhead(void* buffer);
+    void Inflate();
+    int ReadThroughMinizip(void* buffer);
+
+    bool ReadInput();
+
+    unzFile m_zip;
+    unsigned m_step;
+    const DeviceFileStream* m_file;
+    std::uint64_t m_inputPosition = 0;   // of the next raw byte in the archive file
+    std::uint64_t m_inputRemaining = 0;  // raw bytes still to read, of the stated compressed size
+    bool m_ahead = false;                // deflated data, inflated here
+    bool m_handedBack = false;           // minizip answers the steps now
+    bool m_streamInit = false;
+    z_stream m_stream{};
+    std::uint64_t m_stated = 0;  // the stated uncompressed size: no step goes past it
+    std::uint64_t m_given = 0;   // bytes handed out in steps
+    std::uint64_t m_steps = 0;   // steps handed out
+    std::uint64_t m_inflated = 0;
+    bool m_ended = false;    // the deflate stream ended cleanly
+    bool m_stopped = false;  // inflating ahead met something only minizip can answer
+    bool m_inputDone = false;
+    std::unique_ptr<unsigned char[]> m_input;
+    std::size_t m_inputSize = 0;
+    std::unique_ptr<unsigned char[]> m_output;
+    std::size_t m_outputSize = 0;
+    std::size_t m_begin = 0;  // m_output[m_begin, m_end) is inflated and not handed out yet
+    std::size_t m_end = 0;
+};
+
+}  // namespace archive

@@ -1,0 +1,255 @@
+// The entry data reader against minizip itself: for every fixture, the steps of 16,384 bytes that
+// EntryDataReader gives (reading the archive file directly, and through minizip's raw reads) are
+// the steps unzReadCurrentFile gives, byte for byte and result for result, up to the first
+// result of 0 or less. The fixtures are archives whose data ends cleanly, on a step boundary or
+// not, and archives whose data breaks off: an invalid block, a cut stream, stated sizes that do
+// not match the data, a compressed size reaching past the end of the file, and bytes flipped at
+// many places of a long stream.
+
+#include "archive/entry_data_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "archive/zip_handle.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/zip_writer.h"
+
+namespace {
+
+using test_support::DeflateDamage;
+using test_support::TempDir;
+using test_support::ZipArchive;
+using test_support::ZipEntry;
+
+constexpr unsigned kStep = 16384;
+constexpr int kMaxSteps = 4000;  // a reader that makes no progress fails instead of hanging
+
+// Text that deflates about 3:1, different on every line, so matches reach far back.
+std::string Text(std::size_t size) {
+    std::string text;
+    std::mt19937 random(7);
+    static const char* const kWords[] = {"archive", "entry", "name", "bytes", "window",
+                                         "deflate", "block", "step", "copy",  "match"};
+    while (text.size() < size) {
+        text += kWords[random() % 10];
+        text += random() % 9 == 0 ? '\n' : ' ';
+    }
+    text.resize(size);
+    return text;
+}
+
+std::string Noise(std::size_t size) {
+    std::string noise(size, '\0');
+    std::mt19937 random(11);
+    for (char& c : noise) {
+        c = static_cast<char>(random());
+    }
+    return noise;
+}
+
+struct Steps {
+    std::vector<int> results;  // every step's result, the last one 0 or less
+    std::string data;
+    int open = UNZ_OK;
+
+    friend bool operator==(const Steps&, const Steps&) = default;
+};
+
+void PrintTo(const Steps& steps, std::ostream* os) {
+    *os << "open " << steps.open << ", " << steps.results.size() << " steps, " << steps.data.size()
+        << " bytes, last " << (steps.results.empty() ? 0 : steps.results.back());
+}
+
+// The first entry of the archive read with `read` after `open`, step by step.
+Steps ReadAll(const std::u16string& archive,
+              const std::function<int(const archive::ZipHandle&, std::vector<char>&)>& read,
+              const std::function<int(const archive::ZipHandle&)>& open) {
+    Steps steps;
+    const archive::ZipHandle zip = archive::OpenZipAtFirstEntry(archive.c_str());
+    if (!zip) {
+        ADD_FAILURE() << "the archive does not open";
+        return steps;
+    }
+    steps.open = open(zip);
+    if (steps.open != UNZ_OK) {
+        return steps;
+    }
+    std::vector<char> buffer(kStep);
+    for (int i = 0; i < kMaxSteps; ++i) {
+        const int n = read(zip, buffer);
+        steps.results.push_back(n);
+        if (n <= 0) {
+            break;
+        }
+        steps.data.append(buffer.data(), static_cast<std::size_t>(n));
+    }
+    return steps;
+}
+
+Steps ThroughMinizip(const std::u16string& archive) {
+    return ReadAll(
+        archive,
+        [](const archive::ZipHandle& zip, std::vector<char>& buffer) {
+            return unzReadCurrentFile(zip.get(), buffer.data(), kStep);
+        },
+        [](const archive::ZipHandle& zip) { return archive::OpenCurrentEntry(zip.get()); });
+}
+
+Steps ThroughReader(const std::u16string& archive, bool withFile) {
+    std::unique_ptr<archive::EntryDataReader> reader;
+    return ReadAll(
+        archive,
+        [&](const archive::ZipHandle&, std::vector<char>& buffer) {
+            return reader->ReadStep(buffer.data());
+        },
+        [&](const archive::ZipHandle& zip) {
+            reader = std::make_unique<archive::EntryDataReader>(
+                zip.get(), kStep, withFile ? archive::ArchiveFileOf(zip) : nullptr);
+            return reader->Open();
+        });
+}
+
+struct ReaderCase {
+    const char* name;
+    std::function<std::string()> archiveBytes;
+};
+
+void PrintTo(const ReaderCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+std::string Archive(ZipEntry entry) {
+    entry.name = "e.txt";
+    // A second entry keeps the central directory right after the first entry's data.
+    return test_support::BuildZip({.entries = {std::move(entry), {.name = "z", .data = "z"}}});
+}
+
+std::string Deflated(std::string data) {
+    return Archive({.data = std::move(data), .method = 8});
+}
+
+// A long deflated entry with one byte of its compressed data inverted at `offset`.
+std::string Flipped(std::size_t offset) {
+    std::string bytes = Deflated(Text(300000));
+    const std::size_t dataStart = 30 + 5;  // local header and the name "e.txt"
+    bytes[dataStart + offset] = static_cast<char>(~bytes[dataStart + offset]);
+    return bytes;
+}
+
+class EntryDataReaderTest : public testing::TestWithParam<ReaderCase> {};
+
+TEST_P(EntryDataReaderTest, GivesTheStepsOfMinizip) {
+    TempDir dir;
+    test_support::WriteBytes(dir / "a.zip", GetParam().archiveBytes());
+    const std::u16string archive = dir.DevicePath("a.zip");
+    const Steps expected = ThroughMinizip(archive);
+    EXPECT_EQ(ThroughReader(archive, /*withFile=*/true), expected);
+    EXPECT_EQ(ThroughReader(archive, /*withFile=*/false), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, EntryDataReaderTest,
+    testing::Values(
+        ReaderCase{"EmptyDeflated", [] { return Deflated(""); }},
+        ReaderCase{"ShortText", [] { return Deflated(Text(100)); }},
+        ReaderCase{"ExactlyOneStep", [] { return Deflated(Text(kStep)); }},
+        ReaderCase{"ExactlyThreeSteps", [] { return Deflated(Text(3 * kStep)); }},
+        ReaderCase{"ThreeMebibytes", [] { return Deflated(Text(3 << 20)); }},
+        ReaderCase{"Incompressible", [] { return Deflated(Noise(1 << 20)); }},
+        ReaderCase{"Stored", [] { return Archive({.data = Text(100000)}); }},
+        ReaderCase{"InvalidBlock",
+                   [] {
+                       return Archive(
+                           {.data = Text(100000), .method = 8, .damage = DeflateDamage::Corrupt});
+                   }},
+        ReaderCase{"InvalidBlockAtAStepBoundary",
+                   [] {
+                       return Archive({.data = Text(4 * kStep),
+                                       .method = 8,
+                                       .damage = DeflateDamage::Corrupt});
+                   }},
+        ReaderCase{"InvalidBlockAtTheStatedSize",
+                   [] {
+                       return Archive({.data = Text(4 * kStep),
+                                       .method = 8,
+                                       .damage = DeflateDamage::Corrupt,
+                                       .statedUncompressedSize = 2 * kStep});
+                   }},
+        ReaderCase{"StreamCutShort",
+                   [] {
+                       return Archive(
+                           {.data = Text(100000), .method = 8, .damage = DeflateDamage::Truncate});
+                   }},
+        ReaderCase{"StatedSizeSmaller",
+                   [] {
+                       return Archive(
+                           {.data = Text(100000), .method = 8, .statedUncompressedSize = 20000});
+                   }},
+        ReaderCase{"StatedSizeOnAStepBoundary",
+                   [] {
+                       return Archive({.data = Text(100000),
+                                       .method = 8,
+                                       .statedUncompressedSize = 2 * kStep});
+                   }},
+        ReaderCase{"StatedSizeLarger",
+                   [] {
+                       return Archive(
+                           {.data = Text(100000), .method = 8, .statedUncompressedSize = 200000});
+                   }},
+        ReaderCase{"StatedSizeZero",
+                   [] {
+                       return Archive(
+                           {.data = Text(100000), .method = 8, .statedUncompressedSize = 0});
+                   }},
+        ReaderCase{"StatedCompressedSizeSmaller",
+                   [] {
+                       return Archive(
+                           {.data = Text(200000), .method = 8, .statedCompressedSize = 9000});
+                   }},
+        ReaderCase{"CompressedSizePastTheEndOfTheFile",
+                   [] {
+                       return Archive(
+                           {.data = Text(200000), .method = 8, .statedCompressedSize = 5000000});
+                   }},
+        ReaderCase{"FlippedNearTheStart", [] { return Flipped(40); }},
+        ReaderCase{"FlippedAt9000", [] { return Flipped(9000); }},
+        ReaderCase{"FlippedAt16384", [] { return Flipped(16384); }},
+        ReaderCase{"FlippedAt30001", [] { return Flipped(30001); }},
+        ReaderCase{"FlippedAt52777", [] { return Flipped(52777); }},
+        ReaderCase{"FlippedAt65536", [] { return Flipped(65536); }},
+        ReaderCase{"FlippedAt77777", [] { return Flipped(77777); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Bytes flipped at many places of one stream: wherever inflating fails, the steps stop where
+// minizip's stop.
+TEST(EntryDataReader, FlippedBytesAnywhereGiveTheStepsOfMinizip) {
+    TempDir dir;
+    const std::string intact = Deflated(Text(300000));
+    const std::size_t dataStart = 30 + 5;
+    const std::size_t dataSize = intact.find("PK\x01\x02") - dataStart - 31;  // less entry "z"
+    for (std::size_t offset = 3; offset < dataSize; offset += 1237) {
+        std::string bytes = intact;
+        bytes[dataStart + offset] = static_cast<char>(bytes[dataStart + offset] ^ 0x5a);
+        test_support::WriteBytes(dir / "a.zip", bytes);
+        const std::u16string archive = dir.DevicePath("a.zip");
+        const Steps expected = ThroughMinizip(archive);
+        EXPECT_EQ(ThroughReader(archive, /*withFile=*/true), expected) << "offset " << offset;
+    }
+}
+
+TEST(EntryDataReader, OpenRefusesWhatOpenCurrentEntryRefuses) {
+    TempDir dir;
+    test_support::WriteBytes(dir / "a.zip", Archive({.data = "packed", .method = 12}));
+    const std::u16string archive = dir.DevicePath("a.zip");
+    EXPECT_EQ(ThroughReader(archive, true).open, UNZ_BADZIPFILE);
+    EXPECT_EQ(ThroughMinizip(archive).open, UNZ_BADZIPFILE);
+}
+
+}  // namespace
