@@ -135,11 +135,22 @@ std::string Deflated(std::string data) {
     return Archive({.data = std::move(data), .method = 8});
 }
 
-// A long deflated entry with one byte of its compressed data inverted at `offset`.
-std::string Flipped(std::size_t offset) {
+constexpr std::size_t kDataStart = 30 + 5;  // the local header and the name "e.txt"
+
+// The compressed size that the first entry's local header states.
+std::size_t CompressedSize(const std::string& bytes) {
+    std::size_t size = 0;
+    for (int i = 3; i >= 0; --i) {
+        size = size * 256 + static_cast<unsigned char>(bytes[18 + static_cast<std::size_t>(i)]);
+    }
+    return size;
+}
+
+// A long deflated entry with the byte at `permille` thousandths of its compressed data inverted.
+std::string Flipped(std::size_t permille) {
     std::string bytes = Deflated(Text(300000));
-    const std::size_t dataStart = 30 + 5;  // local header and the name "e.txt"
-    bytes[dataStart + offset] = static_cast<char>(~bytes[dataStart + offset]);
+    const std::size_t at = kDataStart + CompressedSize(bytes) * permille / 1000;
+    bytes.at(at) = static_cast<char>(~bytes.at(at));
     return bytes;
 }
 
@@ -218,13 +229,10 @@ INSTANTIATE_TEST_SUITE_P(
                        return Archive(
                            {.data = Text(200000), .method = 8, .statedCompressedSize = 5000000});
                    }},
-        ReaderCase{"FlippedNearTheStart", [] { return Flipped(40); }},
-        ReaderCase{"FlippedAt9000", [] { return Flipped(9000); }},
-        ReaderCase{"FlippedAt16384", [] { return Flipped(16384); }},
-        ReaderCase{"FlippedAt30001", [] { return Flipped(30001); }},
-        ReaderCase{"FlippedAt52777", [] { return Flipped(52777); }},
-        ReaderCase{"FlippedAt65536", [] { return Flipped(65536); }},
-        ReaderCase{"FlippedAt77777", [] { return Flipped(77777); }}),
+        ReaderCase{"FlippedNearTheStart", [] { return Flipped(1); }},
+        ReaderCase{"FlippedAFifthIn", [] { return Flipped(200); }},
+        ReaderCase{"FlippedHalfWay", [] { return Flipped(500); }},
+        ReaderCase{"FlippedNearTheEnd", [] { return Flipped(990); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Bytes flipped at many places of one stream: wherever inflating fails, the steps stop where
@@ -232,11 +240,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(EntryDataReader, FlippedBytesAnywhereGiveTheStepsOfMinizip) {
     TempDir dir;
     const std::string intact = Deflated(Text(300000));
-    const std::size_t dataStart = 30 + 5;
-    const std::size_t dataSize = intact.find("PK\x01\x02") - dataStart - 31;  // less entry "z"
-    for (std::size_t offset = 3; offset < dataSize; offset += 1237) {
+    const std::size_t dataSize = CompressedSize(intact);
+    ASSERT_GT(dataSize, 20000u);
+    for (std::size_t offset = 3; offset < dataSize; offset += 397) {
         std::string bytes = intact;
-        bytes[dataStart + offset] = static_cast<char>(bytes[dataStart + offset] ^ 0x5a);
+        bytes.at(kDataStart + offset) = static_cast<char>(bytes.at(kDataStart + offset) ^ 0x5a);
         test_support::WriteBytes(dir / "a.zip", bytes);
         const std::u16string archive = dir.DevicePath("a.zip");
         const Steps expected = ThroughMinizip(archive);
