@@ -8,6 +8,9 @@
 namespace {
 
 constexpr unsigned kCopyBufferSize = 16384;
+// The output file holds the copy steps and writes them out a quarter mebibyte at a time, as the
+// C library's buffered fwrite would; a failure to write them out fails a later step or the close.
+constexpr std::size_t kOutputBufferSize = 256 * 1024;
 
 }  // namespace
 
@@ -21,7 +24,7 @@ int ExtractCurrentEntry(unzFile zip, const archive::OutputPath& path,
         return 1;
     }
     // The entry stays open on the failure paths below; closing the archive closes it.
-    auto file = path.Fits() ? output.Create(path.Bytes()) : std::nullopt;
+    auto file = path.Fits() ? output.Create(path.Bytes(), kOutputBufferSize) : std::nullopt;
     if (!file) {
         ShowArchiveError(kErrorOpeningOutputFiles, kWorkerCaption);
         return 1;

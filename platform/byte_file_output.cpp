@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/ascii_fold.h"
@@ -26,11 +27,30 @@ struct ByteFileOutput::DirectoryIndex {
     std::unordered_map<std::string, std::string> names;
 };
 
-std::size_t OutputFile::Write(const void* data, std::size_t count) {
-    if (!m_fd.Valid() || data == nullptr) {
-        return 0;
+OutputFile::OutputFile(OutputFile&& other) noexcept
+    : m_fd(std::move(other.m_fd)),
+      m_buffer(std::move(other.m_buffer)),
+      m_capacity(std::exchange(other.m_capacity, 0)),
+      m_used(std::exchange(other.m_used, 0)),
+      m_failed(std::exchange(other.m_failed, false)) {}
+
+OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
+    if (this != &other) {
+        Close();
+        m_fd = std::move(other.m_fd);
+        m_buffer = std::move(other.m_buffer);
+        m_capacity = std::exchange(other.m_capacity, 0);
+        m_used = std::exchange(other.m_used, 0);
+        m_failed = std::exchange(other.m_failed, false);
     }
-    const auto* bytes = static_cast<const unsigned char*>(data);
+    return *this;
+}
+
+OutputFile::~OutputFile() {
+    Close();
+}
+
+std::size_t OutputFile::WriteThrough(const unsigned char* bytes, std::size_t count) {
     std::size_t done = 0;
     while (done < count) {
         const std::size_t chunk = std::min<std::size_t>(count - done, SSIZE_MAX);
@@ -49,8 +69,59 @@ std::size_t OutputFile::Write(const void* data, std::size_t count) {
     return done;
 }
 
+bool OutputFile::Flush() {
+    if (m_used == 0) {
+        return !m_failed;
+    }
+    const std::size_t held = std::exchange(m_used, 0);
+    if (WriteThrough(m_buffer.get(), held) < held) {
+        m_failed = true;  // what was written stays in the file, as stdio leaves it
+    }
+    return !m_failed;
+}
+
+std::size_t OutputFile::Write(const void* data, std::size_t count) {
+    if (!m_fd.Valid() || data == nullptr || m_failed) {
+        return 0;
+    }
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    if (m_capacity == 0) {
+        return WriteThrough(bytes, count);
+    }
+    if (!m_buffer) {
+        m_buffer = std::make_unique<unsigned char[]>(m_capacity);
+    }
+    std::size_t taken = 0;
+    while (taken < count) {
+        // The buffer is written out only when more bytes wait, so a failure always leaves this
+        // Write short.
+        if (m_used == m_capacity && !Flush()) {
+            return taken;
+        }
+        if (m_used == 0 && count - taken >= m_capacity) {
+            // A piece as large as the buffer goes straight to the file.
+            const std::size_t written = WriteThrough(bytes + taken, count - taken);
+            if (written < count - taken) {
+                m_failed = true;
+            }
+            return taken + written;
+        }
+        const std::size_t n = std::min(m_capacity - m_used, count - taken);
+        std::memcpy(m_buffer.get() + m_used, bytes + taken, n);
+        m_used += n;
+        taken += n;
+    }
+    return taken;
+}
+
 bool OutputFile::Close() {
-    return m_fd.Close();
+    if (!m_fd.Valid()) {
+        return false;
+    }
+    const bool flushed = Flush();
+    m_buffer.reset();
+    const bool closed = m_fd.Close();
+    return flushed && closed;
 }
 
 ByteFileOutput::ByteFileOutput() : m_codePage(AnsiCodePage()) {}
@@ -121,7 +192,7 @@ ByteFileOutput::DirectoryIndex* ByteFileOutput::IndexFor(const std::string& host
     return m_indexes.emplace(hostDirectory, std::move(index)).first->second.get();
 }
 
-std::optional<OutputFile> ByteFileOutput::Create(const char* pathBytes) {
+std::optional<OutputFile> ByteFileOutput::Create(const char* pathBytes, std::size_t bufferSize) {
     if (pathBytes == nullptr || *pathBytes == '\0') {
         return std::nullopt;
     }
@@ -158,7 +229,7 @@ std::optional<OutputFile> ByteFileOutput::Create(const char* pathBytes) {
     if (existing == index->names.end()) {
         index->names.emplace(std::move(folded), requested);
     }
-    return OutputFile(std::move(fd));
+    return OutputFile(std::move(fd), bufferSize);
 }
 
 }  // namespace platform

@@ -12,8 +12,9 @@
 // updated on every creation, so a thousand creations cost one scan. Files that appear in such
 // a directory from elsewhere during the operation are not seen by the index.
 //
-// Writes go straight to the file descriptor without buffering, so a full disk shows at once as
-// a short Write count, and Close reports what the kernel reports.
+// Writes go straight to the file descriptor unless the caller asks for a buffer: then, as with
+// stdio's fwrite, bytes are held until the buffer is full and a failure to write them out shows
+// as a short count of a later Write or as a failed Close.
 
 #include <cstddef>
 #include <memory>
@@ -29,22 +30,32 @@ namespace platform {
 
 class OutputFile {
   public:
-    OutputFile(OutputFile&& other) noexcept = default;
-    OutputFile& operator=(OutputFile&& other) noexcept = default;
+    OutputFile(OutputFile&& other) noexcept;
+    OutputFile& operator=(OutputFile&& other) noexcept;
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
-    ~OutputFile() = default;  // closes
+    ~OutputFile();  // closes, writing out what is held
 
-    // fwrite(data, 1, count): the number of bytes really written (short on a full disk or past
-    // the file size limit; 0 once closed).
+    // fwrite(data, 1, count). Without a buffer: the number of bytes really written (short on a
+    // full disk or past the file size limit). With one: the bytes taken, held or written; short
+    // only when writing out the full buffer failed, and from then on the file takes nothing.
+    // 0 once closed.
     std::size_t Write(const void* data, std::size_t count);
-    // fclose; false when the file could not be closed cleanly or was closed already.
+    // fclose: writes out what is held, then closes; false when either failed, when an earlier
+    // write-out failed, or when the file was closed already.
     bool Close();
 
   private:
     friend class ByteFileOutput;
-    explicit OutputFile(UniqueFd fd) : m_fd(std::move(fd)) {}
+    OutputFile(UniqueFd fd, std::size_t bufferSize) : m_fd(std::move(fd)), m_capacity(bufferSize) {}
+    std::size_t WriteThrough(const unsigned char* bytes, std::size_t count);
+    bool Flush();
+
     UniqueFd m_fd;
+    std::unique_ptr<unsigned char[]> m_buffer;  // taken at the first Write
+    std::size_t m_capacity = 0;
+    std::size_t m_used = 0;
+    bool m_failed = false;
 };
 
 class ByteFileOutput {
@@ -55,8 +66,9 @@ class ByteFileOutput {
     ByteFileOutput& operator=(const ByteFileOutput&) = delete;
 
     // fopen(path, "wb"): no stream when the file cannot be created (a missing directory, a
-    // path naming a directory, an empty name).
-    std::optional<OutputFile> Create(const char* pathBytes);
+    // path naming a directory, an empty name). A `bufferSize` above 0 gives the file a buffer of
+    // that size, taken when the first bytes are written.
+    std::optional<OutputFile> Create(const char* pathBytes, std::size_t bufferSize = 0);
 
   private:
     struct DirectoryIndex;

@@ -83,4 +83,43 @@ TEST(FullDisk, ShortWriteStopsExtractAllAndKeepsThePartialFile) {
     EXPECT_EQ(partial, big.substr(0, partial.size()));
 }
 
+// An entry several times the output file's buffer: the limit is met while the copy still runs,
+// so a write of a later step comes back short, not only the close.
+TEST(FullDisk, ShortWriteOfAnEntryLargerThanTheOutputBuffer) {
+    ArchiveSandbox sandbox;
+    const std::string huge = Data(1000000);
+    sandbox.WriteArchive({.entries = {{.name = "first.txt", .data = "first"},
+                                      {.name = "huge.bin", .data = huge, .method = 8},
+                                      {.name = "last.txt", .data = "last"}}});
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipeEnds[0]);
+        ExtractUnderLimit(sandbox, pipeEnds[1]);
+    }
+    close(pipeEnds[1]);
+    std::string report;
+    char chunk[256];
+    for (ssize_t n; (n = read(pipeEnds[0], chunk, sizeof chunk)) > 0;) {
+        report.append(chunk, static_cast<std::size_t>(n));
+    }
+    close(pipeEnds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "child status " << status;
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+
+    EXPECT_EQ(report,
+              "result 0\n"
+              "r1ivuva|Error writing output file(s)|error\n"
+              "Unzip|Unzip error|error\n");
+    const auto files = FilesIn(sandbox.OutputDir());
+    EXPECT_EQ(files.size(), 2u) << "last.txt must not be tried";
+    const std::string& partial = files.at("huge.bin");
+    EXPECT_EQ(partial.size(), kFileSizeLimit);
+    EXPECT_EQ(partial, huge.substr(0, partial.size()));
+}
+
 }  // namespace
