@@ -3,6 +3,7 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "platform/ascii_fold.h"
@@ -84,13 +85,13 @@ std::u16string JoinDevice(const std::vector<std::u16string_view>& components, st
 }
 
 // A pattern without wildcards: that one entry, under the name the file system holds.
-std::vector<FindData> FindOne(const DeviceNamespace& ns,
-                              const std::vector<std::u16string_view>& components) {
+std::vector<Found> FindOne(const DeviceNamespace& ns,
+                           const std::vector<std::u16string_view>& components) {
     if (components.size() == 1) {
         for (const auto& overlay : RootOverlays(ns)) {
             if (EqualsNoCaseAscii(components[0], overlay.name)) {
                 if (auto found = OverlayEntry(overlay)) {
-                    return {RecordOf(*found)};
+                    return {std::move(*found)};
                 }
                 return {};
             }
@@ -106,20 +107,15 @@ std::vector<FindData> FindOne(const DeviceNamespace& ns,
     if (hostName.empty()) {
         return {};
     }
-    const auto found = MakeFound(HostBytesToUtf16(hostName.back()), {}, entry->attributes, *entry);
+    auto found = MakeFound(HostBytesToUtf16(hostName.back()), {}, entry->attributes, *entry);
     if (!found) {
         return {};
     }
-    return {RecordOf(*found)};
+    return {std::move(*found)};
 }
 
-}  // namespace
-
-std::vector<FindData> FindAll(std::u16string_view pattern) {
-    return FindAll(pattern, DeviceNamespace::Current());
-}
-
-std::vector<FindData> FindAll(std::u16string_view pattern, const DeviceNamespace& ns) {
+// Every entry matching `pattern`, in enumeration order, in the small form.
+std::vector<Found> Enumerate(std::u16string_view pattern, const DeviceNamespace& ns) {
     if (DevicePathEndsInDirectory(pattern)) {
         return {};
     }
@@ -174,12 +170,32 @@ std::vector<FindData> FindAll(std::u16string_view pattern, const DeviceNamespace
 
     std::sort(found.begin(), found.end(),
               [](const Found& a, const Found& b) { return HostNameLess(a.sortKey, b.sortKey); });
+    return found;
+}
+
+}  // namespace
+
+std::vector<FindData> FindAll(std::u16string_view pattern) {
+    return FindAll(pattern, DeviceNamespace::Current());
+}
+
+std::vector<FindData> FindAll(std::u16string_view pattern, const DeviceNamespace& ns) {
+    const std::vector<Found> found = Enumerate(pattern, ns);
     std::vector<FindData> result;
     result.reserve(found.size());
     for (const auto& f : found) {
         result.push_back(RecordOf(f));
     }
     return result;
+}
+
+void ForEachFound(std::u16string_view pattern, const DeviceNamespace& ns,
+                  const std::function<bool(const FindData&)>& visit) {
+    for (const auto& f : Enumerate(pattern, ns)) {
+        if (!visit(RecordOf(f))) {
+            return;
+        }
+    }
 }
 
 std::optional<FileSearch> FileSearch::Start(std::u16string_view pattern, FindData& first) {

@@ -12,7 +12,7 @@
 namespace platform {
 
 class MultiLanguage {
-public:
+  public:
     virtual ~MultiLanguage() = default;
 
     // `sourceSize` in bytes, `destSize` in wide characters.
