@@ -31,6 +31,11 @@ std::vector<FindData> BatchFileOps::FindAll(std::u16string_view pattern) {
     return platform::FindAll(pattern, m_namespace);
 }
 
+void BatchFileOps::ForEachFound(std::u16string_view pattern,
+                                const std::function<bool(const FindData&)>& visit) {
+    platform::ForEachFound(pattern, m_namespace, visit);
+}
+
 std::optional<BatchFileOps::Target> BatchFileOps::TargetOf(std::u16string_view devicePath) {
     if (DevicePathEndsInDirectory(devicePath)) {
         return std::nullopt;

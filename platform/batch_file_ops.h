@@ -9,6 +9,7 @@
 // The snapshot and the open directories belong to the operation: folders renamed or replaced by
 // another program while it runs are not seen, as with the directory index of ByteFileOutput.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -27,6 +28,9 @@ class BatchFileOps {
     explicit BatchFileOps(DeviceNamespace ns);
 
     std::vector<FindData> FindAll(std::u16string_view pattern);
+    // ForEachFound with this batch's overlays.
+    void ForEachFound(std::u16string_view pattern,
+                      const std::function<bool(const FindData&)>& visit);
     bool DeleteFile(std::u16string_view devicePath);
     bool RemoveDirectory(std::u16string_view devicePath);
 

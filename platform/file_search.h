@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -47,6 +48,11 @@ struct FindData {
 std::vector<FindData> FindAll(std::u16string_view pattern);
 // The same with a snapshot of the overlays that the caller keeps for a whole operation.
 std::vector<FindData> FindAll(std::u16string_view pattern, const DeviceNamespace& ns);
+// The same entries handed to `visit` one record at a time, until it returns false. The
+// enumeration is complete before the first call, as FindAll's is; only the records are not all
+// made at once, which for a folder of a hundred thousand files saves tens of megabytes.
+void ForEachFound(std::u16string_view pattern, const DeviceNamespace& ns,
+                  const std::function<bool(const FindData&)>& visit);
 
 // The handle form: Start gives the first entry, Next the following ones.
 class FileSearch {

@@ -22,28 +22,23 @@ void ClearLevel(std::u16string_view path, DirectoryServices& services) {
         // A pattern that does not fit cannot name this directory's entries: nothing is found.
         return;
     }
-    for (const platform::FindData& entry : services.FindAll(platform::BoundedView(pattern))) {
+    services.ForEachEntry(platform::BoundedView(pattern), [&](const platform::FindData& entry) {
         platform::WidePath child{};
         if (!platform::CopyBounded(child, path) || !platform::AppendBounded(child, kSeparator) ||
             !platform::AppendBounded(child, platform::BoundedView(entry.cFileName))) {
             // A child path beyond the platform's limit cannot be deleted; the clearing stops
             // here as it does for any entry that cannot be deleted.
-            return;
+            return false;
         }
         const std::u16string_view childPath = platform::BoundedView(child);
         if (IsEntryOfKind(entry.dwFileAttributes, /*directories=*/false)) {
-            if (!services.DeleteFile(childPath)) {
-                return;
-            }
-        } else {
-            // Exactly the directory flag, or no flag at all: a folder. A flagless entry that is
-            // not one finds nothing to clear, and its removal fails.
-            ClearLevel(childPath, services);
-            if (!services.RemoveDirectory(childPath)) {
-                return;
-            }
+            return services.DeleteFile(childPath);
         }
-    }
+        // Exactly the directory flag, or no flag at all: a folder. A flagless entry that is not
+        // one finds nothing to clear, and its removal fails.
+        ClearLevel(childPath, services);
+        return services.RemoveDirectory(childPath);
+    });
 }
 
 }  // namespace

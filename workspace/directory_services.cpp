@@ -2,6 +2,20 @@
 
 namespace workspace {
 
+void DirectoryServices::ForEachEntry(std::u16string_view pattern,
+                                     const std::function<bool(const platform::FindData&)>& visit) {
+    for (const platform::FindData& entry : FindAll(pattern)) {
+        if (!visit(entry)) {
+            return;
+        }
+    }
+}
+
+void PlatformDirectoryServices::ForEachEntry(
+    std::u16string_view pattern, const std::function<bool(const platform::FindData&)>& visit) {
+    m_ops.ForEachFound(pattern, visit);
+}
+
 std::vector<platform::FindData> PlatformDirectoryServices::FindAll(std::u16string_view pattern) {
     return m_ops.FindAll(pattern);
 }

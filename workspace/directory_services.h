@@ -4,6 +4,7 @@
 // routines take them through this interface so that a caller can count or refuse them; the
 // platform's own calls are the default.
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +17,10 @@ class DirectoryServices {
   public:
     // Every entry matching `pattern` in enumeration order (platform::FindAll).
     virtual std::vector<platform::FindData> FindAll(std::u16string_view pattern) = 0;
+    // The same entries, one at a time, until `visit` returns false: one enumeration, whose
+    // records need not all be held at once. By default the records of FindAll.
+    virtual void ForEachEntry(std::u16string_view pattern,
+                              const std::function<bool(const platform::FindData&)>& visit);
     virtual bool DeleteFile(std::u16string_view path) = 0;
     virtual bool RemoveDirectory(std::u16string_view path) = 0;
 
@@ -29,6 +34,8 @@ class DirectoryServices {
 class PlatformDirectoryServices final : public DirectoryServices {
   public:
     std::vector<platform::FindData> FindAll(std::u16string_view pattern) override;
+    void ForEachEntry(std::u16string_view pattern,
+                      const std::function<bool(const platform::FindData&)>& visit) override;
     bool DeleteFile(std::u16string_view path) override;
     bool RemoveDirectory(std::u16string_view path) override;
 

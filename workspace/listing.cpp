@@ -89,9 +89,9 @@ void RefreshList(const char16_t* tempDir, const char16_t* archivePath, ListingSi
     if (patternFits) {
         LazyEntryRecords records(archivePath);
         int n = 0;
-        for (const platform::FindData& file : services.FindAll(platform::BoundedView(pattern))) {
+        services.ForEachEntry(platform::BoundedView(pattern), [&](const platform::FindData& file) {
             if (!IsEntryOfKind(file.dwFileAttributes, /*directories=*/false)) {
-                continue;
+                return true;
             }
             ++n;
             platform::NameBytes nameBytes{};
@@ -101,7 +101,8 @@ void RefreshList(const char16_t* tempDir, const char16_t* archivePath, ListingSi
             g_nTotalPacked += static_cast<std::uint32_t>(record.compressed_size);
             g_nTotalUnpacked += static_cast<std::uint32_t>(record.uncompressed_size);
             sink.InsertRow(RowOf(file, record), n);
-        }
+            return true;
+        });
     }
 
     g_nFileCount = sink.RowCount();
