@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# The open flow of the real program (the window on Qt's offscreen platform, driven by
+# dunmere-unzip-drive): Open on an archive of 100,000 empty entries empties the workspace, makes
+# the 100,000 placeholders and lists them. Timed into an empty workspace (at most 1.0 against
+# `unzip -qoj` extracting the archive into an empty folder) and again (the workspace then holds
+# the 100,000 placeholders, which the clearing deletes; at most 2.0 against the same unzip
+# figure). Also the peak memory of the program with the 100,000 rows listed: under 150 MiB.
+#
+# The driver's transcript carries no times, so each figure is the difference of two scripts run
+# as whole processes: start only, start and open, start and open twice. Best of three each; the
+# tools take turns in every round, and every run starts from a fresh, flushed folder.
+set -euo pipefail
+source "$BENCH_LIB"
+
+driver="$BUILD_DIR/driver/dunmere-unzip-drive"
+require_tool open_flow "$driver"
+
+zip="$WORK_DIR/open_flow_100k.zip"
+if [ ! -f "$zip" ]; then
+    python3 - "$zip" <<'PY'
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_STORED) as z:
+    for i in range(100000):
+        z.writestr(zipfile.ZipInfo('docs/file%06d.txt' % i, (2002, 4, 15, 13, 26, 36)), b'')
+PY
+fi
+
+scripts="$WORK_DIR/open_flow_scripts"
+mkdir -p "$scripts"
+printf 'start\n' >"$scripts/start.txt"
+printf 'start\nanswer open %s\ncommand 57601\n' "$zip" >"$scripts/once.txt"
+printf 'start\nanswer open %s\ncommand 57601\nanswer open %s\ncommand 57601\ndump state\n' \
+    "$zip" "$zip" >"$scripts/twice.txt"
+
+# The program's settings stay inside the scratch folder: its registry, its documents folder, no
+# storage cards.
+export QT_QPA_PLATFORM=offscreen
+export DUNMERE_REGISTRY_DIR="$WORK_DIR/open_flow_registry"
+export DUNMERE_MY_DOCUMENTS="$WORK_DIR/open_flow_documents"
+export DUNMERE_STORAGE_CARDS=""
+mkdir -p "$DUNMERE_REGISTRY_DIR" "$DUNMERE_MY_DOCUMENTS"
+
+program="$WORK_DIR/open_flow_program"
+# run_script NAME: runs the script in a program folder with an empty workspace; prints the wall
+# time in seconds and the peak resident set in KiB. The transcript goes to $scripts/NAME.out.
+run_script() {
+    rm -rf "$program"
+    mkdir -p "$program/Temp"
+    sync
+    /usr/bin/time -f '%e %M' -o "$scripts/$1.time" \
+        "$driver" --program-path "$program/viewer" "$scripts/$1.txt" >"$scripts/$1.out" 2>/dev/null
+    cat "$scripts/$1.time"
+}
+run_unzip() {
+    local dir t
+    dir=$(mktemp -d -p "$WORK_DIR" unzip.XXXXXX)
+    sync
+    t=$(seconds unzip -qoj "$zip" -d "$dir")
+    rm -rf "$dir"
+    echo "$t"
+}
+faster() { if [ -z "$1" ] || [ "$(echo "$2 < $1" | bc -l)" = 1 ]; then echo "$2"; else echo "$1"; fi; }
+larger() { if [ -z "$1" ] || [ "$2" -gt "$1" ]; then echo "$2"; else echo "$1"; fi; }
+
+start_t="" once_t="" twice_t="" unzip_t="" peak_kib=""
+for _ in 1 2 3; do
+    read -r t _ < <(run_script start)
+    start_t=$(faster "$start_t" "$t")
+    read -r t kib < <(run_script once)
+    once_t=$(faster "$once_t" "$t")
+    peak_kib=$(larger "$peak_kib" "$kib")
+    read -r t kib < <(run_script twice)
+    twice_t=$(faster "$twice_t" "$t")
+    peak_kib=$(larger "$peak_kib" "$kib")
+    unzip_t=$(faster "$unzip_t" "$(run_unzip)")
+done
+
+# The twice script must have ended with the archive open and every row listed.
+if ! grep -q $'^state\topened=1\tfiles=100000\t' "$scripts/twice.out"; then
+    echo "open_flow: the program did not list the 100,000 files:" >&2
+    cat "$scripts/twice.out" >&2
+    exit 1
+fi
+
+open_empty=$(echo "$once_t - $start_t" | bc -l)
+open_again=$(echo "$twice_t - $once_t" | bc -l)
+printf 'program start alone %.3fs; start and open %.3fs; start and open twice %.3fs\n' \
+    "$start_t" "$once_t" "$twice_t"
+report "open 100,000 files, empty workspace" "$open_empty" "unzip -qoj" "$unzip_t" 1.0
+report "open 100,000 files again" "$open_again" "unzip -qoj" "$unzip_t" 2.0
+
+limit_kib=$((150 * 1024))
+if [ "$peak_kib" -lt "$limit_kib" ]; then verdict=within; else verdict=OVER; fi
+printf '%-40s ours %8d KiB  (limit %d KiB: %s)\n' "open flow peak memory, 100,000 rows" \
+    "$peak_kib" "$limit_kib" "$verdict"
