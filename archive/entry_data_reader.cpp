@@ -11,7 +11,7 @@ namespace {
 
 // Room to inflate ahead, and the raw data read at a time. Both are taken only as large as the
 // entry's stated sizes need, so a small entry costs small buffers.
-constexpr std::size_t kOutputAhead = 512 * 1024;
+constexpr std::uint64_t kOutputAhead = 512 * 1024;
 constexpr std::size_t kInputChunk = 128 * 1024;
 
 }  // namespace
@@ -44,8 +44,9 @@ int EntryDataReader::Open() {
     m_ahead = true;
     m_stated = info.uncompressed_size;
     // One byte past the stated size is inflated, so that the last step is known to end cleanly.
-    m_outputSize = static_cast<std::size_t>(
-        std::min<std::uint64_t>(kOutputAhead, std::max<std::uint64_t>(m_stated, m_step) + 1));
+    m_outputSize = static_cast<std::size_t>(std::min<std::uint64_t>(
+                       kOutputAhead, std::max<std::uint64_t>(m_stated, m_step))) +
+                   1;
     m_output = std::make_unique<unsigned char[]>(m_outputSize);
     m_inputSize =
         static_cast<std::size_t>(std::clamp<std::uint64_t>(info.compressed_size, 1, kInputChunk));
@@ -110,8 +111,11 @@ void EntryDataReader::Inflate() {
             m_stopped = true;
             return;
         }
-        const std::uint64_t room =
-            std::min<std::uint64_t>(m_outputSize - m_end, m_stated + 1 - m_inflated);
+        // Up to one byte past the stated size, counted without overflow for any stated size.
+        const std::uint64_t toStated = m_inflated > m_stated ? 0 : m_stated - m_inflated;
+        const std::uint64_t wanted =
+            m_inflated > m_stated ? 0 : std::min(toStated, kOutputAhead) + 1;
+        const std::uint64_t room = std::min<std::uint64_t>(m_outputSize - m_end, wanted);
         if (room == 0) {
             return;  // a byte past the stated size is known: nothing beyond it is needed
         }

@@ -219,6 +219,12 @@ INSTANTIATE_TEST_SUITE_P(
                        return Archive(
                            {.data = Text(100000), .method = 8, .statedUncompressedSize = 0});
                    }},
+        ReaderCase{"StatedSizeFourGibibytes",
+                   [] {
+                       return Archive({.data = Text(100000),
+                                       .method = 8,
+                                       .statedUncompressedSize = 0xFFFFFFFFu});
+                   }},
         ReaderCase{"StatedCompressedSizeSmaller",
                    [] {
                        return Archive(
