@@ -82,8 +82,9 @@ void RefreshList(const char16_t* tempDir, const char16_t* archivePath, ListingSi
             ? std::u16string_view()
             : std::u16string_view(tempDir, platform::BoundedLength(std::span<const char16_t>(
                                                tempDir, platform::kMaxPath)));
-    // A pattern that does not fit names no folder of the workspace: the list stays empty.
-    const bool patternFits = platform::CopyBounded(pattern, dir) &&
+    // A pattern that does not fit names no folder of the workspace, and an empty path would name
+    // the device's root: either way the list stays empty.
+    const bool patternFits = !dir.empty() && platform::CopyBounded(pattern, dir) &&
                              platform::AppendBounded(pattern, std::u16string_view(u"\\*.*"));
 
     if (patternFits) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "archive/unzip_archive.h"
+#include "fake_directory_tree.h"
 #include "recording_list.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/temp_dir.h"
@@ -211,6 +212,17 @@ TEST_F(ListingTest, MissingWorkspaceGivesAnEmptyList) {
     fs::remove(Workspace());
     List();
     EXPECT_EQ(g_nFileCount, 0);
+    EXPECT_EQ(m_list.widths.at(0), 120);
+}
+
+TEST_F(ListingTest, EmptyWorkspacePathListsNothingRatherThanTheRoot) {
+    // An empty path would make the pattern "\\*.*": the files of the device's root.
+    workspace_test::FakeDirectoryTree root;
+    root.AddFile(u"\\vmlinuz");
+    workspace::RefreshList(u"", ArchivePath().c_str(), m_list, root);
+    EXPECT_EQ(root.Enumerations(), 0);
+    EXPECT_EQ(g_nFileCount, 0);
+    EXPECT_TRUE(m_list.rows.empty());
     EXPECT_EQ(m_list.widths.at(0), 120);
 }
 
