@@ -20,6 +20,8 @@ class CUnzipArchive {
     // Copies the archive's wide path. A path of more than 259 characters is not cut, since a
     // cut path could name another file: it is replaced by the empty path, which never opens.
     void SetPath(const char16_t* path);
+    // The path every operation opens.
+    const char16_t* GetPath() const { return m_szPath.data(); }
 
     // Sets g_szOutputDir for every CUnzipArchive. A directory of more than 259 bytes is cut to
     // 259; every output path built on it is then too long, so nothing is written anywhere.

@@ -17,7 +17,9 @@ void CDunmereUnzipView::ClearDirectory(const char16_t* path) {
 }
 
 void CDunmereUnzipView::RefreshList() {
-    workspace::RefreshList(m_szTempDir.data(), m_szZipPath.data(), *this);
+    // Rows are looked up in the archive the accessor holds, which a cancelled Open dialog leaves
+    // as it was, not in the chosen path it empties.
+    workspace::RefreshList(m_szTempDir.data(), m_archive.GetPath(), *this);
 }
 
 int CDunmereUnzipView::InsertRow(workspace::ListRow row, int n) {

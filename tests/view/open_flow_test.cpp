@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QtTest>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,7 @@ class OpenFlowTest : public QObject {
     void pathTooLongForTheViewIsNotRemembered();
     void noWorkspacePathCreatesNothing();
     void closeEmptiesListAndWorkspace();
+    void closeAfterCancelledDialogListsFromTheOpenArchive();
     void exitEmptiesWorkspaceAndEnds();
 };
 
@@ -252,6 +254,27 @@ void OpenFlowTest::noWorkspacePathCreatesNothing() {
     const QStringList boxes = ToQStringList(session.MessageBoxes());
     QVERIFY2(boxes.contains("Unzip|TempPath == null|0"), qPrintable(boxes.join(", ")));
     QCOMPARE(boxes.value(boxes.size() - 1), kOpenFailure);
+}
+
+void OpenFlowTest::closeAfterCancelledDialogListsFromTheOpenArchive() {
+    ProgramSession session;
+    QVERIFY(session.Start());
+    const auto path = session.WriteArchive("a.zip", {{File("kept.txt", 4)}});
+    session.OpenThroughDialog(session.DevicePath(path));
+    session.Host().QueueFileDialogAnswer(std::nullopt);
+    QVERIFY(session.Command(framework::ID_FILE_OPEN));
+    // A placeholder that cannot be deleted survives Close and is listed again.
+    std::filesystem::permissions(session.Workspace() / "kept.txt",
+                                 std::filesystem::perms::owner_read);
+
+    QVERIFY(session.Command(framework::ID_FILE_CLOSE));
+
+    // Its record still comes from the archive the listing was made from, although the cancelled
+    // dialog emptied the chosen path.
+    QCOMPARE(ToQStringList(session.Rows()), QStringList{"kept.txt|02/04/15|4b"});
+    QCOMPARE(ToQStringList(session.MessageBoxes()), QStringList{});
+    std::filesystem::permissions(session.Workspace() / "kept.txt",
+                                 std::filesystem::perms::owner_all);
 }
 
 void OpenFlowTest::closeEmptiesListAndWorkspace() {
