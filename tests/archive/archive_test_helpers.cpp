@@ -34,8 +34,8 @@ ArchiveSandbox::ArchiveSandbox() {
     SetOutputDir(OutputDir());
 }
 
-void ArchiveSandbox::WriteArchive(const test_support::ZipArchive& spec) {
-    WriteArchiveBytes(test_support::BuildZip(spec));
+void ArchiveSandbox::WriteArchive(const test_support::ZipArchive& layout) {
+    WriteArchiveBytes(test_support::BuildZip(layout));
 }
 
 void ArchiveSandbox::WriteArchiveBytes(std::string_view bytes) {

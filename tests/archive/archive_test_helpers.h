@@ -36,7 +36,7 @@ class ArchiveSandbox {
     ArchiveSandbox();
 
     // Writes the archive as "test.zip" and points the archive object at it.
-    void WriteArchive(const test_support::ZipArchive& spec);
+    void WriteArchive(const test_support::ZipArchive& layout);
     void WriteArchiveBytes(std::string_view bytes);
 
     // Points g_szOutputDir at `dir` (a host path inside the sandbox).

@@ -84,9 +84,9 @@ struct ReadOutcome {
     int steps = 0;
 };
 
-ReadOutcome ReadFirstEntry(const ZipArchive& spec) {
+ReadOutcome ReadFirstEntry(const ZipArchive& layout) {
     TempDir dir;
-    test_support::WriteZip(dir.Path(), "a.zip", spec);
+    test_support::WriteZip(dir.Path(), "a.zip", layout);
     const archive::ZipHandle zip = archive::OpenZipAtFirstEntry(dir.DevicePath("a.zip").c_str());
     ReadOutcome outcome;
     if (!zip) {
