@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform/text_utf.h"
@@ -45,16 +46,14 @@ std::string Data(std::size_t size) {
     _exit(written ? 0 : 4);
 }
 
-TEST(FullDisk, ShortWriteStopsExtractAllAndKeepsThePartialFile) {
-    ArchiveSandbox sandbox;
-    const std::string big = Data(100000);
-    sandbox.WriteArchive({.entries = {{.name = "first.txt", .data = "first"},
-                                      {.name = "big.bin", .data = big, .method = 8},
-                                      {.name = "last.txt", .data = "last"}}});
+// Runs the extraction in a child under the limit and returns what it reported.
+std::string ExtractInChild(ArchiveSandbox& sandbox) {
     int pipeEnds[2];
-    ASSERT_EQ(pipe(pipeEnds), 0);
+    if (pipe(pipeEnds) != 0) {
+        ADD_FAILURE() << "pipe";
+        return {};
+    }
     const pid_t child = fork();
-    ASSERT_GE(child, 0);
     if (child == 0) {
         close(pipeEnds[0]);
         ExtractUnderLimit(sandbox, pipeEnds[1]);
@@ -67,11 +66,31 @@ TEST(FullDisk, ShortWriteStopsExtractAllAndKeepsThePartialFile) {
     }
     close(pipeEnds[0]);
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "child status " << status;
-    ASSERT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_GE(child, 0);
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    return report;
+}
 
-    EXPECT_EQ(report,
+struct FullDiskCase {
+    const char* name;
+    std::size_t size;  // of the deflated entry that meets the limit
+};
+
+void PrintTo(const FullDiskCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FullDisk : public ::testing::TestWithParam<FullDiskCase> {};
+
+TEST_P(FullDisk, ShortWriteStopsExtractAllAndKeepsThePartialFile) {
+    ArchiveSandbox sandbox;
+    const std::string big = Data(GetParam().size);
+    sandbox.WriteArchive({.entries = {{.name = "first.txt", .data = "first"},
+                                      {.name = "big.bin", .data = big, .method = 8},
+                                      {.name = "last.txt", .data = "last"}}});
+
+    EXPECT_EQ(ExtractInChild(sandbox),
               "result 0\n"
               "r1ivuva|Error writing output file(s)|error\n"
               "Unzip|Unzip error|error\n");
@@ -83,43 +102,13 @@ TEST(FullDisk, ShortWriteStopsExtractAllAndKeepsThePartialFile) {
     EXPECT_EQ(partial, big.substr(0, partial.size()));
 }
 
-// An entry several times the output file's buffer: the limit is met while the copy still runs,
-// so a write of a later step comes back short, not only the close.
-TEST(FullDisk, ShortWriteOfAnEntryLargerThanTheOutputBuffer) {
-    ArchiveSandbox sandbox;
-    const std::string huge = Data(1000000);
-    sandbox.WriteArchive({.entries = {{.name = "first.txt", .data = "first"},
-                                      {.name = "huge.bin", .data = huge, .method = 8},
-                                      {.name = "last.txt", .data = "last"}}});
-    int pipeEnds[2];
-    ASSERT_EQ(pipe(pipeEnds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(pipeEnds[0]);
-        ExtractUnderLimit(sandbox, pipeEnds[1]);
-    }
-    close(pipeEnds[1]);
-    std::string report;
-    char chunk[256];
-    for (ssize_t n; (n = read(pipeEnds[0], chunk, sizeof chunk)) > 0;) {
-        report.append(chunk, static_cast<std::size_t>(n));
-    }
-    close(pipeEnds[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "child status " << status;
-    ASSERT_EQ(WEXITSTATUS(status), 0);
-
-    EXPECT_EQ(report,
-              "result 0\n"
-              "r1ivuva|Error writing output file(s)|error\n"
-              "Unzip|Unzip error|error\n");
-    const auto files = FilesIn(sandbox.OutputDir());
-    EXPECT_EQ(files.size(), 2u) << "last.txt must not be tried";
-    const std::string& partial = files.at("huge.bin");
-    EXPECT_EQ(partial.size(), kFileSizeLimit);
-    EXPECT_EQ(partial, huge.substr(0, partial.size()));
-}
+// The smaller entry fits the output file's buffer, so the limit shows at the close; the larger is
+// several times the buffer, so a write of a later step comes back short while the copy still runs.
+INSTANTIATE_TEST_SUITE_P(Entries, FullDisk,
+                         ::testing::Values(FullDiskCase{"SmallerThanTheOutputBuffer", 100000},
+                                           FullDiskCase{"LargerThanTheOutputBuffer", 1000000}),
+                         [](const ::testing::TestParamInfo<FullDiskCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
