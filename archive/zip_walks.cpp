@@ -13,7 +13,12 @@
 
 using namespace archive;
 
-int ExtractAllFromZip(const char16_t* zipPath) {
+namespace {
+
+// Opens the archive and hands every file entry's base name, in central-directory order, to
+// `act` until it fails: the walk that Extract all and the placeholders share.
+template <typename Act>
+int ForEachFileEntry(const char16_t* zipPath, Act act) {
     const ZipHandle zip = OpenZipAtFirstEntry(zipPath);
     if (!zip) {
         ShowArchiveError(kErrorOpeningZipFile, kWorkerCaption);
@@ -23,8 +28,7 @@ int ExtractAllFromZip(const char16_t* zipPath) {
     EntryNameBuffer name{};
     do {
         if (const auto base = EntryBaseName(zip.get(), name)) {
-            if (ExtractCurrentEntry(zip.get(), OutputPathInOutputDir(*base), output,
-                                    ArchiveFileOf(zip)) != 0) {
+            if (act(zip, *base, output) != 0) {
                 return 1;
             }
         }
@@ -32,26 +36,28 @@ int ExtractAllFromZip(const char16_t* zipPath) {
     return 0;
 }
 
+}  // namespace
+
+int ExtractAllFromZip(const char16_t* zipPath) {
+    return ForEachFileEntry(
+        zipPath, [](const ZipHandle& zip, std::string_view base, platform::ByteFileOutput& output) {
+            return ExtractCurrentEntry(zip.get(), OutputPathInOutputDir(base), output,
+                                       ArchiveFileOf(zip));
+        });
+}
+
 int CreatePlaceholdersFromZip(const char16_t* zipPath) {
-    const ZipHandle zip = OpenZipAtFirstEntry(zipPath);
-    if (!zip) {
-        ShowArchiveError(kErrorOpeningZipFile, kWorkerCaption);
-        return 1;
-    }
-    platform::ByteFileOutput output;
-    EntryNameBuffer name{};
-    do {
-        if (const auto base = EntryBaseName(zip.get(), name)) {
-            const OutputPath path = OutputPathInOutputDir(*base);
+    return ForEachFileEntry(
+        zipPath, [](const ZipHandle&, std::string_view base, platform::ByteFileOutput& output) {
+            const OutputPath path = OutputPathInOutputDir(base);
             auto file = path.Fits() ? output.Create(path.Bytes()) : std::nullopt;
             if (!file) {
                 ShowArchiveError(kErrorOpeningOutputFiles, kWorkerCaption);
                 return 1;
             }
             file->Close();
-        }
-    } while (unzGoToNextFile(zip.get()) == UNZ_OK);
-    return 0;
+            return 0;
+        });
 }
 
 int ExtractEntryFromZip(const char16_t* zipPath, const char* name) {
