@@ -6,27 +6,11 @@
 
 namespace driver {
 
-std::string_view MessageIconName(platform::MessageIcon icon) {
-    switch (icon) {
-        case platform::MessageIcon::Error:
-            return "error";
-        case platform::MessageIcon::Exclamation:
-            return "exclamation";
-        case platform::MessageIcon::Information:
-            return "information";
-        case platform::MessageIcon::Question:
-            return "question";
-        case platform::MessageIcon::None:
-            break;
-    }
-    return "none";
-}
-
 void WriteMessageBoxLine(Transcript& transcript, std::u16string_view caption,
                          std::u16string_view text, platform::MessageIcon icon) {
     const std::string captionText = platform::Utf16ToUtf8(caption);
     const std::string bodyText = platform::Utf16ToUtf8(text);
-    transcript.Line({"msgbox", captionText, bodyText, MessageIconName(icon)});
+    transcript.Line({"msgbox", captionText, bodyText, platform::MessageIconName(icon)});
 }
 
 MessageBoxLines::MessageBoxLines(Transcript& transcript)

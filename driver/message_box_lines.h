@@ -10,9 +10,6 @@
 
 namespace driver {
 
-// The ICON field: error, exclamation, information, question or none.
-std::string_view MessageIconName(platform::MessageIcon icon);
-
 // Writes the msgbox line of one box (also for boxes that do not come through the platform
 // handler, such as the framework's).
 void WriteMessageBoxLine(Transcript& transcript, std::u16string_view caption,

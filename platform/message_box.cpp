@@ -49,4 +49,20 @@ void ShowMessageBox(std::u16string_view text, std::u16string_view caption, Messa
     }
 }
 
+std::string_view MessageIconName(MessageIcon icon) {
+    switch (icon) {
+        case MessageIcon::Error:
+            return "error";
+        case MessageIcon::Exclamation:
+            return "exclamation";
+        case MessageIcon::Information:
+            return "information";
+        case MessageIcon::Question:
+            return "question";
+        case MessageIcon::None:
+            break;
+    }
+    return "none";
+}
+
 }  // namespace platform

@@ -19,4 +19,7 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 
 void ShowMessageBox(std::u16string_view text, std::u16string_view caption, MessageIcon icon);
 
+// The icon's name in lower case: error, exclamation, information, question or none.
+std::string_view MessageIconName(MessageIcon icon);
+
 }  // namespace platform

@@ -2,36 +2,18 @@
 
 #include <ostream>
 
+#include "platform/message_box.h"
 #include "platform/text_utf.h"
 
 namespace test_support {
-namespace {
-
-const char* IconName(platform::MessageIcon icon) {
-    switch (icon) {
-        case platform::MessageIcon::None:
-            return "none";
-        case platform::MessageIcon::Error:
-            return "error";
-        case platform::MessageIcon::Exclamation:
-            return "exclamation";
-        case platform::MessageIcon::Information:
-            return "information";
-        case platform::MessageIcon::Question:
-            return "question";
-    }
-    return "?";
-}
-
-}  // namespace
-
 RecordedMessage ErrorBox(std::u16string_view text, std::u16string_view caption) {
     return {std::u16string(text), std::u16string(caption), platform::MessageIcon::Error};
 }
 
 std::ostream& operator<<(std::ostream& out, const RecordedMessage& message) {
     return out << '"' << platform::Utf16ToUtf8(message.caption) << "\": \""
-               << platform::Utf16ToUtf8(message.text) << "\" (" << IconName(message.icon) << ')';
+               << platform::Utf16ToUtf8(message.text) << "\" ("
+               << platform::MessageIconName(message.icon) << ')';
 }
 
 MessageRecorder::MessageRecorder() {
