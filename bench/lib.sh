@@ -59,4 +59,19 @@ repeat_file() {
     : >"$3"
     for _ in $(seq "$1"); do cat "$2" >>"$3"; done
 }
-export -f seconds best_of ratio report require_tool gbk_block repeat_file
+# faster A B: the smaller of two times; A may be empty (no time yet).
+faster() {
+    if [ -z "$1" ] || [ "$(echo "$2 < $1" | bc -l)" = 1 ]; then echo "$2"; else echo "$1"; fi
+}
+
+# seconds_in_fresh_dir CMD...: the wall time of CMD with a new empty folder as its last argument;
+# making and removing the folder is not part of the time.
+seconds_in_fresh_dir() {
+    local dir t
+    dir=$(mktemp -d -p "$WORK_DIR" run.XXXXXX)
+    sync
+    t=$(seconds "$@" "$dir")
+    rm -rf "$dir"
+    echo "$t"
+}
+export -f seconds best_of ratio report require_tool gbk_block repeat_file faster seconds_in_fresh_dir

@@ -17,24 +17,13 @@ PY
 fi
 
 # Each run gets its own empty folder; making it is not part of the time.
-fresh() { mktemp -d -p "$WORK_DIR" run.XXXXXX; }
-run_ours() { "$tool" placeholders "$zip" "$(cat "$WORK_DIR/next")"; }
-run_unzip() { unzip -qoj "$zip" -d "$(cat "$WORK_DIR/next")"; }
-best_fresh() {
-    local best="" t
-    for _ in 1 2 3; do
-        fresh >"$WORK_DIR/next"
-        sync
-        t=$(seconds "$@")
-        if [ -z "$best" ] || [ "$(echo "$t < $best" | bc -l)" = 1 ]; then best=$t; fi
-        rm -rf "$(cat "$WORK_DIR/next")"
-    done
-    echo "$best"
-}
-ours=$(best_fresh run_ours)
-unzip_t=$(best_fresh run_unzip)
+ours="" unzip_t=""
+for _ in 1 2 3; do
+    ours=$(faster "$ours" "$(seconds_in_fresh_dir "$tool" placeholders "$zip")")
+    unzip_t=$(faster "$unzip_t" "$(seconds_in_fresh_dir unzip -qoj "$zip" -d)")
+done
 
-check=$(fresh)
+check=$(mktemp -d -p "$WORK_DIR" check.XXXXXX)
 "$tool" placeholders "$zip" "$check" >/dev/null
 count=$(find "$check" -type f -size 0 | wc -l)
 rm -rf "$check"

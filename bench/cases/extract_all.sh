@@ -41,20 +41,11 @@ fi
 run_ours() { "$tool" extract-all "$zip" "$1"; }
 run_bsdtar() { bsdtar -xf "$zip" -C "$1"; }
 run_unzip() { unzip -qoj "$zip" -d "$1"; }
-timed_fresh() {
-    local dir t
-    dir=$(mktemp -d -p "$WORK_DIR" run.XXXXXX)
-    sync
-    t=$(seconds "$@" "$dir")
-    rm -rf "$dir"
-    echo "$t"
-}
-faster() { if [ -z "$1" ] || [ "$(echo "$2 < $1" | bc -l)" = 1 ]; then echo "$2"; else echo "$1"; fi; }
 ours="" bsdtar_t="" unzip_t=""
 for _ in 1 2 3; do
-    ours=$(faster "$ours" "$(timed_fresh run_ours)")
-    bsdtar_t=$(faster "$bsdtar_t" "$(timed_fresh run_bsdtar)")
-    unzip_t=$(faster "$unzip_t" "$(timed_fresh run_unzip)")
+    ours=$(faster "$ours" "$(seconds_in_fresh_dir run_ours)")
+    bsdtar_t=$(faster "$bsdtar_t" "$(seconds_in_fresh_dir run_bsdtar)")
+    unzip_t=$(faster "$unzip_t" "$(seconds_in_fresh_dir run_unzip)")
 done
 
 # Our output must be what a peer writes.

@@ -65,15 +65,7 @@ open_again() {
     sync
     seconds "$tool" open "$empty" "$WORK_DIR/flow_program"
 }
-unzip_empty() {
-    local dir t
-    dir=$(mktemp -d -p "$WORK_DIR" unzip.XXXXXX)
-    sync
-    t=$(seconds unzip -qoj "$empty" -d "$dir")
-    rm -rf "$dir"
-    echo "$t"
-}
-faster() { if [ -z "$1" ] || [ "$(echo "$2 < $1" | bc -l)" = 1 ]; then echo "$2"; else echo "$1"; fi; }
+unzip_empty() { seconds_in_fresh_dir unzip -qoj "$empty" -d; }
 empty_t="" again_t="" peer_t=""
 for _ in 1 2 3; do
     empty_t=$(faster "$empty_t" "$(open_empty)")

@@ -51,15 +51,7 @@ run_script() {
         "$driver" --program-path "$program/viewer" "$scripts/$1.txt" >"$scripts/$1.out" 2>/dev/null
     cat "$scripts/$1.time"
 }
-run_unzip() {
-    local dir t
-    dir=$(mktemp -d -p "$WORK_DIR" unzip.XXXXXX)
-    sync
-    t=$(seconds unzip -qoj "$zip" -d "$dir")
-    rm -rf "$dir"
-    echo "$t"
-}
-faster() { if [ -z "$1" ] || [ "$(echo "$2 < $1" | bc -l)" = 1 ]; then echo "$2"; else echo "$1"; fi; }
+run_unzip() { seconds_in_fresh_dir unzip -qoj "$zip" -d; }
 larger() { if [ -z "$1" ] || [ "$2" -gt "$1" ]; then echo "$2"; else echo "$1"; fi; }
 
 start_t="" once_t="" twice_t="" unzip_t="" peak_kib=""
