@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 
 #include "framework/combo_box.h"
 #include "framework/command_ids.h"
@@ -58,7 +59,30 @@ QPixmap IconPixmap(std::uint32_t iconId) {
     return best;
 }
 
+// Multi-line text boxes are what a dialog that shows text holds: they take whatever size the
+// dialog gains, whichever widget stands behind the control. Statics, buttons and combo boxes
+// give the same style bit other meanings.
+bool GrowsWithDialog(const DialogControl& control) {
+    switch (control.kind) {
+        case ControlKind::StaticText:
+        case ControlKind::Icon:
+        case ControlKind::ComboDropDownList:
+        case ControlKind::PushButton:
+        case ControlKind::DefaultPushButton:
+            return false;
+        default:
+            return (control.style & ES_MULTILINE) != 0;
+    }
+}
+
 }  // namespace
+
+void DialogWindow::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (m_dialog != nullptr) {
+        m_dialog->FitGrowingControls();
+    }
+}
 
 void DialogWindow::accept() {
     if (m_dialog != nullptr) {
@@ -147,7 +171,8 @@ bool CDialog::CreateControls() {
     window->setFont(font);
     const DialogUnits units = UnitsOf(font);
     const QRect size = units.ToPixels(m_template->rect);
-    window->resize(std::max(size.width(), 1), std::max(size.height(), 1));
+    m_templateSize = QSize(std::max(size.width(), 1), std::max(size.height(), 1));
+    window->resize(m_templateSize);
 
     for (const DialogControl& control : m_template->controls) {
         QWidget* widget = nullptr;
@@ -214,6 +239,7 @@ bool CDialog::CreateControls() {
             geometry.setHeight(widget->sizeHint().height());
         }
         widget->setGeometry(geometry);
+        m_templateGeometry.push_back(geometry);
         widget->setProperty("dialogControlId", control.id);
         if (!wrapper) {
             wrapper = std::make_unique<CWnd>();
@@ -231,11 +257,39 @@ bool CDialog::CreateControls() {
         ok->move(window->width() - ok->width(), 0);
         QObject::connect(ok, &QPushButton::clicked, window, [this] { PressButton(IDOK); });
     }
+    // A dialog that shows text may be made larger, never smaller than its template; the others
+    // keep the size their fixed layout was made for.
+    if (std::any_of(m_template->controls.begin(), m_template->controls.end(), GrowsWithDialog)) {
+        window->setMinimumSize(m_templateSize);
+        window->setSizeGripEnabled(true);
+    } else {
+        window->setFixedSize(m_templateSize);
+    }
     return true;
+}
+
+void CDialog::FitGrowingControls() {
+    if (m_template == nullptr || m_window == nullptr) {
+        return;
+    }
+    const QSize gained = m_window->size() - m_templateSize;
+    for (std::size_t i = 0;
+         i < m_controls.size() && i < m_template->controls.size() && i < m_templateGeometry.size();
+         ++i) {
+        QWidget* widget = m_controls[i]->GetSafeHwnd();
+        if (widget == nullptr || !GrowsWithDialog(m_template->controls[i])) {
+            continue;
+        }
+        const QRect& original = m_templateGeometry[i];
+        widget->setGeometry(original.x(), original.y(),
+                            original.width() + std::max(gained.width(), 0),
+                            original.height() + std::max(gained.height(), 0));
+    }
 }
 
 void CDialog::DestroyControls() {
     m_controls.clear();
+    m_templateGeometry.clear();
     if (m_window != nullptr) {
         m_window->Orphan();
         Detach();

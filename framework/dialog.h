@@ -13,6 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include <QRect>
+#include <QSize>
+
 #include "framework/dialog_template.h"
 #include "framework/wnd.h"
 
@@ -74,6 +77,9 @@ class CDialog : public CWnd {
     bool ChooseComboItem(int id, std::u16string_view text);
     // The controls in template order.
     std::vector<DialogField> DescribeFields() const;
+    // The window's size changed: multi-line text boxes keep their template's distance to the
+    // dialog's right and bottom edges, whatever widget stands behind them.
+    void FitGrowingControls();
 
   protected:
     // Data exchange. Base: nothing.
@@ -91,6 +97,9 @@ class CDialog : public CWnd {
     DialogWindow* m_window = nullptr;
     // Wrappers of the controls, by template position.
     std::vector<std::unique_ptr<CWnd>> m_controls;
+    // The template's size and each control's rectangle in pixels, by template position.
+    QSize m_templateSize;
+    std::vector<QRect> m_templateGeometry;
     std::map<int, std::function<void()>> m_selChange;
     bool m_ended = false;
     int m_result = -1;

@@ -23,6 +23,7 @@ class DialogWindow final : public QDialog {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     CDialog* m_dialog;
