@@ -1,7 +1,10 @@
 #include "framework/image_list.h"
 
+#include <QGuiApplication>
 #include <QImage>
+#include <QPalette>
 
+#include "framework/image_outline.h"
 #include "framework/resource_module.h"
 
 namespace framework {
@@ -25,6 +28,9 @@ std::vector<QPixmap> SplitImageStrip(const QImage& strip, int cx, COLORREF mask)
                     line[i] = 0;
                 }
             }
+        }
+        if (QGuiApplication::instance() != nullptr) {
+            KeepOutlineVisible(image, QGuiApplication::palette());
         }
         images.push_back(QPixmap::fromImage(image));
     }

@@ -32,7 +32,8 @@ class CImageList {
     std::vector<QPixmap> m_images;
 };
 
-// Cuts `strip` into images `cx` pixels wide with `mask` (or CLR_NONE) as the transparent colour.
+// Cuts `strip` into images `cx` pixels wide with `mask` (or CLR_NONE) as the transparent colour;
+// on a dark palette the images' outlines are redrawn to stay visible (see image_outline.h).
 std::vector<QPixmap> SplitImageStrip(const QImage& strip, int cx, COLORREF mask);
 
 }  // namespace framework
