@@ -2,6 +2,7 @@
 
 #include <minizip/unzip.h>
 
+#include "archive/entry_access.h"
 #include "archive/output_path.h"
 #include "platform/byte_file_output.h"
 
@@ -11,10 +12,12 @@
 // when the path does not fit), or fewer bytes were written than read (the partial file stays).
 // A read error or damaged data ends the copy like the end of the data and counts as success.
 // `file`, when given, is the archive file `zip` reads (archive::ArchiveFileOf), through which
-// deflated data is read faster; the results are the same without it.
+// deflated data is read faster; the results are the same without it. An encrypted entry goes
+// to ExtractEncryptedEntry with `access` (extract_encrypted_entry.h).
 namespace archive {
 class DeviceFileStream;
 }
 int ExtractCurrentEntry(unzFile zip, const archive::OutputPath& path,
                         platform::ByteFileOutput& output,
-                        const archive::DeviceFileStream* file = nullptr);
+                        const archive::DeviceFileStream* file = nullptr,
+                        const archive::EntryAccess& access = {});

@@ -18,6 +18,11 @@ void CUnzipArchive::SetPath(const char16_t* path) {
     if (!platform::CopyBounded(m_szPath, source)) {
         m_szPath.fill(u'\0');
     }
+    m_passwords.Forget();
+}
+
+void CUnzipArchive::SetPasswordProvider(archive::PasswordProvider* provider) {
+    m_passwords.SetProvider(provider);
 }
 
 void CUnzipArchive::SetOutputDir(const char* dir) {
@@ -33,7 +38,7 @@ int CUnzipArchive::CreatePlaceholders() {
 }
 
 int CUnzipArchive::ExtractAll() {
-    if (ExtractAllFromZip(m_szPath.data()) != 0) {
+    if (ExtractAllFromZip(m_szPath.data(), Access()) != 0) {
         ShowArchiveError(kUnzipError, kMemberCaption);
         return 0;
     }
@@ -41,7 +46,7 @@ int CUnzipArchive::ExtractAll() {
 }
 
 int CUnzipArchive::ExtractEntry(const char* name) {
-    if (ExtractEntryFromZip(m_szPath.data(), name) != 0) {
+    if (ExtractEntryFromZip(m_szPath.data(), name, Access()) != 0) {
         ShowArchiveError(kRequestAFileError, kMemberCaption);
         return 0;
     }

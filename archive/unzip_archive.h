@@ -4,11 +4,15 @@
 // opens the archive, works and closes it before it returns; nothing is cached. Failures are
 // shown at once in error message boxes and the caller gets only a flag: the members return 1
 // for success and 0 for failure, after adding their summary box ("Unzip") to the worker's.
+// The one thing kept between operations is the password of the archive's encrypted entries,
+// from the first entry it opened until the path changes or it is forgotten.
 
 #include <minizip/unzip.h>
 
 #include <cstdint>
 
+#include "archive/archive_passwords.h"
+#include "archive/entry_access.h"
 #include "archive/output_dir.h"
 #include "platform/bounded_string.h"
 
@@ -19,7 +23,14 @@ class CUnzipArchive {
 
     // Copies the archive's wide path. A path of more than 259 characters is not cut, since a
     // cut path could name another file: it is replaced by the empty path, which never opens.
+    // The password of the archive named before is forgotten.
     void SetPath(const char16_t* path);
+
+    // Where ExtractAll and ExtractEntry ask for the password of an encrypted entry; null (the
+    // start) refuses encrypted entries. The provider must outlive this object or be replaced.
+    void SetPasswordProvider(archive::PasswordProvider* provider);
+    // Forgets the archive's password, as when the archive is closed.
+    void ForgetPassword() { m_passwords.Forget(); }
     // The path every operation opens.
     const char16_t* GetPath() const { return m_szPath.data(); }
 
@@ -47,5 +58,8 @@ class CUnzipArchive {
     int GetGlobalInfo(unz_global_info* info);
 
   private:
+    archive::EntryAccess Access() { return {&m_passwords}; }
+
     platform::WidePath m_szPath{};
+    archive::ArchivePasswords m_passwords;
 };

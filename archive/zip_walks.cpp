@@ -38,12 +38,12 @@ int ForEachFileEntry(const char16_t* zipPath, Act act) {
 
 }  // namespace
 
-int ExtractAllFromZip(const char16_t* zipPath) {
-    return ForEachFileEntry(
-        zipPath, [](const ZipHandle& zip, std::string_view base, platform::ByteFileOutput& output) {
-            return ExtractCurrentEntry(zip.get(), OutputPathInOutputDir(base), output,
-                                       ArchiveFileOf(zip));
-        });
+int ExtractAllFromZip(const char16_t* zipPath, const EntryAccess& access) {
+    return ForEachFileEntry(zipPath, [&access](const ZipHandle& zip, std::string_view base,
+                                               platform::ByteFileOutput& output) {
+        return ExtractCurrentEntry(zip.get(), OutputPathInOutputDir(base), output,
+                                   ArchiveFileOf(zip), access);
+    });
 }
 
 int CreatePlaceholdersFromZip(const char16_t* zipPath) {
@@ -60,7 +60,7 @@ int CreatePlaceholdersFromZip(const char16_t* zipPath) {
         });
 }
 
-int ExtractEntryFromZip(const char16_t* zipPath, const char* name) {
+int ExtractEntryFromZip(const char16_t* zipPath, const char* name, const EntryAccess& access) {
     const ZipHandle zip = OpenZipAtFirstEntry(zipPath);
     if (!zip) {
         ShowArchiveError(kErrorOpeningZipFile, kEntryWorkerCaption);
@@ -71,5 +71,5 @@ int ExtractEntryFromZip(const char16_t* zipPath, const char* name) {
     }
     platform::ByteFileOutput output;
     return ExtractCurrentEntry(zip.get(), OutputPathInOutputDir(RequestBaseName(name)), output,
-                               ArchiveFileOf(zip));
+                               ArchiveFileOf(zip), access);
 }

@@ -192,7 +192,7 @@ ByteFileOutput::DirectoryIndex* ByteFileOutput::IndexFor(const std::string& host
     return m_indexes.emplace(hostDirectory, std::move(index)).first->second.get();
 }
 
-std::optional<OutputFile> ByteFileOutput::Create(const char* pathBytes, std::size_t bufferSize) {
+std::optional<ByteFileOutput::Target> ByteFileOutput::Resolve(const char* pathBytes) {
     if (pathBytes == nullptr || *pathBytes == '\0') {
         return std::nullopt;
     }
@@ -216,20 +216,43 @@ std::optional<OutputFile> ByteFileOutput::Create(const char* pathBytes, std::siz
     if (index == nullptr) {
         return std::nullopt;
     }
-
-    const std::string requested = Utf16ToHostBytes(components.back());
+    std::string requested = Utf16ToHostBytes(components.back());
     std::string folded = FoldedHostName(requested);
-    const auto existing = index->names.find(folded);
-    const std::string& name = existing != index->names.end() ? existing->second : requested;
+    return Target{index, std::move(requested), std::move(folded)};
+}
 
-    UniqueFd fd = index->directory.CreateFile(name);
+std::optional<OutputFile> ByteFileOutput::Create(const char* pathBytes, std::size_t bufferSize) {
+    auto target = Resolve(pathBytes);
+    if (!target) {
+        return std::nullopt;
+    }
+    auto& names = target->index->names;
+    const auto existing = names.find(target->folded);
+    const std::string& name = existing != names.end() ? existing->second : target->requested;
+
+    UniqueFd fd = target->index->directory.CreateFile(name);
     if (!fd.Valid()) {
         return std::nullopt;
     }
-    if (existing == index->names.end()) {
-        index->names.emplace(std::move(folded), requested);
+    if (existing == names.end()) {
+        names.emplace(std::move(target->folded), std::move(target->requested));
     }
     return OutputFile(std::move(fd), bufferSize);
+}
+
+bool ByteFileOutput::Remove(const char* pathBytes) {
+    auto target = Resolve(pathBytes);
+    if (!target) {
+        return false;
+    }
+    auto& names = target->index->names;
+    const auto existing = names.find(target->folded);
+    if (existing == names.end() ||
+        target->index->directory.DeleteFile(existing->second) != DirectoryHandle::Outcome::Done) {
+        return false;
+    }
+    names.erase(existing);
+    return true;
 }
 
 }  // namespace platform

@@ -69,9 +69,20 @@ class ByteFileOutput {
     // path naming a directory, an empty name). A `bufferSize` above 0 gives the file a buffer of
     // that size, taken when the first bytes are written.
     std::optional<OutputFile> Create(const char* pathBytes, std::size_t bufferSize = 0);
+    // Deletes the file that Create made (or truncated) under `pathBytes`, as the handheld
+    // deletes a file: false when there is none, or when it is read-only.
+    bool Remove(const char* pathBytes);
 
   private:
     struct DirectoryIndex;
+    // Where `pathBytes` leads: the index of its directory, the name asked for and its folded
+    // form.
+    struct Target {
+        DirectoryIndex* index;
+        std::string requested;
+        std::string folded;
+    };
+    std::optional<Target> Resolve(const char* pathBytes);
     std::u16string DecodeName(std::string_view bytes);
     DirectoryIndex* IndexFor(const std::string& hostDirectory);
 

@@ -20,6 +20,7 @@
 #include "archive/archive_messages.h"
 #include "archive/compare_no_case.h"
 #include "archive/entry_base_name.h"
+#include "archive/password_provider.h"
 #include "archive/unzip_archive.h"
 #include "archive/zip_handle.h"
 #include "platform/device_path.h"
@@ -75,8 +76,11 @@ struct Difference {
     // The comment's stated length runs past the end of the file.
     bool commentCutShort = false;
     // An entry that is stored or deflated still cannot be opened (its local header disagrees
-    // with its central record), so ExtractAll stops there.
+    // with its central record, or its data is under strong encryption), so ExtractAll stops
+    // there.
     bool entryUnreadable = false;
+    // The password of its traditionally encrypted entries, which the extraction is given.
+    const char* password = nullptr;
 };
 
 const std::map<std::string, Difference>& Differences() {
@@ -138,6 +142,21 @@ const std::map<std::string, Difference>& Differences() {
          {.outcome = Outcome::Accepted,
           .reason = "the last end record states a 1-byte comment, but the file ends there",
           .commentCutShort = true}},
+        // The three encrypted files below were extracted as plain data before: 20-byte files of
+        // ciphertext, or 495-byte ones of garbage, reported as a success. Now strong encryption
+        // fails its entry, and traditional encryption is decrypted with the password.
+        {"libarchive/test_read_format_zip_encryption_data.zip",
+         {.outcome = Outcome::Accepted,
+          .reason = "both entries are under PKWARE strong encryption (flag bits 0 and 6)",
+          .entryUnreadable = true}},
+        {"libarchive/test_read_format_zip_encryption_partially.zip",
+         {.outcome = Outcome::Accepted,
+          .reason = "the second entry is under PKWARE strong encryption (flag bits 0 and 6)",
+          .entryUnreadable = true}},
+        {"libarchive/test_read_format_zip_traditional_encryption_data.zip",
+         {.outcome = Outcome::Accepted,
+          .reason = "traditional encryption, password 12345678, CRCs in data descriptors",
+          .password = "12345678"}},
         {"libarchive/test_read_format_zip_7075_utf8_paths.zip",
          {.outcome = Outcome::Accepted,
           .reason = "entries 2 to 4 have local names of another length than their central "
@@ -235,6 +254,20 @@ std::string RowName(const testing::TestParamInfo<ManifestFile>& info) {
         [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name;
 }
+
+// Answers every question with the one password, and counts them.
+class FixedPassword final : public archive::PasswordProvider {
+  public:
+    explicit FixedPassword(std::string password) : m_password(std::move(password)) {}
+    std::optional<std::string> AskPassword(std::string_view, bool) override {
+        ++asks;
+        return m_password;
+    }
+    int asks = 0;
+
+  private:
+    std::string m_password;
+};
 
 void PrintTo(const ManifestFile& file, std::ostream* out) {
     *out << file.path;
@@ -396,6 +429,10 @@ TEST_P(CorpusTest, PlaceholdersEntryRecordsAndExtraction) {
     const bool methodsReadable = std::all_of(file.entries.begin(), file.entries.end(), [](auto& e) {
         return e.method == "stored" || e.method == "deflate";
     });
+    FixedPassword password(listing.password != nullptr ? listing.password : "");
+    if (listing.password != nullptr) {
+        archive.SetPasswordProvider(&password);
+    }
     archive.SetOutputDir(extracted.DeviceBytes().c_str());
     const int result = archive.ExtractAll();
     const std::set<std::string> extractedNames = FileNames(extracted.Path());
@@ -403,6 +440,13 @@ TEST_P(CorpusTest, PlaceholdersEntryRecordsAndExtraction) {
         EXPECT_EQ(result, 1);
         EXPECT_EQ(messages.Messages(), std::vector<RecordedMessage>{});
         EXPECT_EQ(extractedNames, placeholderNames);
+        if (listing.password != nullptr) {
+            // Asked once for the archive; every entry decrypted to its stated size.
+            EXPECT_EQ(password.asks, 1);
+            for (const auto& [base, entry] : bases) {
+                EXPECT_EQ(std::filesystem::file_size(extracted / base), entry->uncompressedSize);
+            }
+        }
     } else {
         EXPECT_EQ(result, 0);
         EXPECT_EQ(messages.Messages(),

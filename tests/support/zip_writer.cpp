@@ -58,6 +58,66 @@ std::string Deflate(std::string_view data, std::optional<std::size_t> flushAt = 
     return out;
 }
 
+// The keys of traditional encryption, written out here apart from the reader's, so that the
+// fixtures do not share its faults.
+class CryptKeys {
+  public:
+    explicit CryptKeys(std::string_view password) {
+        for (const char c : password) {
+            Update(static_cast<unsigned char>(c));
+        }
+    }
+    unsigned char Encrypt(unsigned char plain) {
+        const unsigned char cipher = plain ^ StreamByte();
+        Update(plain);
+        return cipher;
+    }
+    unsigned char Decrypt(unsigned char cipher) {
+        const unsigned char plain = cipher ^ StreamByte();
+        Update(plain);
+        return plain;
+    }
+
+  private:
+    static std::uint32_t CrcByte(std::uint32_t crc, unsigned char byte) {
+        return static_cast<std::uint32_t>(get_crc_table()[(crc ^ byte) & 0xFF]) ^ (crc >> 8);
+    }
+    void Update(unsigned char plain) {
+        m_keys[0] = CrcByte(m_keys[0], plain);
+        m_keys[1] = (m_keys[1] + (m_keys[0] & 0xFF)) * 134775813u + 1;
+        m_keys[2] = CrcByte(m_keys[2], static_cast<unsigned char>(m_keys[1] >> 24));
+    }
+    unsigned char StreamByte() const {
+        const std::uint32_t t = (m_keys[2] & 0xFFFF) | 2;
+        return static_cast<unsigned char>(((t * (t ^ 1)) >> 8) & 0xFF);
+    }
+
+    std::uint32_t m_keys[3] = {0x12345678, 0x23456789, 0x34567890};
+};
+
+constexpr std::size_t kCryptHeaderSize = 12;
+constexpr std::uint16_t kFlagEncrypted = 0x1;
+
+// The header before encryption: eleven fixed bytes (real archivers take random ones), then the
+// CRC's high byte.
+std::string PlainCryptHeader(std::uint32_t crc) {
+    std::string header;
+    for (std::size_t i = 0; i + 1 < kCryptHeaderSize; ++i) {
+        header.push_back(static_cast<char>(0xA5 ^ (i * 37)));
+    }
+    header.push_back(static_cast<char>(crc >> 24));
+    return header;
+}
+
+std::string Encrypt(std::string_view password, std::string_view plain) {
+    CryptKeys keys(password);
+    std::string out(plain.size(), '\0');
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        out[i] = static_cast<char>(keys.Encrypt(static_cast<unsigned char>(plain[i])));
+    }
+    return out;
+}
+
 std::string Payload(const ZipEntry& entry) {
     if (entry.method != 8) {
         return entry.data;
@@ -92,11 +152,20 @@ std::uint32_t Crc(std::string_view data) {
     return static_cast<std::uint32_t>(crc);
 }
 
+// The entry's data as the archive holds it: compressed, then encrypted with its header.
+std::string StoredPayload(const ZipEntry& entry) {
+    std::string payload = Payload(entry);
+    if (entry.password) {
+        payload = Encrypt(*entry.password, PlainCryptHeader(Crc(entry.data)) + payload);
+    }
+    return payload;
+}
+
 // The fields that the local header and the central record share, from "version needed" on.
 void PutCommonFields(std::string& out, const ZipEntry& entry, std::uint32_t crc,
                      std::uint32_t compressed, std::uint32_t uncompressed) {
     Put16(out, kVersion);
-    Put16(out, 0);  // flags
+    Put16(out, (entry.password ? kFlagEncrypted : 0) | entry.extraFlags);
     Put16(out, entry.method);
     Put16(out, entry.dosTime);
     Put16(out, entry.dosDate);
@@ -112,7 +181,7 @@ std::string BuildZip(const ZipArchive& archive) {
     std::string body;
     std::string central;
     for (const ZipEntry& entry : archive.entries) {
-        const std::string payload = Payload(entry);
+        const std::string payload = StoredPayload(entry);
         const std::uint32_t crc = Crc(entry.data);
         const std::uint32_t compressed =
             entry.statedCompressedSize.value_or(Size32(payload.size()));
@@ -122,20 +191,22 @@ std::string BuildZip(const ZipArchive& archive) {
 
         Put32(body, kLocalHeaderSignature);
         PutCommonFields(body, entry, crc, compressed, uncompressed);
-        Put16(body, 0);  // extra field length
+        Put16(body, Size32(entry.extraField.size()));
         body += entry.name;
+        body += entry.extraField;
         body += payload;
 
         Put32(central, entry.damagedCentralRecord ? 0x02014b51 : kCentralHeaderSignature);
         Put16(central, kVersion);  // made by: FAT attributes, version 2.0
         PutCommonFields(central, entry, crc, compressed, uncompressed);
-        Put16(central, 0);  // extra field length
+        Put16(central, Size32(entry.extraField.size()));
         Put16(central, Size32(entry.comment.size()));
         Put16(central, 0);  // disk number start
         Put16(central, 0);  // internal attributes
         Put32(central, kFileAttribute);
         Put32(central, offset);
         central += entry.name;
+        central += entry.extraField;
         central += entry.comment;
     }
 
@@ -154,6 +225,37 @@ std::string BuildZip(const ZipArchive& archive) {
     Put16(out, Size32(archive.comment.size()));
     out += archive.comment;
     return out;
+}
+
+std::string WrongPasswordPassingCheckByte(const ZipEntry& entry) {
+    const std::string right = entry.password.value_or("");
+    const std::string plainHeader = PlainCryptHeader(Crc(entry.data));
+    const std::string header = Encrypt(right, plainHeader);
+    for (unsigned i = 0;; ++i) {
+        std::string candidate = "wrong" + std::to_string(i);
+        if (candidate == right) {
+            continue;
+        }
+        CryptKeys keys(candidate);
+        unsigned char last = 0;
+        for (const char c : header) {
+            last = keys.Decrypt(static_cast<unsigned char>(c));
+        }
+        if (last == static_cast<unsigned char>(plainHeader.back())) {
+            return candidate;
+        }
+    }
+}
+
+std::string AesExtraField(std::uint16_t method) {
+    std::string extra;
+    Put16(extra, 0x9901);
+    Put16(extra, 7);
+    Put16(extra, 2);  // AE-2
+    extra += "AE";
+    extra.push_back(3);  // AES-256
+    Put16(extra, method);
+    return extra;
 }
 
 void WriteBytes(const std::filesystem::path& path, std::string_view bytes) {

@@ -51,6 +51,14 @@ struct ZipEntry {
     std::optional<std::uint32_t> statedCompressedSize{};
     // Writes this entry's central directory record with a wrong signature.
     bool damagedCentralRecord = false;
+    // Traditional encryption with these password bytes: flag bit 0, then a 12-byte header whose
+    // last byte, decrypted, is the CRC's high byte (the check byte), then the encrypted payload.
+    std::optional<std::string> password{};
+    // Flag bits written besides those above, for instance bit 0 alone on plain data, or bit 6
+    // (strong encryption).
+    std::uint16_t extraFlags = 0;
+    // The extra field of both headers, as given (for instance an AES record, 0x9901).
+    std::string extraField{};
 };
 
 struct ZipArchive {
@@ -61,6 +69,14 @@ struct ZipArchive {
 
 // The archive's bytes.
 std::string BuildZip(const ZipArchive& archive);
+
+// A password other than the entry's own that the entry's check byte lets through, so that only
+// its data shows it is wrong (about one password in 256 does).
+std::string WrongPasswordPassingCheckByte(const ZipEntry& entry);
+
+// The extra field record that marks an entry as AES-encrypted (vendor version 2, AES-256,
+// actual method `method`); the entry itself states method 99.
+std::string AesExtraField(std::uint16_t method);
 
 // Writes `bytes` to `path` (created or truncated).
 void WriteBytes(const std::filesystem::path& path, std::string_view bytes);

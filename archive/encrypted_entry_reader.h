@@ -1,0 +1,66 @@
+#pragma once
+
+// The data of a current entry under ZIP's traditional encryption, read in fixed steps. This
+// minizip is built without decryption (its password open refuses every password), so the entry
+// is opened raw through minizip and decrypted here with minizip's own key functions; deflated
+// data is then inflated with zlib. The 12-byte encryption header's check byte refuses most wrong
+// passwords at once; the rest show after the last step, where the data must come to its stated
+// size and CRC-32.
+
+#include <minizip/unzip.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "archive/traditional_keys.h"
+
+namespace archive {
+
+// Flag bit 0: the entry is encrypted.
+bool IsEncryptedEntry(const unz_file_info64& info);
+// Encryption this reader cannot undo: method 99 (AES) or flag bit 6 (strong encryption).
+bool UsesStrongEncryption(const unz_file_info64& info);
+
+class EncryptedEntryReader {
+  public:
+    // What Open gives when the check byte refuses the password.
+    static constexpr int kWrongPassword = 1;
+
+    EncryptedEntryReader(unzFile zip, unsigned stepSize);
+    ~EncryptedEntryReader();
+    EncryptedEntryReader(const EncryptedEntryReader&) = delete;
+    EncryptedEntryReader& operator=(const EncryptedEntryReader&) = delete;
+
+    // Opens the current entry's data with `password` (NUL-terminated bytes): UNZ_OK,
+    // kWrongPassword, or a negative result when the data cannot be opened (a method other than
+    // stored and deflated, a local header that disagrees, data shorter than its header).
+    int Open(const char* password);
+    // The next step into `buffer` (at least stepSize bytes): the byte count, 0 at the end, or a
+    // negative result when the data is damaged or was not decrypted by the right password.
+    int ReadStep(void* buffer);
+    // After ReadStep gave 0: the data came to its stated size and CRC-32.
+    bool Verified() const {
+        return m_ended && m_given == m_info.uncompressed_size && m_crc == m_info.crc;
+    }
+    int Close();
+
+  private:
+    int ReadRaw(unsigned char* buffer, unsigned size);
+    int InflateStep(unsigned char* buffer);
+
+    unzFile m_zip;
+    unsigned m_step;
+    unz_file_info64 m_info{};
+    TraditionalKeys m_keys{};
+    bool m_opened = false;
+    bool m_deflated = false;
+    bool m_streamInit = false;
+    bool m_ended = false;
+    z_stream m_stream{};
+    std::unique_ptr<unsigned char[]> m_input;
+    std::uint64_t m_given = 0;
+    uLong m_crc = crc32(0L, Z_NULL, 0);
+};
+
+}  // namespace archive

@@ -1,0 +1,91 @@
+#include "archive/extract_encrypted_entry.h"
+
+#include <optional>
+#include <string>
+
+#include "archive/archive_messages.h"
+#include "archive/archive_passwords.h"
+#include "archive/copy_entry_data.h"
+#include "archive/encrypted_entry_reader.h"
+#include "archive/entry_base_name.h"
+#include "archive/zip_handle.h"
+
+namespace archive {
+namespace {
+
+constexpr int kAnswersAllowed = 3;
+
+enum class Attempt { Extracted, WrongPassword, Failed };
+
+// One try with `password`; every failure but a wrong password has shown its box.
+Attempt TryPassword(unzFile zip, const std::string& password, const OutputPath& path,
+                    platform::ByteFileOutput& output) {
+    EncryptedEntryReader entry(zip, kCopyBufferSize);
+    const int opened = entry.Open(password.c_str());
+    if (opened == EncryptedEntryReader::kWrongPassword) {
+        return Attempt::WrongPassword;
+    }
+    if (opened != UNZ_OK) {
+        ShowArchiveError(kErrorOpenZipFile, kWorkerCaption);
+        return Attempt::Failed;
+    }
+    int lastRead = 0;
+    if (WriteEntryFile(entry, path, output, lastRead) != 0) {
+        return Attempt::Failed;
+    }
+    entry.Close();
+    if (lastRead < 0 || !entry.Verified()) {
+        // Data that did not decrypt to the entry: a wrong password that passed the check byte
+        // (or damage, which no password mends). Nothing of it stays.
+        output.Remove(path.Bytes());
+        return Attempt::WrongPassword;
+    }
+    return Attempt::Extracted;
+}
+
+}  // namespace
+
+int ExtractEncryptedEntry(unzFile zip, const unz_file_info64& info, const OutputPath& path,
+                          platform::ByteFileOutput& output, const EntryAccess& access) {
+    ArchivePasswords* passwords = access.passwords;
+    if (UsesStrongEncryption(info) || passwords == nullptr || !passwords->CanAsk()) {
+        ShowArchiveError(kErrorOpenZipFile, kWorkerCaption);
+        return 1;
+    }
+    EntryNameBuffer nameBuffer{};
+    const auto baseName = EntryBaseName(zip, nameBuffer);
+    const std::string_view name = baseName ? *baseName : std::string_view(nameBuffer.data());
+
+    int answers = 0;
+    bool afterWrong = false;
+    std::optional<std::string> password = passwords->Known();
+    for (;;) {
+        if (!password) {
+            if (answers == kAnswersAllowed) {
+                break;
+            }
+            ++answers;
+            password = passwords->Ask(name, afterWrong);
+            if (!password) {
+                break;  // declined
+            }
+        }
+        const Attempt attempt = TryPassword(zip, *password, path, output);
+        if (attempt == Attempt::Extracted) {
+            passwords->Remember(*password);
+            WipeSecret(*password);
+            return 0;
+        }
+        WipeSecret(*password);
+        password.reset();
+        if (attempt == Attempt::Failed) {
+            return 1;
+        }
+        // A wrong known password is no answer of the person's.
+        afterWrong = answers > 0;
+    }
+    ShowArchiveError(kErrorOpenZipFile, kWorkerCaption);
+    return 1;
+}
+
+}  // namespace archive

@@ -1,0 +1,21 @@
+#pragma once
+
+// ExtractCurrentEntry for an encrypted entry. Traditional encryption is undone with the archive's
+// known password, else with what the person answers: an answer that the check byte refuses, or
+// whose data does not come to the stated size and CRC-32 (its partly written file is deleted),
+// is asked for again. Three wrong answers, a declined one, strong encryption or no password
+// provider fail the entry like one whose data cannot be opened: "Error open ZIP file", and
+// nothing is left written for it. The results are those of ExtractCurrentEntry.
+
+#include <minizip/unzip.h>
+
+#include "archive/entry_access.h"
+#include "archive/output_path.h"
+#include "platform/byte_file_output.h"
+
+namespace archive {
+
+int ExtractEncryptedEntry(unzFile zip, const unz_file_info64& info, const OutputPath& path,
+                          platform::ByteFileOutput& output, const EntryAccess& access);
+
+}  // namespace archive

@@ -1,0 +1,28 @@
+#pragma once
+
+// Where the archive operations get the password of an encrypted entry. The program installs
+// one that asks the person; the archive layer knows nothing of how. Without one, an encrypted
+// entry is refused like an entry whose data cannot be opened.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace archive {
+
+class PasswordProvider {
+  public:
+    virtual ~PasswordProvider() = default;
+
+    // The password's bytes for the entry whose base name is `entryName` (name bytes as the
+    // archive stores them), or nothing when the person declined. `afterWrong` says that the
+    // previous answer for this entry was wrong. Called on the thread that runs the operation.
+    virtual std::optional<std::string> AskPassword(std::string_view entryName, bool afterWrong) = 0;
+
+  protected:
+    PasswordProvider() = default;
+    PasswordProvider(const PasswordProvider&) = default;
+    PasswordProvider& operator=(const PasswordProvider&) = default;
+};
+
+}  // namespace archive
