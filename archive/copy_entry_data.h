@@ -1,10 +1,12 @@
 #pragma once
 
 // Writing an open entry's data into its output file, in the steps the reader hands out: what
-// plain and encrypted entries share.
+// plain and encrypted entries share, and the one loop through which every extracted byte
+// passes.
 
 #include <array>
 #include <cstddef>
+#include <span>
 
 #include "archive/archive_messages.h"
 #include "archive/output_path.h"
@@ -12,16 +14,52 @@
 
 namespace archive {
 
+class EntryDataReader;
+
 inline constexpr unsigned kCopyBufferSize = 16384;
 // The output file holds the copy steps and writes them out a quarter mebibyte at a time, as the
 // C library's buffered fwrite would; a failure to write them out fails a later step or the close.
 inline constexpr std::size_t kOutputBufferSize = 256 * 1024;
 
-// Creates or truncates the file at `path` and copies the steps of `entry` (ReadStep with
-// unzReadCurrentFile's results) into it until a step of 0 or less, whose result is left in
-// `lastRead`. 0 when the file was written and closed; 1 after the box of what failed: the file
-// cannot be created (also when the path does not fit), fewer bytes were written than read (the
-// partial file stays), or the close lost written data. The entry stays open either way.
+// Reads `source` into `buffer` and writes each step to `file` until a step of 0 or less, whose
+// result it returns, or until a write comes back short (`writeFailed`, and the step's result).
+template <typename Source>
+int CopySteps(Source& source, std::span<char> buffer, platform::OutputFile& file,
+              bool& writeFailed) {
+    for (;;) {
+        const int read = source.ReadStep(buffer.data());
+        if (read <= 0) {
+            return read;
+        }
+        const auto count = static_cast<std::size_t>(read);
+        if (file.Write(buffer.data(), count) < count) {
+            writeFailed = true;
+            return read;
+        }
+    }
+}
+
+// Copies the steps of `entry` (ReadStep with unzReadCurrentFile's results, kCopyBufferSize
+// bytes each) into `file` until a step of 0 or less, whose result is left in `lastRead`. False
+// when a write came back short; the part written stays.
+template <typename Reader>
+bool CopyEntrySteps(Reader& entry, platform::OutputFile& file, int& lastRead) {
+    std::array<char, kCopyBufferSize> buffer;
+    bool writeFailed = false;
+    lastRead = CopySteps(entry, std::span(buffer), file, writeFailed);
+    return !writeFailed;
+}
+
+// The same for a plain entry, whose deflated data is first inflated with ISA-L (IsalInflater).
+// When ISA-L's result is refused or cannot be written, the file is started again and filled from
+// the entry's steps, so the file, `lastRead` and the place of a write failure are what the steps
+// alone would give.
+bool CopyEntrySteps(EntryDataReader& entry, platform::OutputFile& file, int& lastRead);
+
+// Creates or truncates the file at `path` and copies the steps of `entry` into it
+// (CopyEntrySteps). 0 when the file was written and closed; 1 after the box of what failed: the
+// file cannot be created (also when the path does not fit), fewer bytes were written than read
+// (the partial file stays), or the close lost written data. The entry stays open either way.
 template <typename Reader>
 int WriteEntryFile(Reader& entry, const OutputPath& path, platform::ByteFileOutput& output,
                    int& lastRead) {
@@ -30,18 +68,10 @@ int WriteEntryFile(Reader& entry, const OutputPath& path, platform::ByteFileOutp
         ShowArchiveError(kErrorOpeningOutputFiles, kWorkerCaption);
         return 1;
     }
-    std::array<char, kCopyBufferSize> buffer;
-    for (;;) {
-        lastRead = entry.ReadStep(buffer.data());
-        if (lastRead <= 0) {
-            break;
-        }
-        const auto count = static_cast<std::size_t>(lastRead);
-        if (file->Write(buffer.data(), count) < count) {
-            file->Close();
-            ShowArchiveError(kErrorWritingOutputFiles, kWorkerCaption);
-            return 1;
-        }
+    if (!CopyEntrySteps(entry, *file, lastRead)) {
+        file->Close();
+        ShowArchiveError(kErrorWritingOutputFiles, kWorkerCaption);
+        return 1;
     }
     // A close that fails has lost written data, which must not pass as a complete extraction.
     if (!file->Close()) {

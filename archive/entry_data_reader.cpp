@@ -56,6 +56,13 @@ int EntryDataReader::Open() {
         // front of the archive.
         m_inputPosition = unzGetCurrentFileZStreamPos64(m_zip);
         m_inputRemaining = info.compressed_size;
+        // Encrypted data would have to be decrypted first.
+        if ((info.flag & 1) == 0) {
+            m_raw = RawDeflateData{.position = m_inputPosition,
+                                   .compressedSize = info.compressed_size,
+                                   .uncompressedSize = info.uncompressed_size,
+                                   .crc = static_cast<std::uint32_t>(info.crc)};
+        }
     }
     return UNZ_OK;
 }

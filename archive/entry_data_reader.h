@@ -25,6 +25,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
+
+#include "archive/isal_inflater.h"
 
 namespace archive {
 
@@ -47,6 +50,13 @@ class EntryDataReader {
     // unzCloseCurrentFile; its result says nothing about the steps already read.
     int Close();
 
+    // After Open, where a deflated entry's data lies in the archive file, for an inflater that
+    // reads it beside this reader (IsalInflater): none for a stored or an encrypted entry or
+    // without the archive file. Reading it there leaves this reader's steps as they are.
+    const std::optional<RawDeflateData>& RawData() const { return m_raw; }
+    // The archive file this reader was given, if any.
+    const DeviceFileStream* ArchiveFile() const { return m_file; }
+
   private:
     int ReadAhead(void* buffer);
     void Inflate();
@@ -59,8 +69,9 @@ class EntryDataReader {
     const DeviceFileStream* m_file;
     std::uint64_t m_inputPosition = 0;   // of the next raw byte in the archive file
     std::uint64_t m_inputRemaining = 0;  // raw bytes still to read, of the stated compressed size
-    bool m_ahead = false;                // deflated data, inflated here
-    bool m_handedBack = false;           // minizip answers the steps now
+    std::optional<RawDeflateData> m_raw;
+    bool m_ahead = false;       // deflated data, inflated here
+    bool m_handedBack = false;  // minizip answers the steps now
     bool m_streamInit = false;
     z_stream m_stream{};
     std::uint64_t m_stated = 0;  // the stated uncompressed size: no step goes past it

@@ -124,6 +124,15 @@ bool OutputFile::Close() {
     return flushed && closed;
 }
 
+bool OutputFile::Rewind() {
+    if (!m_fd.Valid() || ::ftruncate(m_fd.Get(), 0) != 0 || ::lseek(m_fd.Get(), 0, SEEK_SET) != 0) {
+        return false;
+    }
+    m_used = 0;
+    m_failed = false;
+    return true;
+}
+
 ByteFileOutput::ByteFileOutput() : m_codePage(AnsiCodePage()) {}
 
 ByteFileOutput::~ByteFileOutput() = default;

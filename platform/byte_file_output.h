@@ -41,15 +41,20 @@ class OutputFile {
     // only when writing out the full buffer failed, and from then on the file takes nothing.
     // 0 once closed.
     std::size_t Write(const void* data, std::size_t count);
+    // fflush: writes out what is held; false when that failed or an earlier write-out did.
+    bool Flush();
     // fclose: writes out what is held, then closes; false when either failed, when an earlier
     // write-out failed, or when the file was closed already.
     bool Close();
+    // Starts the file again from nothing: drops what is held and any earlier failure, cuts the
+    // file to 0 bytes and writes on from its start. False when the file cannot be cut (or is
+    // closed); it is then left as it was.
+    bool Rewind();
 
   private:
     friend class ByteFileOutput;
     OutputFile(UniqueFd fd, std::size_t bufferSize) : m_fd(std::move(fd)), m_capacity(bufferSize) {}
     std::size_t WriteThrough(const unsigned char* bytes, std::size_t count);
-    bool Flush();
 
     UniqueFd m_fd;
     std::unique_ptr<unsigned char[]> m_buffer;  // taken at the first Write

@@ -16,5 +16,5 @@ need_packages() {
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
 }
 
-BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config zlib1g-dev libminizip-dev libicu-dev
+BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config zlib1g-dev libminizip-dev libisal-dev libicu-dev
     qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev python3 dbus-daemon)

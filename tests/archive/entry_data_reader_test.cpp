@@ -1,10 +1,12 @@
-// The entry data reader against minizip itself: for every fixture, the steps of 16,384 bytes that
+// The entry data readers against minizip itself: for every fixture, the steps of 16,384 bytes that
 // EntryDataReader gives (reading the archive file directly, and through minizip's raw reads) are
 // the steps unzReadCurrentFile gives, byte for byte and result for result, up to the first
-// result of 0 or less. The fixtures are archives whose data ends cleanly, on a step boundary or
-// not, and archives whose data breaks off: an invalid block, a cut stream, stated sizes that do
-// not match the data, a compressed size reaching past the end of the file, and bytes flipped at
-// many places of a long stream.
+// result of 0 or less; ISA-L's inflater passes exactly the intact deflated data and then gives
+// minizip's bytes; and the copy into a file, ISA-L first, writes minizip's bytes and ends on
+// minizip's last result whatever the data. The fixtures are archives whose data ends cleanly, on a
+// step boundary or not, and archives whose data breaks off: an invalid block, a cut stream, stated
+// sizes that do not match the data, a compressed size reaching past the end of the file, and bytes
+// flipped at many places of a long stream.
 
 #include "archive/entry_data_reader.h"
 
@@ -12,12 +14,17 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "archive/copy_entry_data.h"
+#include "archive/isal_inflater.h"
 #include "archive/zip_handle.h"
+#include "platform/byte_file_output.h"
+#include "tests/archive/archive_test_helpers.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zip_writer.h"
 
@@ -116,9 +123,76 @@ Steps ThroughReader(const std::u16string& archive, bool withFile) {
         });
 }
 
+// The first entry's data through ISA-L, as CopyEntrySteps reads it: its bytes, and whether it
+// passed the check (a last result of 0). None for an entry ISA-L is not given.
+struct IsalRead {
+    std::string data;
+    bool passed = false;
+};
+
+std::optional<IsalRead> ThroughIsal(const std::u16string& archive, std::size_t stepSize) {
+    const archive::ZipHandle zip = archive::OpenZipAtFirstEntry(archive.c_str());
+    if (!zip) {
+        ADD_FAILURE() << "the archive does not open";
+        return std::nullopt;
+    }
+    archive::EntryDataReader reader(zip.get(), kStep, archive::ArchiveFileOf(zip));
+    if (reader.Open() != UNZ_OK || !reader.RawData()) {
+        return std::nullopt;
+    }
+    archive::IsalInflater inflater(*archive::ArchiveFileOf(zip), *reader.RawData(), stepSize);
+    IsalRead read;
+    std::vector<char> buffer(stepSize);
+    for (int i = 0; i < kMaxSteps * 16; ++i) {
+        const int n = inflater.ReadStep(buffer.data());
+        if (n <= 0) {
+            read.passed = n == 0;
+            EXPECT_EQ(inflater.ReadStep(buffer.data()), n) << "the end is not kept";
+            return read;
+        }
+        EXPECT_LE(static_cast<std::size_t>(n), stepSize);
+        read.data.append(buffer.data(), static_cast<std::size_t>(n));
+    }
+    ADD_FAILURE() << "ISA-L's inflater makes no end";
+    return read;
+}
+
+// What CopyEntrySteps writes of the first entry into a new file in `dir`, and its last read.
+struct Copied {
+    std::string data;
+    int lastRead = 1;
+};
+
+Copied ThroughCopy(const std::u16string& archive, const TempDir& dir) {
+    Copied copied;
+    const archive::ZipHandle zip = archive::OpenZipAtFirstEntry(archive.c_str());
+    if (!zip) {
+        ADD_FAILURE() << "the archive does not open";
+        return copied;
+    }
+    archive::EntryDataReader reader(zip.get(), archive::kCopyBufferSize,
+                                    archive::ArchiveFileOf(zip));
+    if (reader.Open() != UNZ_OK) {
+        return copied;
+    }
+    platform::ByteFileOutput output;
+    const std::string path = archive_test::AsciiBytes(dir.DevicePath("copy.out"));
+    auto file = output.Create(path.c_str(), archive::kOutputBufferSize);
+    if (!file) {
+        ADD_FAILURE() << "no output file";
+        return copied;
+    }
+    EXPECT_TRUE(archive::CopyEntrySteps(reader, *file, copied.lastRead));
+    EXPECT_TRUE(file->Close());
+    copied.data = test_support::ReadBytes(dir / "copy.out");
+    return copied;
+}
+
 struct ReaderCase {
     const char* name;
     std::function<std::string()> archiveBytes;
+    // Intact deflated data, which ISA-L must pass; ISA-L must refuse every other deflated entry.
+    bool intact = false;
 };
 
 void PrintTo(const ReaderCase& row, std::ostream* os) {
@@ -165,15 +239,44 @@ TEST_P(EntryDataReaderTest, GivesTheStepsOfMinizip) {
     EXPECT_EQ(ThroughReader(archive, /*withFile=*/false), expected);
 }
 
+TEST_P(EntryDataReaderTest, IsalPassesOnlyIntactDataAndThenGivesMinizipsBytes) {
+    TempDir dir;
+    test_support::WriteBytes(dir / "a.zip", GetParam().archiveBytes());
+    const std::u16string archive = dir.DevicePath("a.zip");
+    const Steps expected = ThroughMinizip(archive);
+    // Steps that do not fall on minizip's, and steps larger than its.
+    for (const std::size_t stepSize : {std::size_t{1000}, std::size_t{256 * 1024}}) {
+        const std::optional<IsalRead> read = ThroughIsal(archive, stepSize);
+        if (!read) {
+            EXPECT_STREQ(GetParam().name, "Stored") << "only stored data goes past ISA-L";
+            continue;
+        }
+        EXPECT_EQ(read->passed, GetParam().intact) << "step " << stepSize;
+        if (read->passed) {
+            EXPECT_EQ(read->data, expected.data) << "step " << stepSize;
+        }
+    }
+}
+
+TEST_P(EntryDataReaderTest, CopyWritesTheBytesOfMinizip) {
+    TempDir dir;
+    test_support::WriteBytes(dir / "a.zip", GetParam().archiveBytes());
+    const std::u16string archive = dir.DevicePath("a.zip");
+    const Steps expected = ThroughMinizip(archive);
+    const Copied copied = ThroughCopy(archive, dir);
+    EXPECT_EQ(copied.data, expected.data);
+    EXPECT_EQ(copied.lastRead, expected.results.back());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, EntryDataReaderTest,
     testing::Values(
-        ReaderCase{"EmptyDeflated", [] { return Deflated(""); }},
-        ReaderCase{"ShortText", [] { return Deflated(Text(100)); }},
-        ReaderCase{"ExactlyOneStep", [] { return Deflated(Text(kStep)); }},
-        ReaderCase{"ExactlyThreeSteps", [] { return Deflated(Text(3 * kStep)); }},
-        ReaderCase{"ThreeMebibytes", [] { return Deflated(Text(3 << 20)); }},
-        ReaderCase{"Incompressible", [] { return Deflated(Noise(1 << 20)); }},
+        ReaderCase{"EmptyDeflated", [] { return Deflated(""); }, true},
+        ReaderCase{"ShortText", [] { return Deflated(Text(100)); }, true},
+        ReaderCase{"ExactlyOneStep", [] { return Deflated(Text(kStep)); }, true},
+        ReaderCase{"ExactlyThreeSteps", [] { return Deflated(Text(3 * kStep)); }, true},
+        ReaderCase{"ThreeMebibytes", [] { return Deflated(Text(3 << 20)); }, true},
+        ReaderCase{"Incompressible", [] { return Deflated(Noise(1 << 20)); }, true},
         ReaderCase{"Stored", [] { return Archive({.data = Text(100000)}); }},
         ReaderCase{"InvalidBlock",
                    [] {
@@ -242,7 +345,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Bytes flipped at many places of one stream: wherever inflating fails, the steps stop where
-// minizip's stop.
+// minizip's stop, and the copy writes what minizip gives.
 TEST(EntryDataReader, FlippedBytesAnywhereGiveTheStepsOfMinizip) {
     TempDir dir;
     const std::string intact = Deflated(Text(300000));
@@ -255,6 +358,9 @@ TEST(EntryDataReader, FlippedBytesAnywhereGiveTheStepsOfMinizip) {
         const std::u16string archive = dir.DevicePath("a.zip");
         const Steps expected = ThroughMinizip(archive);
         EXPECT_EQ(ThroughReader(archive, /*withFile=*/true), expected) << "offset " << offset;
+        const Copied copied = ThroughCopy(archive, dir);
+        EXPECT_EQ(copied.data, expected.data) << "offset " << offset;
+        EXPECT_EQ(copied.lastRead, expected.results.back()) << "offset " << offset;
     }
 }
 

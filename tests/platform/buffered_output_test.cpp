@@ -166,4 +166,28 @@ TEST_F(BufferedOutputTest, MovingAndDestroyingKeepTheHeldBytes) {
     EXPECT_EQ(ReadFile(m_dir / "second.bin"), "two");
 }
 
+// Rewinding after a failed write-out: what was held and the failure are gone, the file is cut
+// and filled again from its start.
+TEST_F(BufferedOutputTest, RewindStartsTheFileAgain) {
+    ByteFileOutput output;
+    auto file = output.Create(PathBytes("again.bin").c_str(), 64);
+    ASSERT_TRUE(file.has_value());
+    {
+        FileSizeLimit limit(40);
+        ASSERT_TRUE(limit.Applied());
+        const std::string tooMuch(100, 'x');
+        EXPECT_EQ(file->Write(tooMuch.data(), tooMuch.size()), 40u);
+        EXPECT_FALSE(file->Flush());
+    }
+    EXPECT_EQ(SizeOnDisk("again.bin"), 40);
+    ASSERT_TRUE(file->Rewind());
+    EXPECT_EQ(SizeOnDisk("again.bin"), 0);
+    EXPECT_EQ(file->Write("fresh", 5), 5u);
+    EXPECT_TRUE(file->Flush());
+    EXPECT_EQ(file->Write("!", 1), 1u);
+    EXPECT_TRUE(file->Close());
+    EXPECT_EQ(ReadFile(m_dir / "again.bin"), "fresh!");
+    EXPECT_FALSE(file->Rewind()) << "a closed file cannot be rewound";
+}
+
 }  // namespace
