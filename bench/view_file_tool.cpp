@@ -1,36 +1,40 @@
 // Times the View-file dialog on one file, the way the View command runs it: the real dialog on
-// the offscreen platform, answered by the scripted modal host. Prints the seconds from DoModal
-// to the text shown in the box (the dialog's window shown and its pending events handled).
+// the offscreen platform, run by the program's own modal host. Prints the seconds from DoModal
+// to the end of the text box's first paint, the first screen of text.
 //
 // Usage: view_file_tool view FILE      the whole dialog
-//        view_file_tool convert FILE   only what the dialog does to the bytes: map the file,
-//                                      find the text's end, detect the code page over at most
-//                                      1000 bytes and convert the whole text with BytesToWide
+//        view_file_tool convert FILE   only what the dialog does to the bytes: map the file with
+//                                      a terminator, find the text's end, detect the code page
+//                                      over at most 1000 bytes and convert the whole text with
+//                                      BytesToWide
 //
 // Both print "seconds S chars N", N the wide characters of the text, so a run that converted
 // nothing shows at once.
 
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
+#include <QTimer>
 #include <QtGlobal>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <string>
 
 #include "encoding/code_page_converter.h"
 #include "encoding/code_page_detection.h"
 #include "framework/modal_host.h"
+#include "framework/qt_modal_host.h"
 #include "framework/resource_module.h"
-#include "framework/testing/scripted_modal_host.h"
 #include "platform/device_path.h"
 #include "platform/mapped_file.h"
 #include "shell/dialogs/view_file_dlg.h"
 #include "shell/resources/program_resources.h"
+#include "view/resource_ids.h"
 
 namespace {
 
@@ -40,25 +44,31 @@ double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Stops the clock once the dialog's initialisation has put the text into its box and the
-// window has been shown.
-class ShownClock final : public framework::testing::ScriptedModalHost::Observer {
+// Stops the clock when the text box has finished its first paint, then closes the dialog with
+// OK as a person would.
+class FirstScreen final : public QObject {
   public:
-    void OnMessageBox(std::u16string_view, std::u16string_view, unsigned) override {}
-    void OnFileDialog(const framework::FileDialogRequest&) override {}
-    void OnDialogInitialised(const framework::CDialog& dialog) override {
-        if (QDialog* window = dialog.Widget()) {
-            window->show();
+    explicit FirstScreen(CViewFileDlg& dialog) : m_dialog(dialog) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !m_painted && watched->parent() != nullptr &&
+            watched->parent()->property("dialogControlId").toInt() == ids::IDC_VIEW_TEXT) {
+            m_painted = true;
+            // Queued, so that it runs once this paint is done.
+            QTimer::singleShot(0, this, [this] {
+                seconds = SecondsSince(start);
+                m_dialog.PressButton(framework::IDOK);
+            });
         }
-        QApplication::processEvents();
-        seconds = SecondsSince(start);
+        return false;
     }
-    void OnDialogClosed(const framework::CDialog&, int) override {}
-    void OnPopupMenu(const std::vector<std::u16string>&,
-                     const std::optional<std::u16string>&) override {}
 
     Clock::time_point start;
     double seconds = 0;
+
+  private:
+    CViewFileDlg& m_dialog;
+    bool m_painted = false;
 };
 
 int RunView(int argc, char** argv, const std::u16string& path) {
@@ -67,21 +77,22 @@ int RunView(int argc, char** argv, const std::u16string& path) {
     }
     QApplication app(argc, argv);
     framework::ScopedResourceModule resources(shell::ProgramResources());
-    framework::testing::ScriptedModalHost host;
+    framework::QtModalHost host;
     framework::ScopedModalHost installed(host);
-    ShownClock clock;
-    host.SetObserver(&clock);
 
     CViewFileDlg dialog(path.c_str());
+    FirstScreen clock(dialog);
+    app.installEventFilter(&clock);
     clock.start = Clock::now();
     dialog.DoModal();
+    app.removeEventFilter(&clock);
     std::printf("seconds %.6f chars %zu\n", clock.seconds, dialog.GetText().size());
-    return dialog.GetText().empty() ? 1 : 0;
+    return dialog.GetText().empty() || clock.seconds == 0 ? 1 : 0;
 }
 
 int RunConvert(const std::u16string& path) {
     const Clock::time_point start = Clock::now();
-    std::optional<platform::MappedFile> mapped = platform::MappedFile::Open(path);
+    std::optional<platform::MappedFile> mapped = platform::MappedFile::OpenTerminated(path);
     if (!mapped) {
         std::fprintf(stderr, "view_file_tool: cannot map the file\n");
         return 1;
@@ -92,18 +103,9 @@ int RunConvert(const std::u16string& path) {
         nul != nullptr
             ? static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - bytes.data())
             : bytes.size();
-    std::unique_ptr<char[]> copy;
     const char* text = reinterpret_cast<const char*>(bytes.data());
-    if (nul == nullptr) {
-        copy.reset(new (std::nothrow) char[length + 1]);
-        if (!copy) {
-            return 1;
-        }
-        std::memcpy(copy.get(), bytes.data(), length);
-        copy[length] = '\0';
-        text = copy.get();
-    }
-    std::unique_ptr<char16_t[]> wide(new (std::nothrow) char16_t[length + 1]);
+    std::unique_ptr<char16_t, decltype(&std::free)> wide(
+        static_cast<char16_t*>(std::malloc((length + 1) * sizeof(char16_t))), &std::free);
     if (!wide) {
         return 1;
     }

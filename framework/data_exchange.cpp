@@ -4,6 +4,7 @@
 
 #include "framework/combo_box.h"
 #include "framework/dialog.h"
+#include "framework/text_view.h"
 
 namespace framework {
 namespace {
@@ -54,6 +55,20 @@ void DDX_Text(CDataExchange* pDX, int id, std::u16string& value) {
         value = control->GetWindowText();
     } else {
         control->SetWindowText(value);
+    }
+}
+
+void DDX_Text(CDataExchange* pDX, int id, SharedText& value) {
+    CWnd* control = Control(pDX, id);
+    if (control == nullptr) {
+        return;
+    }
+    if (pDX->m_bSaveAndValidate) {
+        value = SharedText(control->GetWindowText());
+    } else if (auto* box = dynamic_cast<TextView*>(control->GetSafeHwnd())) {
+        box->SetText(value);
+    } else {
+        control->SetWindowText(value.View());
     }
 }
 

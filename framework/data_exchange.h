@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "framework/shared_text.h"
+
 namespace framework {
 
 class CDialog;
@@ -23,6 +25,8 @@ class CDataExchange {
 void DDX_Control(CDataExchange* pDX, int id, CWnd& control);
 // An edit's (or any control's) text.
 void DDX_Text(CDataExchange* pDX, int id, std::u16string& value);
+// The same for a long text: a read-only text box shares it instead of taking a copy.
+void DDX_Text(CDataExchange* pDX, int id, SharedText& value);
 // A combo box's current text. Saving reads the selected item's text (empty with no selection);
 // loading into a drop-down list selects the first item starting with `value` (ASCII letters
 // without case) and leaves the selection alone when none does.

@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
 
@@ -17,6 +16,7 @@
 #include "framework/menu_qt.h"
 #include "framework/modal_host.h"
 #include "framework/resource_module.h"
+#include "framework/text_view.h"
 
 namespace framework {
 namespace {
@@ -197,10 +197,9 @@ bool CDialog::CreateControls() {
                 widget = new QLineEdit(text, window);
                 break;
             case ControlKind::MultiLineReadOnlyEdit: {
-                auto* edit = new QPlainTextEdit(text, window);
-                edit->setReadOnly(true);
-                edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-                widget = edit;
+                auto* box = new TextView(window);
+                box->SetText(SharedText(control.text));
+                widget = box;
                 break;
             }
             case ControlKind::ComboDropDownList: {

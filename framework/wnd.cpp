@@ -5,11 +5,11 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QWidget>
 
 #include "framework/geometry_qt.h"
+#include "framework/text_view.h"
 
 namespace framework {
 
@@ -36,13 +36,15 @@ void CWnd::SetWindowText(std::u16string_view text) {
     if (w == nullptr) {
         return;
     }
+    if (auto* box = dynamic_cast<TextView*>(w)) {
+        box->SetText(SharedText(std::u16string(text)));
+        return;
+    }
     const QString value = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
     if (auto* label = qobject_cast<QLabel*>(w)) {
         label->setText(value);
     } else if (auto* line = qobject_cast<QLineEdit*>(w)) {
         line->setText(value);
-    } else if (auto* edit = qobject_cast<QPlainTextEdit*>(w)) {
-        edit->setPlainText(value);
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         button->setText(value);
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
@@ -60,13 +62,14 @@ std::u16string CWnd::GetWindowText() const {
     if (w == nullptr) {
         return {};
     }
+    if (const auto* box = dynamic_cast<const TextView*>(w)) {
+        return box->ReportedText();
+    }
     QString value;
     if (auto* label = qobject_cast<QLabel*>(w)) {
         value = label->text();
     } else if (auto* line = qobject_cast<QLineEdit*>(w)) {
         value = line->text();
-    } else if (auto* edit = qobject_cast<QPlainTextEdit*>(w)) {
-        value = edit->toPlainText();
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         value = button->text();
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {

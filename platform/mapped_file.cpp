@@ -16,6 +16,14 @@
 namespace platform {
 
 std::optional<MappedFile> MappedFile::Open(std::u16string_view devicePath) {
+    return Map(devicePath, false);
+}
+
+std::optional<MappedFile> MappedFile::OpenTerminated(std::u16string_view devicePath) {
+    return Map(devicePath, true);
+}
+
+std::optional<MappedFile> MappedFile::Map(std::u16string_view devicePath, bool terminated) {
     const std::string host = ResolveHostPathNoCase(HostPathFromDevice(devicePath));
     UniqueFd fd;
     do {
@@ -30,22 +38,42 @@ std::optional<MappedFile> MappedFile::Open(std::u16string_view devicePath) {
         return std::nullopt;
     }
     const auto size = static_cast<std::size_t>(st.st_size);
-    void* data = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd.Get(), 0);
-    if (data == MAP_FAILED) {
+    if (!terminated) {
+        void* data = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd.Get(), 0);
+        if (data == MAP_FAILED) {
+            return std::nullopt;
+        }
+        // The mapping keeps the file alive; the descriptor is not needed any more.
+        return MappedFile(static_cast<const unsigned char*>(data), size, size);
+    }
+    // Zeros are reserved for the file and one byte more, then the file is mapped over them;
+    // past the file's end the reservation's zeros stay.
+    if (size == std::numeric_limits<std::size_t>::max()) {
         return std::nullopt;
     }
-    // The mapping keeps the file alive; the descriptor is not needed any more.
-    return MappedFile(static_cast<const unsigned char*>(data), size);
+    const std::size_t mapped = size + 1;
+    void* room = mmap(nullptr, mapped, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (room == MAP_FAILED) {
+        return std::nullopt;
+    }
+    if (mmap(room, size, PROT_READ, MAP_PRIVATE | MAP_FIXED, fd.Get(), 0) == MAP_FAILED) {
+        munmap(room, mapped);
+        return std::nullopt;
+    }
+    return MappedFile(static_cast<const unsigned char*>(room), size, mapped);
 }
 
 MappedFile::MappedFile(MappedFile&& other) noexcept
-    : m_data(std::exchange(other.m_data, nullptr)), m_size(std::exchange(other.m_size, 0)) {}
+    : m_data(std::exchange(other.m_data, nullptr)),
+      m_size(std::exchange(other.m_size, 0)),
+      m_mapped(std::exchange(other.m_mapped, 0)) {}
 
 MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
     if (this != &other) {
         Unmap();
         m_data = std::exchange(other.m_data, nullptr);
         m_size = std::exchange(other.m_size, 0);
+        m_mapped = std::exchange(other.m_mapped, 0);
     }
     return *this;
 }
@@ -56,9 +84,10 @@ MappedFile::~MappedFile() {
 
 void MappedFile::Unmap() noexcept {
     if (m_data != nullptr) {
-        munmap(const_cast<unsigned char*>(m_data), m_size);
+        munmap(const_cast<unsigned char*>(m_data), m_mapped);
         m_data = nullptr;
         m_size = 0;
+        m_mapped = 0;
     }
 }
 

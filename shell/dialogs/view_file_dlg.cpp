@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <memory>
-#include <new>
 #include <optional>
 #include <string_view>
 
@@ -50,11 +48,11 @@ void CViewFileDlg::LoadFileText() {
     framework::CWaitCursor wait;
 
     // An empty path, a missing or unreadable file and an empty file (which cannot be mapped) give
-    // no mapping; the box then stays empty. The mapping is released when this function returns.
+    // no mapping; the box then stays empty. The mapping is released once the text is converted.
     const std::u16string_view path = platform::BoundedView(m_szFilePath);
     std::optional<platform::MappedFile> mapped;
     if (!path.empty()) {
-        mapped = platform::MappedFile::Open(path);
+        mapped = platform::MappedFile::OpenTerminated(path);
     }
     if (!mapped) {
         return;
@@ -68,36 +66,27 @@ void CViewFileDlg::LoadFileText() {
         return;
     }
 
-    // Detection and conversion read the text followed by its terminator. A NUL inside the file
-    // ends the text in place; a text that runs to the end of the file gets a terminated copy,
-    // because the byte after the mapping is not the file's to read.
+    // Detection and conversion read the text followed by its terminator: the NUL inside the
+    // file, or the one the mapping provides after a text that runs to the end of the file.
     const char* text = reinterpret_cast<const char*>(bytes.data());
-    std::unique_ptr<char[]> terminatedCopy;
-    if (nul == nullptr) {
-        terminatedCopy.reset(new (std::nothrow) char[length + 1]);
-        if (!terminatedCopy) {
-            return;
-        }
-        std::memcpy(terminatedCopy.get(), bytes.data(), length);
-        terminatedCopy[length] = '\0';
-        text = terminatedCopy.get();
-    }
-
     const auto capacity = static_cast<std::int32_t>(length + 1);
-    std::unique_ptr<char16_t[]> wide(new (std::nothrow) char16_t[length + 1]);
-    if (!wide) {
+    std::optional<framework::SharedText> converted =
+        framework::SharedText::Fill(length + 1, [&](char16_t* wide, std::size_t) {
+            // A lead byte at position 999 pairs with the byte at 1000, which is still part of
+            // the text when the text is longer; a shorter text ends in its terminator.
+            const auto scanned = static_cast<std::int32_t>(std::min(length, kDetectionBytes));
+            const std::int32_t codePage =
+                DetectChineseCodePage(reinterpret_cast<const unsigned char*>(text), scanned);
+            const std::int32_t written = BytesToWide(wide, text, capacity, codePage);
+            // The converter always terminates within the capacity; the count only bounds the
+            // search.
+            const std::size_t limit = static_cast<std::size_t>(std::clamp(written, 0, capacity));
+            return static_cast<std::size_t>(std::find(wide, wide + limit, u'\0') - wide);
+        });
+    mapped.reset();
+    if (!converted) {
         return;
     }
-    // A lead byte at position 999 pairs with the byte at 1000, which is still part of the text
-    // when the text is longer; a shorter text ends in its terminator.
-    const auto scanned = static_cast<std::int32_t>(std::min(length, kDetectionBytes));
-    const std::int32_t codePage =
-        DetectChineseCodePage(reinterpret_cast<const unsigned char*>(text), scanned);
-    const std::int32_t written = BytesToWide(wide.get(), text, capacity, codePage);
-    // The converter always terminates within the capacity; the count only bounds the search.
-    const std::size_t limit = static_cast<std::size_t>(std::clamp(written, 0, capacity));
-    const std::u16string_view converted(
-        wide.get(), std::find(wide.get(), wide.get() + limit, u'\0') - wide.get());
-    m_strText.assign(converted);
+    m_strText = std::move(*converted);
     UpdateData(false);
 }

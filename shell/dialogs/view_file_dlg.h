@@ -2,11 +2,13 @@
 
 // The View-file dialog: the text of one file of the workspace in a read-only, scrolling box. The
 // file is mapped read-only, its text runs to the first NUL or the end of the file, and the code
-// page is chosen from at most the first 1000 bytes before the whole text is converted once.
+// page is chosen from at most the first 1000 bytes before the whole text is converted once,
+// straight into the text that the dialog and its box share.
 
-#include <string>
+#include <string_view>
 
 #include "framework/dialog.h"
+#include "framework/shared_text.h"
 #include "platform/bounded_string.h"
 
 class CViewFileDlg : public framework::CDialog {
@@ -19,7 +21,7 @@ class CViewFileDlg : public framework::CDialog {
     bool OnInitDialog() override;
 
     // The text the box shows.
-    const std::u16string& GetText() const { return m_strText; }
+    std::u16string_view GetText() const { return m_strText.View(); }
 
   protected:
     void DoDataExchange(framework::CDataExchange* pDX) override;
@@ -27,6 +29,6 @@ class CViewFileDlg : public framework::CDialog {
   private:
     void LoadFileText();
 
-    std::u16string m_strText;
+    framework::SharedText m_strText;
     platform::WidePath m_szFilePath{};
 };

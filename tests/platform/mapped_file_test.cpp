@@ -47,6 +47,37 @@ TEST_F(MappedFileTest, FileOfWholePagesMapsExactly) {
     EXPECT_EQ(Content(*file), text);
 }
 
+// The terminated mapping: the same bytes, then a NUL that is not part of them, whether the
+// file ends inside a page or exactly on a page boundary (where the NUL is a page of its own).
+class TerminatedMappingTest : public MappedFileTest, public testing::WithParamInterface<int> {};
+
+TEST_P(TerminatedMappingTest, HasANulAfterTheBytes) {
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t size = 2 * page + static_cast<std::size_t>(GetParam());
+    m_dir.WriteFile("text.txt", std::string(size, '\xB0'));
+    auto file = MappedFile::OpenTerminated(Device("text.txt"));
+    ASSERT_TRUE(file.has_value());
+    ASSERT_EQ(file->Bytes().size(), size);
+    EXPECT_EQ(Content(*file), std::string(size, '\xB0'));
+    EXPECT_EQ(file->Bytes().data()[size], 0);
+    // Moved, the mapping keeps its terminator and is released once.
+    MappedFile moved = std::move(*file);
+    EXPECT_EQ(moved.Bytes().data()[size], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, TerminatedMappingTest, testing::Values(-1, 0, 1),
+                         [](const auto& info) {
+                             return info.param < 0    ? std::string("OneShortOfAPage")
+                                    : info.param == 0 ? std::string("OnAPageBoundary")
+                                                      : std::string("OnePastAPage");
+                         });
+
+TEST_F(MappedFileTest, TerminatedMappingRefusesWhatOpenRefuses) {
+    m_dir.WriteFile("empty.txt", "");
+    EXPECT_FALSE(MappedFile::OpenTerminated(Device("empty.txt")).has_value());
+    EXPECT_FALSE(MappedFile::OpenTerminated(Device("absent.txt")).has_value());
+}
+
 TEST_F(MappedFileTest, NameInOtherCaseIsFound) {
     m_dir.WriteFile("Data.bin", "abc");
     auto file = MappedFile::Open(Device("DATA.BIN"));

@@ -92,8 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ViewCase>& info) { return std::string(info.param.name); });
 
 // A text that runs to the end of a file whose size is a whole number of pages: the byte after
-// the text is not part of the mapping, so the dialog works on a terminated copy. The last byte
-// is a lead byte, so a conversion that read on would meet the unmapped page at once.
+// the text is not the file's, so the dialog reads it through a mapping with a NUL after it. The
+// last byte is a lead byte, so a conversion that read past that NUL would show at once.
 TEST(ViewFileMapping, TextEndingExactlyAtAPageBoundary) {
     DialogEnvironment env;
     const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
