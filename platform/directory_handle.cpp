@@ -56,9 +56,36 @@ DirectoryHandle::Outcome DirectoryHandle::RemoveDirectory(const std::string& nam
 }
 
 UniqueFd DirectoryHandle::CreateFile(const std::string& name) const {
-    return UniqueFd(RetryOnInterrupt([&] {
-        return ::openat(m_fd.Get(), name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    }));
+    // Never through a link: one planted under the entry's name would send the content to
+    // wherever it points, outside the folder. O_NONBLOCK keeps a FIFO without a reader from
+    // blocking the open; a FIFO with one is refused below.
+    const auto openName = [&](int extra) {
+        return UniqueFd(RetryOnInterrupt([&] {
+            return ::openat(m_fd.Get(), name.c_str(),
+                            O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | extra, 0644);
+        }));
+    };
+    UniqueFd fd = openName(O_TRUNC);
+    if (!fd.Valid() && errno == ELOOP) {
+        // A link of that name is replaced by the file, as an existing file is truncated. The
+        // new file is made exclusively, so a link planted again meanwhile fails the creation.
+        if (unlinkat(m_fd.Get(), name.c_str(), 0) != 0) {
+            return UniqueFd();
+        }
+        fd = openName(O_EXCL);
+    }
+    if (!fd.Valid()) {
+        return fd;
+    }
+    struct stat st {};
+    if (fstat(fd.Get(), &st) != 0 || S_ISFIFO(st.st_mode)) {
+        return UniqueFd();
+    }
+    const int flags = fcntl(fd.Get(), F_GETFL);
+    if (flags < 0 || fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        return UniqueFd();
+    }
+    return fd;
 }
 
 UniqueDir DirectoryHandle::Entries() const {

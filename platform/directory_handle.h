@@ -30,7 +30,8 @@ class DirectoryHandle {
     Outcome DeleteFile(const std::string& name) const;
     // Removes the directory `name`; refused when it is not empty or is not a directory.
     Outcome RemoveDirectory(const std::string& name) const;
-    // open(name, O_WRONLY | O_CREAT | O_TRUNC), as fopen(..., "wb") creates a file.
+    // open(name, O_WRONLY | O_CREAT | O_TRUNC), as fopen(..., "wb") creates a file, but never
+    // through a link: a link of that name is replaced by a new file. A FIFO is refused.
     UniqueFd CreateFile(const std::string& name) const;
     // A fresh stream over the directory's entries, read from the start.
     UniqueDir Entries() const;

@@ -2,6 +2,8 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +130,60 @@ INSTANTIATE_TEST_SUITE_P(Table, ByteFileOutputRefusedTest,
                                          RefusedCase{"DotDot", "dir\\.."},
                                          RefusedCase{"NullOrEmpty", nullptr}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What sits in the folder under the entry's name before the file is created: a link is
+// replaced by the new file and its target is left as it was; a FIFO is refused without waiting
+// for a reader.
+struct PlantedCase {
+    const char* name;
+    const char* planted;  // the name in the folder
+    const char* target;   // a link's target below the private folder; null for a FIFO
+    const char* kept;     // the name the folder holds afterwards; null when refused
+};
+
+void PrintTo(const PlantedCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class ByteFileOutputPlantedTest : public ByteFileOutputTest,
+                                  public testing::WithParamInterface<PlantedCase> {
+  protected:
+    TempDir m_private;
+};
+
+TEST_P(ByteFileOutputPlantedTest, NothingOutsideTheFolderChanges) {
+    const PlantedCase& row = GetParam();
+    m_private.WriteFile("secret.txt", "private");
+    if (row.target != nullptr) {
+        ASSERT_EQ(symlink((m_private / row.target).c_str(), (m_dir / row.planted).c_str()), 0);
+    } else {
+        ASSERT_EQ(mkfifo((m_dir / row.planted).c_str(), 0600), 0);
+    }
+    ByteFileOutput output;
+    const bool written = Write(output, PathBytes("a.txt"), "archive content");
+
+    EXPECT_EQ(HostNames(m_private.Path()), std::vector<std::string>{"secret.txt"});
+    EXPECT_EQ(ReadFile(m_private / "secret.txt"), "private");
+    if (row.kept == nullptr) {
+        EXPECT_FALSE(written);
+        return;
+    }
+    ASSERT_TRUE(written);
+    EXPECT_EQ(HostNames(m_dir.Path()), std::vector<std::string>{row.kept});
+    struct stat st {};
+    ASSERT_EQ(lstat((m_dir / row.kept).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(ReadFile(m_dir / row.kept), "archive content");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ByteFileOutputPlantedTest,
+    testing::Values(PlantedCase{"LinkToAPrivateFile", "a.txt", "secret.txt", "a.txt"},
+                    PlantedCase{"DanglingLink", "a.txt", "created.txt", "a.txt"},
+                    PlantedCase{"LinkUnderAnotherLetterCase", "A.TXT", "secret.txt", "A.TXT"},
+                    PlantedCase{"LinkToAFolder", "a.txt", ".", "a.txt"},
+                    PlantedCase{"FifoWithoutReader", "a.txt", nullptr, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ByteFileOutputTest, FullDiskGivesShortCount) {
     ByteFileOutput output;
