@@ -3,9 +3,12 @@
 // placeholders and listing them.
 //
 // Usage: workspace_tool list|open ARCHIVE PROGRAM_DIR
-//   The workspace is PROGRAM_DIR/Temp (created when missing). `list` lists what the workspace
-//   holds against ARCHIVE; `open` clears it, creates ARCHIVE's placeholders, then lists.
+//   The workspace's host folder is PROGRAM_DIR/cache/dunmere-unzip/Temp (PROGRAM_DIR/cache is the
+//   private cache folder; created when missing). `list` lists what the workspace holds against
+//   ARCHIVE; `open` clears it, creates ARCHIVE's placeholders, then lists.
 //   Prints "rows N packed P unpacked U"; exits 1 when the placeholders cannot be made.
+
+#include <stdlib.h>
 
 #include <cstdio>
 #include <cstring>
@@ -45,6 +48,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const bool open = std::strcmp(argv[1], "open") == 0;
+    // Set before anything reads the environment; the tool has one thread.
+    ::setenv("XDG_CACHE_HOME", (std::string(argv[3]) + "/cache").c_str(), 1);
     const std::u16string archivePath = platform::DevicePathFromHost(argv[2]);
     platform::SetProgramPath(platform::DevicePathFromHost(argv[3]) + u"\\viewer");
 

@@ -2,7 +2,9 @@
 
 #include "platform/ascii_fold.h"
 #include "platform/path_components.h"
+#include "platform/program_path.h"
 #include "platform/text_utf.h"
+#include "platform/workspace_folder.h"
 
 namespace platform {
 namespace {
@@ -21,10 +23,42 @@ bool StartsWithComponents(const std::vector<std::string_view>& path,
     return true;
 }
 
+// Where the workspace leads while its folder may not be used (another user's, a link, open to
+// others): below a character device, so every creation, enumeration and deletion there fails
+// with ENOTDIR and the refused folder is never touched.
+constexpr std::string_view kRefusedWorkspace = "/dev/null/refused-workspace";
+
 }  // namespace
 
 DeviceNamespace DeviceNamespace::Current() {
-    return DeviceNamespace(MyDocumentsHostPath(), StorageCards());
+    DeviceNamespace ns(MyDocumentsHostPath(), StorageCards());
+    // The program's folder is found through the overlays so far: the workspace lies beside it.
+    const std::u16string workspace = WorkspaceDevicePath(ProgramPath(ns));
+    if (!workspace.empty()) {
+        ns.SetWorkspace(workspace,
+                        WorkspaceRefusal() ? std::string(kRefusedWorkspace) : WorkspaceHostPath());
+    }
+    return ns;
+}
+
+void DeviceNamespace::SetWorkspace(std::u16string_view devicePath, std::string hostPath) {
+    m_workspaceComponents.clear();
+    for (const auto component : DeviceComponents(devicePath)) {
+        m_workspaceComponents.emplace_back(component);
+    }
+    m_workspaceHost = NormalizedHostPath(hostPath);
+}
+
+bool DeviceNamespace::InWorkspace(const std::vector<std::u16string_view>& components) const {
+    if (m_workspaceComponents.empty() || components.size() < m_workspaceComponents.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < m_workspaceComponents.size(); ++i) {
+        if (!EqualsNoCaseAscii(components[i], m_workspaceComponents[i])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 DeviceNamespace::DeviceNamespace(std::string myDocumentsHostPath, std::vector<StorageCard> cards)
@@ -38,7 +72,10 @@ std::string DeviceNamespace::HostPath(std::u16string_view devicePath) const {
     const auto components = DeviceComponents(devicePath);
     std::string host;
     std::size_t first = 0;
-    if (!components.empty()) {
+    if (InWorkspace(components)) {
+        host = m_workspaceHost;
+        first = m_workspaceComponents.size();
+    } else if (!components.empty()) {
         if (EqualsNoCaseAscii(components[0], kMyDocumentsName)) {
             host = m_myDocuments;
             first = 1;
@@ -65,29 +102,36 @@ std::u16string DeviceNamespace::DevicePath(std::string_view hostPath) const {
     const std::string normalized = NormalizedHostPath(hostPath);
     const auto components = HostComponents(normalized);
 
-    // The overlay with the longest host path that holds this path, if any.
-    std::u16string_view overlayName;
+    // The overlay with the longest host path that holds this path, if any, and the device
+    // components it stands for.
+    std::vector<std::u16string_view> overlayDevice;
     std::size_t overlayDepth = 0;
     bool found = false;
-    const auto consider = [&](std::u16string_view name, const std::string& overlayPath) {
+    const auto consider = [&](std::vector<std::u16string_view> device,
+                              const std::string& overlayPath) {
         const auto overlay = HostComponents(overlayPath);
         if (StartsWithComponents(components, overlay) &&
             (!found || overlay.size() > overlayDepth)) {
-            overlayName = name;
+            overlayDevice = std::move(device);
             overlayDepth = overlay.size();
             found = true;
         }
     };
-    consider(kMyDocumentsName, m_myDocuments);
+    consider({kMyDocumentsName}, m_myDocuments);
     for (const auto& card : m_cards) {
-        consider(card.name, card.hostPath);
+        consider({card.name}, card.hostPath);
+    }
+    if (!m_workspaceComponents.empty()) {
+        consider({m_workspaceComponents.begin(), m_workspaceComponents.end()}, m_workspaceHost);
     }
 
     std::u16string device;
     std::size_t first = 0;
     if (found) {
-        device.push_back(u'\\');
-        device.append(overlayName);
+        for (const auto component : overlayDevice) {
+            device.push_back(u'\\');
+            device.append(component);
+        }
         first = overlayDepth;
     }
     for (std::size_t i = first; i < components.size(); ++i) {

@@ -3,7 +3,8 @@
 // Device paths: UTF-16, '\' as separator, rooted at '\'. "\My Documents" maps onto the user's
 // documents folder and each storage card onto its mount point; everything else in the root is
 // the host's '/'. Overlay names match case-insensitively (ASCII letters), and a host path under
-// several overlays maps to the one with the longest host path.
+// several overlays maps to the one with the longest host path. The workspace beside the program
+// is an overlay too (workspace_folder.h).
 //
 // Host names travel through the lossless host forms of text_utf.h, so any host name survives
 // the trip to a device path and back. A host directory "/My Documents" or one named like a
@@ -54,12 +55,20 @@ class DeviceNamespace {
     // Host path to device path; a relative host path is taken from the working directory.
     std::u16string DevicePath(std::string_view hostPath) const;
 
+    // The workspace overlay (workspace_folder.h): the device path `devicePath` and everything
+    // below it lead to `hostPath`. Current() sets it from the program's path.
+    void SetWorkspace(std::u16string_view devicePath, std::string hostPath);
+
     const std::string& MyDocuments() const { return m_myDocuments; }
     const std::vector<StorageCard>& Cards() const { return m_cards; }
 
   private:
+    bool InWorkspace(const std::vector<std::u16string_view>& components) const;
+
     std::string m_myDocuments;
     std::vector<StorageCard> m_cards;
+    std::vector<std::u16string> m_workspaceComponents;  // none: no workspace overlay
+    std::string m_workspaceHost;
 };
 
 // The free forms take a fresh snapshot on every call.

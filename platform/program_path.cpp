@@ -38,6 +38,10 @@ std::string ExecutableHostPath() {
 }  // namespace
 
 std::u16string ProgramPath() {
+    return ProgramPath(DeviceNamespace::Current());
+}
+
+std::u16string ProgramPath(const DeviceNamespace& ns) {
     {
         auto& o = Override();
         std::lock_guard lock(o.mutex);
@@ -46,7 +50,7 @@ std::u16string ProgramPath() {
         }
     }
     const std::string host = ExecutableHostPath();
-    return host.empty() ? std::u16string() : DevicePathFromHost(host);
+    return host.empty() ? std::u16string() : ns.DevicePath(host);
 }
 
 void SetProgramPath(std::u16string_view devicePath) {

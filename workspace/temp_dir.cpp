@@ -1,9 +1,11 @@
 #include "workspace/temp_dir.h"
 
+#include <cstdio>
+
 #include "archive/unzip_archive.h"
 #include "encoding/wide_name_to_bytes.h"
-#include "platform/file_ops.h"
 #include "platform/program_path.h"
+#include "platform/workspace_folder.h"
 
 namespace workspace {
 
@@ -13,13 +15,9 @@ std::optional<platform::WidePath> ComputeTempDir(std::u16string_view programPath
     if (programPath.size() >= platform::kMaxPath) {
         return std::nullopt;
     }
-    const std::size_t slash = programPath.rfind(u'\\');
-    if (slash == std::u16string_view::npos) {
-        return std::nullopt;
-    }
     platform::WidePath tempDir{};
-    if (!platform::CopyBounded(tempDir, programPath.substr(0, slash + 1)) ||
-        !platform::AppendBounded(tempDir, std::u16string_view(u"Temp"))) {
+    const std::u16string computed = platform::WorkspaceDevicePath(programPath);
+    if (computed.empty() || !platform::CopyBounded(tempDir, std::u16string_view(computed))) {
         return std::nullopt;
     }
     return tempDir;
@@ -32,9 +30,12 @@ void InitTempDir(platform::WidePath& tempDir, CUnzipArchive& archive) {
     }
     tempDir = *computed;
 
-    // A fresh installation or build folder has no workspace yet; without it no archive could be
-    // opened, so it is made here. A failure shows later, when the placeholders cannot be made.
-    platform::CreateDirectory(platform::BoundedView(tempDir));
+    // The device path leads to the user's private folder, made here when missing. A folder
+    // that is not private is never used: the open that follows fails with its own boxes, and
+    // this line says why.
+    if (const auto refusal = platform::PrepareWorkspace()) {
+        std::fprintf(stderr, "dunmere-unzip: the workspace cannot be used: %s\n", refusal->c_str());
+    }
 
     platform::NameBytes bytes{};
     WideNameToBytes(bytes.data(), tempDir.data(), static_cast<std::int32_t>(bytes.size()));

@@ -1,7 +1,8 @@
 #pragma once
 
 // The workspace directory "Temp" beside the program, and pointing the archive operations'
-// output directory at it.
+// output directory at it. The device path is the program's folder and "Temp"; the platform maps
+// it onto the user's private folder (platform/workspace_folder.h).
 
 #include <optional>
 #include <string_view>
@@ -19,8 +20,10 @@ namespace workspace {
 std::optional<platform::WidePath> ComputeTempDir(std::u16string_view programPath);
 
 // The whole of the view's InitTempDir: computes the workspace from the program's own path into
-// `tempDir`, creates the folder when it is missing, and makes it the output directory of the
-// archive operations through `archive`. Without a workspace path nothing changes.
+// `tempDir`, creates the private folder when it is missing (a folder that is not private is
+// refused with a line on standard error, and nothing is then written there), and makes it the
+// output directory of the archive operations through `archive`. Without a workspace path
+// nothing changes.
 void InitTempDir(platform::WidePath& tempDir, CUnzipArchive& archive);
 
 }  // namespace workspace

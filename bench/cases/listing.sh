@@ -52,7 +52,7 @@ PY
 # workspace, a workspace holding the previous open's placeholders, or an empty folder for unzip.
 fresh_program() {
     rm -rf "$WORK_DIR/flow_program"
-    mkdir -p "$WORK_DIR/flow_program/Temp"
+    mkdir -p "$WORK_DIR/flow_program"
 }
 open_empty() {
     fresh_program

@@ -45,8 +45,10 @@ program="$WORK_DIR/open_flow_program"
 # time in seconds and the peak resident set in KiB. The transcript goes to $scripts/NAME.out.
 run_script() {
     rm -rf "$program"
-    mkdir -p "$program/Temp"
+    mkdir -p "$program"
     sync
+    # The workspace leads into the private cache folder, made afresh in the program's folder.
+    XDG_CACHE_HOME="$program/cache" \
     /usr/bin/time -f '%e %M' -o "$scripts/$1.time" \
         "$driver" --program-path "$program/viewer" "$scripts/$1.txt" >"$scripts/$1.out" 2>/dev/null
     cat "$scripts/$1.time"

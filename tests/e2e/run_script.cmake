@@ -2,10 +2,11 @@
 # -DWORK=... -DSAMPLES=... -P run_script.cmake
 #
 # WORK is emptied and filled afresh: fixtures/ (written by the fixture tool), out/ (an empty
-# folder to extract into), program/ with its Temp workspace (the driver's --program-path is
-# program/dunmere-unzip), mydocs/ (\My Documents), card/ (the one storage card, "Storage Card"),
-# registry/ and config/. The settings point there and nowhere else, so a run never sees the
-# user's folders and two scripts never share one.
+# folder to extract into), program/ (the driver's --program-path is program/dunmere-unzip, so
+# the workspace's device path is program\Temp), cache/ (the private cache folder, where the
+# program makes the workspace's host folder), mydocs/ (\My Documents), card/ (the one storage
+# card, "Storage Card"), registry/ and config/. The settings point there and nowhere else, so a
+# run never sees the user's folders and two scripts never share one.
 #
 # Placeholders, replaced in the script and in the expected transcript:
 #   @WORK@ @FIXTURES@ @OUT@ @WORKSPACE@ @MYDOCS@ @CARD@ @SAMPLES@   host paths
@@ -22,11 +23,11 @@ endforeach()
 file(REMOVE_RECURSE "${WORK}")
 set(FIXTURES "${WORK}/fixtures")
 set(OUT "${WORK}/out")
-set(WORKSPACE "${WORK}/program/Temp")
+set(WORKSPACE "${WORK}/cache/dunmere-unzip/Temp")
 set(MYDOCS "${WORK}/mydocs")
 set(CARD "${WORK}/card")
-foreach(dir "${FIXTURES}" "${OUT}" "${WORKSPACE}" "${MYDOCS}" "${CARD}" "${WORK}/registry"
-        "${WORK}/config")
+foreach(dir "${FIXTURES}" "${OUT}" "${WORK}/program" "${WORK}/cache" "${MYDOCS}" "${CARD}"
+        "${WORK}/registry" "${WORK}/config")
     file(MAKE_DIRECTORY "${dir}")
 endforeach()
 
@@ -45,7 +46,13 @@ endfunction()
 
 function(substitute text out_var)
     foreach(name WORK FIXTURES OUT WORKSPACE MYDOCS CARD SAMPLES)
-        transcript_device_path("${${name}}" device)
+        if(name STREQUAL "WORKSPACE")
+            # The workspace's device path is the one beside the program, whatever folder it
+            # leads to.
+            transcript_device_path("${WORK}/program/Temp" device)
+        else()
+            transcript_device_path("${${name}}" device)
+        endif()
         string(REPLACE "@${name}_DEVICE@" "${device}" text "${text}")
         string(REPLACE "@${name}@" "${${name}}" text "${text}")
     endforeach()
@@ -67,6 +74,7 @@ set(ENV{DUNMERE_MY_DOCUMENTS} "${MYDOCS}")
 set(ENV{DUNMERE_STORAGE_CARDS} "Storage Card=${CARD}")
 set(ENV{DUNMERE_REGISTRY_DIR} "${WORK}/registry")
 set(ENV{XDG_CONFIG_HOME} "${WORK}/config")
+set(ENV{XDG_CACHE_HOME} "${WORK}/cache")
 set(ENV{QT_QPA_PLATFORM} "offscreen")
 
 # A script may point settings elsewhere with NAME.settings beside it: one NAME=VALUE a line,

@@ -1,6 +1,6 @@
 // The built program as a person starts it: Qt's own options may come before the archive's path on
-// the command line. Each run is a child process with its own copy of the binary (so that its
-// workspace, "Temp" beside the program, is the test's), its own settings folders and a private
+// the command line. Each run is a child process with its own copy of the binary, its own
+// workspace (the private cache folder is the test's), its own settings folders and a private
 // message bus standing in for the system bus; a low-memory warning on that bus ends it. The
 // archive opened when its placeholders are in the workspace after the clean exit.
 //
@@ -112,7 +112,7 @@ void ProgramProcessTest::qtOptionsBeforeTheArchive() {
 
     const test_support::TempDir root;
     const std::filesystem::path program = root / "program";
-    std::filesystem::create_directories(program / "Temp");
+    std::filesystem::create_directories(program);
     std::filesystem::create_directories(root / "registry");
     std::filesystem::create_directories(root / "documents");
     std::filesystem::copy_file(DUNMERE_UNZIP_BINARY, program / "dunmere-unzip");
@@ -132,6 +132,7 @@ void ProgramProcessTest::qtOptionsBeforeTheArchive() {
     environment.insert("DUNMERE_MY_DOCUMENTS",
                        QString::fromStdString((root / "documents").string()));
     environment.insert("DUNMERE_STORAGE_CARDS", "");
+    environment.insert("XDG_CACHE_HOME", QString::fromStdString((root / "cache").string()));
     QProcess run;
     run.setProcessEnvironment(environment);
     run.setProcessChannelMode(QProcess::MergedChannels);
@@ -156,7 +157,8 @@ void ProgramProcessTest::qtOptionsBeforeTheArchive() {
     QVERIFY2(run.exitStatus() == QProcess::NormalExit, qPrintable(output));
     QCOMPARE(run.exitCode(), 0);
     // One placeholder per file entry, by base name: the archive was opened and listed.
-    QCOMPARE(SortedNames(program / "Temp"), (QStringList{"one.txt", "two.txt"}));
+    QCOMPARE(SortedNames(root / "cache" / "dunmere-unzip" / "Temp"),
+             (QStringList{"one.txt", "two.txt"}));
 }
 
 QTEST_GUILESS_MAIN(ProgramProcessTest)

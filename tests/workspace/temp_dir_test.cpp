@@ -10,7 +10,9 @@
 
 #include "archive/output_dir.h"
 #include "archive/unzip_archive.h"
+#include "platform/device_path.h"
 #include "platform/program_path.h"
+#include "tests/platform/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -62,29 +64,40 @@ INSTANTIATE_TEST_SUITE_P(
 class InitTempDirTest : public ::testing::Test {
   protected:
     void TearDown() override { platform::SetProgramPath(u""); }
+    fs::path Private() const { return m_dir / "cache" / "dunmere-unzip" / "Temp"; }
+
     test_support::TempDir m_dir;
+    platform_test::ScopedEnv m_cache{"XDG_CACHE_HOME", (m_dir / "cache").string()};
 };
 
-TEST_F(InitTempDirTest, CreatesTheWorkspaceAndMakesItTheOutputDirectory) {
+TEST_F(InitTempDirTest, MakesThePrivateFolderAndTheWorkspaceTheOutputDirectory) {
     platform::SetProgramPath(m_dir.DevicePath("viewer.exe"));
     platform::WidePath tempDir{};
     CUnzipArchive archive;
     workspace::InitTempDir(tempDir, archive);
 
+    // The device path stays beside the program; the folder it leads to is the private one.
     EXPECT_EQ(std::u16string(platform::BoundedView(tempDir)), m_dir.DevicePath("Temp"));
-    EXPECT_TRUE(fs::is_directory(m_dir / "Temp"));
     EXPECT_EQ(std::string(platform::BoundedView(g_szOutputDir)), m_dir.DeviceBytes() + "\\Temp");
+    EXPECT_FALSE(fs::exists(m_dir / "Temp"));
+    for (const fs::path& folder : {Private().parent_path(), Private()}) {
+        EXPECT_TRUE(fs::is_directory(fs::symlink_status(folder))) << folder;
+        EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all) << folder;
+    }
+    EXPECT_EQ(platform::HostPathFromDevice(m_dir.DevicePath("Temp") + u"\\a.txt"),
+              (Private() / "a.txt").string());
+    EXPECT_EQ(platform::DevicePathFromHost((Private() / "a.txt").string()),
+              m_dir.DevicePath("Temp") + u"\\a.txt");
 }
 
 TEST_F(InitTempDirTest, RunningAgainKeepsWhatTheWorkspaceHolds) {
     platform::SetProgramPath(m_dir.DevicePath("viewer.exe"));
-    fs::create_directory(m_dir / "Temp");
-    std::ofstream(m_dir / "Temp" / "kept") << "x";
     platform::WidePath tempDir{};
     CUnzipArchive archive;
     workspace::InitTempDir(tempDir, archive);
+    std::ofstream(Private() / "kept") << "x";
     workspace::InitTempDir(tempDir, archive);
-    EXPECT_TRUE(fs::exists(m_dir / "Temp" / "kept"));
+    EXPECT_TRUE(fs::exists(Private() / "kept"));
 }
 
 TEST_F(InitTempDirTest, ProgramPathWithoutBackslashChangesNothing) {

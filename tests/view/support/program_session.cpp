@@ -28,6 +28,8 @@ class SessionFolder {
         std::filesystem::create_directories(m_dir / "documents");
         ::setenv("DUNMERE_REGISTRY_DIR", (m_dir / "registry").c_str(), 1);
         ::setenv("DUNMERE_MY_DOCUMENTS", (m_dir / "documents").c_str(), 1);
+        // The workspace "Temp" beside the program leads into the private cache folder.
+        ::setenv("XDG_CACHE_HOME", (m_dir / "cache").c_str(), 1);
         // The host's removable volumes are not the tests' cards. The cards named here are
         // folders of the session, present only while a test has made them.
         std::string cards;
@@ -63,7 +65,11 @@ ProgramSession::ProgramSession(bool makeWorkspace) : m_hostInstalled(m_host) {
     std::filesystem::create_directories(Root() / "documents");
     std::filesystem::create_directories(Root() / "program");
     if (makeWorkspace) {
-        std::filesystem::create_directories(Workspace());
+        // As the program makes it: reachable by the user alone, or it would refuse it.
+        for (const auto& folder : {Workspace().parent_path(), Workspace()}) {
+            std::filesystem::create_directories(folder);
+            std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+        }
     }
     platform::SetProgramPath(DevicePath(Root() / "program" / "dunmere-unzip"));
 }

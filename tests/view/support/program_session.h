@@ -77,7 +77,8 @@ class ProgramSession {
     std::u16string DevicePath(const std::filesystem::path& hostPath) const;
     // The session folder; "documents" in it is \My Documents.
     const std::filesystem::path& Root() const;
-    std::filesystem::path Workspace() const { return Root() / "program" / "Temp"; }
+    // The host folder of the workspace, which the program's "Temp" leads to.
+    std::filesystem::path Workspace() const { return Root() / "cache" / "dunmere-unzip" / "Temp"; }
     std::filesystem::path RegistryDir() const { return Root() / "registry"; }
     // The names in the workspace, sorted.
     std::vector<std::string> WorkspaceFiles() const;

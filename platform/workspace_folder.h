@@ -1,0 +1,37 @@
+#pragma once
+
+// Where the workspace lives. Its device path stays the program's folder followed by "Temp", but
+// that path is an overlay (device_path.h) onto a folder only the user can reach:
+// $XDG_CACHE_HOME/dunmere-unzip/Temp, else ~/.cache/dunmere-unzip/Temp. So an installed
+// program works for every user, and no other user can plant links or files where the program
+// writes archive content.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The device path of the workspace for the program file `programPath`: the text up to and with
+// its last backslash, then "Temp". Empty when the path has no backslash.
+std::u16string WorkspaceDevicePath(std::u16string_view programPath);
+
+// $XDG_CACHE_HOME/dunmere-unzip (an absolute $XDG_CACHE_HOME only, as the base directory rules
+// say), else $HOME/.cache/dunmere-unzip.
+std::string PrivateCacheFolder();
+// The host folder the workspace overlays: "Temp" in the private cache folder, or the folder
+// chosen with UseWorkspaceFolder.
+std::string WorkspaceHostPath();
+// Makes this process work in the folder `name` of the private cache folder instead of "Temp",
+// for a second start that must not clear the first one's workspace. Empty restores "Temp".
+void UseWorkspaceFolder(std::string_view name);
+
+// Why the workspace cannot be used, or none when it can: the private cache folder and the
+// workspace must be real directories (not links), owned by the user, with no access for group
+// or others. Only examines; nothing is made.
+std::optional<std::string> WorkspaceRefusal();
+// Makes what is missing (the private cache folder with its parents, then the workspace, each
+// 0700) and then examines as WorkspaceRefusal does.
+std::optional<std::string> PrepareWorkspace();
+
+}  // namespace platform

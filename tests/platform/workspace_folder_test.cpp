@@ -1,0 +1,147 @@
+// The private folder the workspace leads to: made 0700 where missing, and refused, with the
+// reason, when what is there is not a private folder of this user. A refused folder is left
+// exactly as it was.
+
+#include "platform/workspace_folder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "tests/platform/scoped_env.h"
+#include "tests/platform/temp_dir.h"
+
+namespace {
+
+using platform_test::HostNames;
+using platform_test::ScopedEnv;
+using platform_test::TempDir;
+
+TEST(WorkspaceDevicePathTest, IsTheProgramsFolderAndTemp) {
+    EXPECT_EQ(platform::WorkspaceDevicePath(u"\\usr\\bin\\dunmere-unzip"), u"\\usr\\bin\\Temp");
+    EXPECT_EQ(platform::WorkspaceDevicePath(u"\\viewer"), u"\\Temp");
+    EXPECT_EQ(platform::WorkspaceDevicePath(u"viewer"), u"");
+}
+
+class WorkspaceFolderTest : public testing::Test {
+  protected:
+    std::string Cache() const { return m_dir / "cache/dunmere-unzip"; }
+    std::string Workspace() const { return Cache() + "/Temp"; }
+
+    TempDir m_dir;
+    ScopedEnv m_cache{"XDG_CACHE_HOME", m_dir / "cache"};
+};
+
+TEST_F(WorkspaceFolderTest, MissingFoldersAreMadeForTheUserAlone) {
+    EXPECT_EQ(platform::PrivateCacheFolder(), Cache());
+    EXPECT_EQ(platform::WorkspaceHostPath(), Workspace());
+    EXPECT_EQ(platform::WorkspaceRefusal().value_or(""), Cache() + ": No such file or directory");
+    EXPECT_EQ(platform::PrepareWorkspace(), std::nullopt);
+    for (const std::string& folder : {Cache(), Workspace()}) {
+        struct stat st {};
+        ASSERT_EQ(lstat(folder.c_str(), &st), 0) << folder;
+        EXPECT_TRUE(S_ISDIR(st.st_mode)) << folder;
+        EXPECT_EQ(st.st_mode & 07777, 0700u) << folder;
+        EXPECT_EQ(st.st_uid, geteuid()) << folder;
+    }
+    EXPECT_EQ(platform::WorkspaceRefusal(), std::nullopt);
+}
+
+TEST_F(WorkspaceFolderTest, RelativeCacheHomeIsIgnored) {
+    const ScopedEnv relative("XDG_CACHE_HOME", "relative/cache");
+    const ScopedEnv home("HOME", m_dir.Path());
+    EXPECT_EQ(platform::PrivateCacheFolder(), m_dir / ".cache/dunmere-unzip");
+}
+
+TEST_F(WorkspaceFolderTest, ASecondInstanceGetsAFolderOfItsOwn) {
+    platform::UseWorkspaceFolder("Temp-4242");
+    EXPECT_EQ(platform::WorkspaceHostPath(), Cache() + "/Temp-4242");
+    EXPECT_EQ(platform::PrepareWorkspace(), std::nullopt);
+    platform::UseWorkspaceFolder("");
+    EXPECT_EQ(platform::WorkspaceHostPath(), Workspace());
+    EXPECT_EQ(HostNames(Cache()), std::vector<std::string>{"Temp-4242"});
+}
+
+// What was there before the program looked, and the start of the reason it gives.
+struct RefusedCase {
+    const char* name;
+    void (*plant)(const std::string& cache, const std::string& elsewhere);
+    const char* reason;  // after the folder's path
+    bool needsRoot;
+};
+
+void PrintTo(const RefusedCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+void MakePrivate(const std::string& path) {
+    mkdir(path.c_str(), 0700);
+}
+
+class WorkspaceRefusedTest : public WorkspaceFolderTest,
+                             public testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(WorkspaceRefusedTest, IsNotUsedAndStaysAsItWas) {
+    const RefusedCase& row = GetParam();
+    if (row.needsRoot && geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a folder to another user";
+    }
+    const TempDir elsewhere;
+    mkdir((m_dir / "cache").c_str(), 0755);
+    row.plant(Cache(), elsewhere.Path());
+    const auto before = HostNames(elsewhere.Path());
+
+    const auto refusal = platform::PrepareWorkspace();
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_NE(refusal->find(row.reason), std::string::npos) << *refusal;
+    EXPECT_EQ(platform::WorkspaceRefusal(), refusal);
+    EXPECT_EQ(HostNames(elsewhere.Path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WorkspaceRefusedTest,
+    testing::Values(RefusedCase{"CacheFolderIsALink",
+                                [](const std::string& cache, const std::string& elsewhere) {
+                                    symlink(elsewhere.c_str(), cache.c_str());
+                                },
+                                " is a symbolic link", false},
+                    RefusedCase{"WorkspaceIsALink",
+                                [](const std::string& cache, const std::string& elsewhere) {
+                                    MakePrivate(cache);
+                                    symlink(elsewhere.c_str(), (cache + "/Temp").c_str());
+                                },
+                                "/Temp is a symbolic link", false},
+                    RefusedCase{"WorkspaceIsAFile",
+                                [](const std::string& cache, const std::string&) {
+                                    MakePrivate(cache);
+                                    close(creat((cache + "/Temp").c_str(), 0600));
+                                },
+                                "/Temp is not a directory", false},
+                    RefusedCase{"StickyWorkspaceOpenToAll",
+                                [](const std::string& cache, const std::string&) {
+                                    MakePrivate(cache);
+                                    mkdir((cache + "/Temp").c_str(), 0700);
+                                    chmod((cache + "/Temp").c_str(), 01777);
+                                },
+                                "/Temp can be reached by other users (mode 1777", false},
+                    RefusedCase{"CacheFolderReadableByOthers",
+                                [](const std::string& cache, const std::string&) {
+                                    mkdir(cache.c_str(), 0700);
+                                    chmod(cache.c_str(), 0755);
+                                },
+                                " can be reached by other users (mode 0755", false},
+                    RefusedCase{"WorkspaceOfAnotherUser",
+                                [](const std::string& cache, const std::string&) {
+                                    MakePrivate(cache);
+                                    mkdir((cache + "/Temp").c_str(), 0700);
+                                    chown((cache + "/Temp").c_str(), 65534, 65534);
+                                },
+                                "/Temp belongs to user 65534", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
