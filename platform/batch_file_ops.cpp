@@ -4,6 +4,7 @@
 #include "platform/host_entry.h"
 #include "platform/path_components.h"
 #include "platform/text_utf.h"
+#include "platform/wildcard.h"
 
 namespace platform {
 namespace {
@@ -33,32 +34,62 @@ std::vector<FindData> BatchFileOps::FindAll(std::u16string_view pattern) {
 
 void BatchFileOps::ForEachFound(std::u16string_view pattern,
                                 const std::function<bool(const FindData&)>& visit) {
-    platform::ForEachFound(pattern, m_namespace, visit);
+    const auto components = DeviceComponents(pattern);
+    if (DevicePathEndsInDirectory(pattern) || components.size() < 2 ||
+        !HasWildcards(components.back())) {
+        // The root, which the overlays fill, and single entries.
+        platform::ForEachFound(pattern, m_namespace, visit);
+        return;
+    }
+    if (const DirectoryHandle* directory = DirectoryAt(components, components.size() - 1)) {
+        ForEachFoundIn(*directory, components.back(), visit);
+    }
 }
 
-std::optional<BatchFileOps::Target> BatchFileOps::TargetOf(std::u16string_view devicePath) {
+const DirectoryHandle* BatchFileOps::DirectoryAt(const std::vector<std::u16string_view>& components,
+                                                 std::size_t count) {
+    std::u16string key = JoinedKey(components, count);
+    if (auto it = m_directories.find(key); it != m_directories.end()) {
+        return &it->second;
+    }
+    std::optional<DirectoryHandle> directory;
+    const std::string host = m_namespace.HostPath(key);
+    const std::u16string parentKey = count > 1 ? JoinedKey(components, count - 1) : u"";
+    const auto parent = count > 1 ? m_directories.find(parentKey) : m_directories.end();
+    const std::string name = count > 0 ? Utf16ToHostBytes(components[count - 1]) : "";
+    if (parent != m_directories.end() &&
+        host == JoinHostPath(m_namespace.HostPath(parentKey), name)) {
+        // Below an open directory, and not where an overlay starts: through its descriptor.
+        directory = parent->second.OpenSubdirectory(name);
+    } else {
+        // The first directory of the operation, found as the single-path calls find it: a
+        // component missing as written is found in another letter case.
+        directory = DirectoryHandle::OpenNoFollow(ResolveHostPathNoCase(host));
+    }
+    if (!directory) {
+        return nullptr;
+    }
+    if (m_directories.size() >= kMaxOpenDirectories) {
+        // The directories above this one stay open: they are how it is reached.
+        std::erase_if(m_directories, [&](const auto& slot) {
+            const std::u16string& held = slot.first;
+            return !(key.size() > held.size() && key.starts_with(held) &&
+                     key[held.size()] == u'\\');
+        });
+    }
+    return &m_directories.emplace(std::move(key), std::move(*directory)).first->second;
+}
+
+BatchFileOps::Target BatchFileOps::TargetOf(std::u16string_view devicePath) {
     if (DevicePathEndsInDirectory(devicePath)) {
-        return std::nullopt;
+        return {};
     }
     const auto components = DeviceComponents(devicePath);
     if (components.size() < 2) {
-        return std::nullopt;
+        return {};
     }
-    std::u16string key = JoinedKey(components, components.size() - 1);
-    auto it = m_directories.find(key);
-    if (it == m_directories.end()) {
-        // Resolved as the single-path calls resolve the whole path: a component missing as
-        // written is found in another letter case.
-        auto directory = DirectoryHandle::Open(ResolveHostPathNoCase(m_namespace.HostPath(key)));
-        if (!directory) {
-            return std::nullopt;
-        }
-        if (m_directories.size() >= kMaxOpenDirectories) {
-            m_directories.clear();
-        }
-        it = m_directories.emplace(std::move(key), std::move(*directory)).first;
-    }
-    return Target{&it->second, Utf16ToHostBytes(components.back())};
+    return Target{DirectoryAt(components, components.size() - 1),
+                  Utf16ToHostBytes(components.back()), true};
 }
 
 void BatchFileOps::Forget(std::u16string_view removedDevicePath) {
@@ -72,36 +103,36 @@ void BatchFileOps::Forget(std::u16string_view removedDevicePath) {
 }
 
 bool BatchFileOps::DeleteFile(std::u16string_view devicePath) {
-    if (const auto target = TargetOf(devicePath)) {
-        switch (target->directory->DeleteFile(target->name)) {
-            case DirectoryHandle::Outcome::Done:
-                return true;
-            case DirectoryHandle::Outcome::Refused:
-                return false;
-            case DirectoryHandle::Outcome::Missing:
-                break;  // perhaps there in another letter case
+    const Target target = TargetOf(devicePath);
+    if (!target.batched) {
+        return platform::DeleteFile(devicePath, m_namespace);
+    }
+    if (target.directory == nullptr) {
+        return false;
+    }
+    const auto outcome = target.directory->DeleteFile(target.name);
+    if (outcome == DirectoryHandle::Outcome::Missing) {
+        // Perhaps there in another letter case, looked up in the same open directory.
+        if (const auto held = target.directory->FindNoCase(target.name)) {
+            return target.directory->DeleteFile(*held) == DirectoryHandle::Outcome::Done;
         }
     }
-    return platform::DeleteFile(devicePath, m_namespace);
+    return outcome == DirectoryHandle::Outcome::Done;
 }
 
 bool BatchFileOps::RemoveDirectory(std::u16string_view devicePath) {
+    const Target target = TargetOf(devicePath);
     bool removed = false;
-    bool decided = false;
-    if (const auto target = TargetOf(devicePath)) {
-        switch (target->directory->RemoveDirectory(target->name)) {
-            case DirectoryHandle::Outcome::Done:
-                removed = decided = true;
-                break;
-            case DirectoryHandle::Outcome::Refused:
-                decided = true;
-                break;
-            case DirectoryHandle::Outcome::Missing:
-                break;
-        }
-    }
-    if (!decided) {
+    if (!target.batched) {
         removed = platform::RemoveDirectory(devicePath, m_namespace);
+    } else if (target.directory != nullptr) {
+        auto outcome = target.directory->RemoveDirectory(target.name);
+        if (outcome == DirectoryHandle::Outcome::Missing) {
+            if (const auto held = target.directory->FindNoCase(target.name)) {
+                outcome = target.directory->RemoveDirectory(*held);
+            }
+        }
+        removed = outcome == DirectoryHandle::Outcome::Done;
     }
     if (removed) {
         Forget(devicePath);

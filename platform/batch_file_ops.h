@@ -8,6 +8,11 @@
 //
 // The snapshot and the open directories belong to the operation: folders renamed or replaced by
 // another program while it runs are not seen, as with the directory index of ByteFileOutput.
+//
+// Below the first directory it opens, every directory is opened relative to its parent's
+// descriptor with O_NOFOLLOW, and every enumeration, deletion and removal works on those
+// descriptors: a link is deleted as a link and never entered, and a folder that another program
+// swaps for a link after it was listed is refused, never followed out of the tree.
 
 #include <functional>
 #include <string>
@@ -37,14 +42,19 @@ class BatchFileOps {
     const DeviceNamespace& Namespace() const { return m_namespace; }
 
   private:
-    // The open directory that holds the entry `devicePath` names, and the entry's host name;
-    // none when the path is better left to the single-path calls (the root and its entries,
-    // which the overlays decide, or a directory that cannot be opened).
+    // The open directory that holds the entry `devicePath` names, and the entry's host name.
+    // Root entries, which the overlays decide, are left to the single-path calls (`directory`
+    // null and `batched` false); a directory that cannot be opened has `batched` true and no
+    // `directory`, so the action fails rather than walk the path again.
     struct Target {
-        const DirectoryHandle* directory;
+        const DirectoryHandle* directory = nullptr;
         std::string name;
+        bool batched = false;
     };
-    std::optional<Target> TargetOf(std::u16string_view devicePath);
+    Target TargetOf(std::u16string_view devicePath);
+    // The open directory of the device components [0, count), opened on first use.
+    const DirectoryHandle* DirectoryAt(const std::vector<std::u16string_view>& components,
+                                       std::size_t count);
     void Forget(std::u16string_view removedDevicePath);
 
     DeviceNamespace m_namespace;

@@ -6,7 +6,9 @@
 
 #include <cerrno>
 
+#include "platform/ascii_fold.h"
 #include "platform/file_search.h"
+#include "platform/path_components.h"
 
 namespace platform {
 namespace {
@@ -29,6 +31,25 @@ std::optional<DirectoryHandle> DirectoryHandle::Open(const std::string& hostPath
         return std::nullopt;
     }
     return DirectoryHandle(std::move(fd), hostPath);
+}
+
+std::optional<DirectoryHandle> DirectoryHandle::OpenNoFollow(const std::string& hostPath) {
+    UniqueFd fd(RetryOnInterrupt(
+        [&] { return ::open(hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); }));
+    if (!fd.Valid()) {
+        return std::nullopt;
+    }
+    return DirectoryHandle(std::move(fd), hostPath);
+}
+
+std::optional<DirectoryHandle> DirectoryHandle::OpenSubdirectory(const std::string& name) const {
+    UniqueFd fd(RetryOnInterrupt([&] {
+        return ::openat(m_fd.Get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    }));
+    if (!fd.Valid()) {
+        return std::nullopt;
+    }
+    return DirectoryHandle(std::move(fd), JoinHostPath(m_hostPath, name));
 }
 
 std::optional<HostEntry> DirectoryHandle::Examine(const std::string& name) const {
@@ -86,6 +107,25 @@ UniqueFd DirectoryHandle::CreateFile(const std::string& name) const {
         return UniqueFd();
     }
     return fd;
+}
+
+std::optional<std::string> DirectoryHandle::FindNoCase(const std::string& name) const {
+    UniqueDir entries = Entries();
+    if (!entries) {
+        return std::nullopt;
+    }
+    const std::string folded = FoldedHostName(name);
+    std::optional<std::string> best;
+    while (const dirent* e = readdir(entries.get())) {
+        const std::string_view candidate(e->d_name);
+        if (candidate == "." || candidate == "..") {
+            continue;
+        }
+        if (FoldedHostName(candidate) == folded && (!best || HostNameLess(candidate, *best))) {
+            best.emplace(candidate);
+        }
+    }
+    return best;
 }
 
 UniqueDir DirectoryHandle::Entries() const {

@@ -18,6 +18,12 @@ class DirectoryHandle {
     // The directory at `hostPath`, which must already be resolved (ResolveHostPathNoCase); a
     // link to a directory is followed, as a path walk follows it. None when it is no directory.
     static std::optional<DirectoryHandle> Open(const std::string& hostPath);
+    // The same, but a link as the last component is refused rather than followed.
+    static std::optional<DirectoryHandle> OpenNoFollow(const std::string& hostPath);
+    // The directory `name` (one component) inside this one, opened relative to this one's
+    // descriptor with O_NOFOLLOW: a link of that name is refused, never entered, even if it
+    // took the place of a directory after this one was listed.
+    std::optional<DirectoryHandle> OpenSubdirectory(const std::string& name) const;
 
     // What an action on one name found. Missing means no entry of exactly that name exists, so
     // the caller may look for the name in another letter case.
@@ -33,6 +39,9 @@ class DirectoryHandle {
     // open(name, O_WRONLY | O_CREAT | O_TRUNC), as fopen(..., "wb") creates a file, but never
     // through a link: a link of that name is replaced by a new file. A FIFO is refused.
     UniqueFd CreateFile(const std::string& name) const;
+    // The name of an entry that matches `name` case-insensitively (ASCII letters; the smallest
+    // in name order when several do), or none.
+    std::optional<std::string> FindNoCase(const std::string& name) const;
     // A fresh stream over the directory's entries, read from the start.
     UniqueDir Entries() const;
 

@@ -8,6 +8,7 @@
 
 #include "platform/ascii_fold.h"
 #include "platform/device_path.h"
+#include "platform/directory_handle.h"
 #include "platform/host_entry.h"
 #include "platform/path_components.h"
 #include "platform/text_utf.h"
@@ -114,6 +115,46 @@ std::vector<Found> FindOne(const DeviceNamespace& ns,
     return {std::move(*found)};
 }
 
+// The entries of the open stream `dir` that match `leaf`, except those an overlay hides.
+void Collect(DIR* dir, std::u16string_view leaf, const std::vector<Overlay>& overlays,
+             std::vector<Found>& found) {
+    const int dirFd = dirfd(dir);
+    while (const dirent* e = readdir(dir)) {
+        const std::string hostName(e->d_name);
+        if (hostName == "." || hostName == "..") {
+            continue;
+        }
+        std::u16string name = HostBytesToUtf16(hostName);
+        // An overlay hides a host entry of its name, since its device path leads there.
+        const bool hidden = std::any_of(overlays.begin(), overlays.end(), [&](const auto& o) {
+            return EqualsNoCaseAscii(o.name, name);
+        });
+        if (hidden || !MatchesWildcard(leaf, name)) {
+            continue;
+        }
+        const auto entry = ExamineHostEntry(dirFd, hostName);
+        if (!entry) {
+            continue;  // gone since it was listed
+        }
+        if (auto record = MakeFound(std::move(name), hostName, entry->attributes, *entry)) {
+            found.push_back(std::move(*record));
+        }
+    }
+}
+
+void SortFound(std::vector<Found>& found) {
+    std::sort(found.begin(), found.end(),
+              [](const Found& a, const Found& b) { return HostNameLess(a.sortKey, b.sortKey); });
+}
+
+void Visit(const std::vector<Found>& found, const std::function<bool(const FindData&)>& visit) {
+    for (const auto& f : found) {
+        if (!visit(RecordOf(f))) {
+            return;
+        }
+    }
+}
+
 // Every entry matching `pattern`, in enumeration order, in the small form.
 std::vector<Found> Enumerate(std::u16string_view pattern, const DeviceNamespace& ns) {
     if (DevicePathEndsInDirectory(pattern)) {
@@ -142,34 +183,11 @@ std::vector<Found> Enumerate(std::u16string_view pattern, const DeviceNamespace&
     const std::string hostDir =
         ResolveHostPathNoCase(ns.HostPath(JoinDevice(components, components.size() - 1)));
     if (UniqueDir dir = OpenHostDirectory(hostDir)) {
-        const int dirFd = dirfd(dir.get());
-        while (const dirent* e = readdir(dir.get())) {
-            const std::string hostName(e->d_name);
-            if (hostName == "." || hostName == "..") {
-                continue;
-            }
-            std::u16string name = HostBytesToUtf16(hostName);
-            // An overlay hides a host entry of its name, since its device path leads there.
-            const bool hidden = std::any_of(overlays.begin(), overlays.end(), [&](const auto& o) {
-                return EqualsNoCaseAscii(o.name, name);
-            });
-            if (hidden || !MatchesWildcard(leaf, name)) {
-                continue;
-            }
-            const auto entry = ExamineHostEntry(dirFd, hostName);
-            if (!entry) {
-                continue;  // gone since it was listed
-            }
-            if (auto record = MakeFound(std::move(name), hostName, entry->attributes, *entry)) {
-                found.push_back(std::move(*record));
-            }
-        }
+        Collect(dir.get(), leaf, overlays, found);
     } else if (found.empty()) {
         return {};
     }
-
-    std::sort(found.begin(), found.end(),
-              [](const Found& a, const Found& b) { return HostNameLess(a.sortKey, b.sortKey); });
+    SortFound(found);
     return found;
 }
 
@@ -191,11 +209,20 @@ std::vector<FindData> FindAll(std::u16string_view pattern, const DeviceNamespace
 
 void ForEachFound(std::u16string_view pattern, const DeviceNamespace& ns,
                   const std::function<bool(const FindData&)>& visit) {
-    for (const auto& f : Enumerate(pattern, ns)) {
-        if (!visit(RecordOf(f))) {
-            return;
-        }
+    Visit(Enumerate(pattern, ns), visit);
+}
+
+void ForEachFoundIn(const DirectoryHandle& directory, std::u16string_view leaf,
+                    const std::function<bool(const FindData&)>& visit) {
+    UniqueDir dir = directory.Entries();
+    if (!dir) {
+        return;
     }
+    std::vector<Found> found;
+    Collect(dir.get(), leaf, {}, found);
+    dir.reset();
+    SortFound(found);
+    Visit(found, visit);
 }
 
 std::optional<FileSearch> FileSearch::Start(std::u16string_view pattern, FindData& first) {

@@ -25,6 +25,7 @@
 namespace platform {
 
 class DeviceNamespace;
+class DirectoryHandle;
 
 inline constexpr std::uint32_t kAttrReadOnly = 0x01;
 inline constexpr std::uint32_t kAttrHidden = 0x02;
@@ -53,6 +54,11 @@ std::vector<FindData> FindAll(std::u16string_view pattern, const DeviceNamespace
 // made at once, which for a folder of a hundred thousand files saves tens of megabytes.
 void ForEachFound(std::u16string_view pattern, const DeviceNamespace& ns,
                   const std::function<bool(const FindData&)>& visit);
+
+// The entries of an open directory that match the wildcard `leaf` (one component), in the same
+// order and with the same records, read through its descriptor alone: no path is walked again.
+void ForEachFoundIn(const DirectoryHandle& directory, std::u16string_view leaf,
+                    const std::function<bool(const FindData&)>& visit);
 
 // The handle form: Start gives the first entry, Next the following ones.
 class FileSearch {
