@@ -1,37 +1,15 @@
 #pragma once
 
-// Sets or clears one environment variable for the life of the object, then puts the old value
-// back, so that tests never depend on the settings of whoever runs them.
+// The device settings of one test, made of environment variables set for its life.
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 
+#include "tests/support/scoped_env.h"
+
 namespace platform_test {
 
-class ScopedEnv {
-  public:
-    ScopedEnv(std::string name, std::optional<std::string> value) : m_name(std::move(name)) {
-        if (const char* old = std::getenv(m_name.c_str())) {
-            m_old = old;
-        }
-        Apply(value);
-    }
-    ~ScopedEnv() { Apply(m_old); }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-  private:
-    void Apply(const std::optional<std::string>& value) {
-        if (value) {
-            setenv(m_name.c_str(), value->c_str(), 1);
-        } else {
-            unsetenv(m_name.c_str());
-        }
-    }
-    std::string m_name;
-    std::optional<std::string> m_old;
-};
+using test_support::ScopedEnv;
 
 // The device settings of one test: no storage cards unless given, "My Documents" at the given
 // host folder, the default ANSI code page.

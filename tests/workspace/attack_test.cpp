@@ -24,8 +24,8 @@
 #include "platform/device_path.h"
 #include "platform/program_path.h"
 #include "platform/text_utf.h"
-#include "tests/platform/scoped_env.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zip_writer.h"
 #include "workspace/clear_directory.h"
@@ -206,7 +206,7 @@ class AttackTest : public testing::TestWithParam<AttackCase> {
     }
 
     test_support::TempDir m_dir;
-    platform_test::ScopedEnv m_cache{"XDG_CACHE_HOME", (m_dir / "cache").string()};
+    test_support::ScopedEnv m_cache{"XDG_CACHE_HOME", (m_dir / "cache").string()};
     test_support::MessageRecorder m_messages;
     Layout m;
     fs::path m_zip;

@@ -12,7 +12,7 @@
 #include "archive/unzip_archive.h"
 #include "platform/device_path.h"
 #include "platform/program_path.h"
-#include "tests/platform/scoped_env.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -67,7 +67,7 @@ class InitTempDirTest : public ::testing::Test {
     fs::path Private() const { return m_dir / "cache" / "dunmere-unzip" / "Temp"; }
 
     test_support::TempDir m_dir;
-    platform_test::ScopedEnv m_cache{"XDG_CACHE_HOME", (m_dir / "cache").string()};
+    test_support::ScopedEnv m_cache{"XDG_CACHE_HOME", (m_dir / "cache").string()};
 };
 
 TEST_F(InitTempDirTest, MakesThePrivateFolderAndTheWorkspaceTheOutputDirectory) {
