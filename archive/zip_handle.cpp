@@ -1,5 +1,7 @@
 #include "archive/zip_handle.h"
 
+#include <algorithm>
+
 #include "archive/device_file_stream.h"
 #include "archive/dos_date.h"
 
@@ -24,14 +26,19 @@ ZipHandle OpenZipAtFirstEntry(const char16_t* devicePath) {
     return zip;
 }
 
-void ReadCurrentEntryName(unzFile zip, EntryNameBuffer& name) {
-    name.fill('\0');
+unsigned long ReadCurrentEntryName(unzFile zip, EntryNameBuffer& name) {
     // The 32-bit form of unzGetCurrentFileInfo in this minizip writes the record without
-    // checking for a null pointer, so a scratch record takes it.
-    unz_file_info ignored{};
-    unzGetCurrentFileInfo(zip, &ignored, name.data(), static_cast<uLong>(name.size()), nullptr, 0,
-                          nullptr, 0);
-    name.back() = '\0';
+    // checking for a null pointer, so a record is always passed. The buffer is not cleared: the
+    // stored length says where the name ends, and clearing 64 KiB per entry would cost more
+    // than the walk.
+    unz_file_info info{};
+    if (unzGetCurrentFileInfo(zip, &info, name.data(), static_cast<uLong>(name.size() - 1), nullptr,
+                              0, nullptr, 0) != UNZ_OK) {
+        name[0] = '\0';
+        return 0;
+    }
+    name[std::min<std::size_t>(info.size_filename, name.size() - 1)] = '\0';
+    return info.flag;
 }
 
 int OpenCurrentEntry(unzFile zip) {

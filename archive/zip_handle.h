@@ -40,13 +40,17 @@ ZipHandle OpenZip(const char16_t* devicePath);
 // closed before an empty one is returned.
 ZipHandle OpenZipAtFirstEntry(const char16_t* devicePath);
 
-// The buffer an entry name is read into: 260 bytes, as the name is read everywhere.
-using EntryNameBuffer = std::array<char, platform::kEntryNameBytes>;
+// The buffer an entry name is read into: the longest name a record can store (65,535 bytes) and
+// its terminator, so the base name always comes from the whole name. A walk reuses one.
+inline constexpr std::size_t kStoredNameBytes = 65536;
+using EntryNameBuffer = std::array<char, kStoredNameBytes>;
 
-// Reads the current entry's name, zero-filling the buffer first. minizip leaves a name of 260
-// bytes or more without a terminator; such a name is cut to its first 259 bytes, so that
-// every walk and every search sees the same, terminated name and its entry stays reachable.
-void ReadCurrentEntryName(unzFile zip, EntryNameBuffer& name);
+// Reads the current entry's whole name, terminated, and returns the record's flag word (bit 11,
+// 0x0800, says the name is UTF-8). A record that cannot be read gives an empty name and 0.
+unsigned long ReadCurrentEntryName(unzFile zip, EntryNameBuffer& name);
+
+// The flag bit that declares an entry's name and comment UTF-8.
+inline constexpr unsigned long kUtf8NameFlag = 0x0800;
 
 // unzOpenCurrentFile for stored and deflated entries only; UNZ_BADZIPFILE for any other
 // method. This minizip lets method 12 (bzip2) through its own check even when built without

@@ -10,6 +10,9 @@
 #include "archive/output_path.h"
 #include "archive/zip_handle.h"
 #include "platform/byte_file_output.h"
+#include "platform/settings.h"
+
+#include <memory>
 
 using namespace archive;
 
@@ -25,9 +28,11 @@ int ForEachFileEntry(const char16_t* zipPath, Act act) {
         return 1;
     }
     platform::ByteFileOutput output;
-    EntryNameBuffer name{};
+    const std::uint32_t codePage = platform::AnsiCodePage();
+    // The whole-name buffer (64 KiB) is kept off the stack.
+    auto name = std::make_unique<EntryNameBuffer>();
     do {
-        if (const auto base = EntryBaseName(zip.get(), name)) {
+        if (const auto base = EntryBaseName(zip.get(), *name, codePage)) {
             if (act(zip, *base, output) != 0) {
                 return 1;
             }
@@ -70,6 +75,7 @@ int ExtractEntryFromZip(const char16_t* zipPath, const char* name, const EntryAc
         return 1;
     }
     platform::ByteFileOutput output;
-    return ExtractCurrentEntry(zip.get(), OutputPathInOutputDir(RequestBaseName(name)), output,
-                               ArchiveFileOf(zip), access);
+    const std::string_view base = RequestBaseName(std::string_view(name), platform::AnsiCodePage());
+    return ExtractCurrentEntry(zip.get(), OutputPathInOutputDir(base), output, ArchiveFileOf(zip),
+                               access);
 }

@@ -64,9 +64,8 @@ constexpr bool AppendBounded(std::array<Ch, N>& dest, std::basic_string_view<Ch>
 }
 
 // The fixed capacities of the program.
-inline constexpr std::size_t kMaxPath = 260;         // wide characters, terminator included
-inline constexpr std::size_t kNameBytes = 520;       // bytes made by WideNameToBytes
-inline constexpr std::size_t kEntryNameBytes = 260;  // bytes of an entry name as read
+inline constexpr std::size_t kMaxPath = 260;    // wide characters, terminator included
+inline constexpr std::size_t kNameBytes = 520;  // bytes made by WideNameToBytes
 
 using WidePath = std::array<char16_t, kMaxPath>;
 using NameBytes = std::array<char, kNameBytes>;

@@ -1,7 +1,11 @@
 #include "workspace/entry_index.h"
 
+#include <memory>
+
+#include "archive/compare_no_case.h"
 #include "archive/entry_base_name.h"
 #include "archive/zip_handle.h"
+#include "platform/settings.h"
 
 namespace workspace {
 
@@ -13,15 +17,18 @@ std::optional<EntryRecordIndex> EntryRecordIndex::Build(const char16_t* archiveP
         return std::nullopt;
     }
     EntryRecordIndex index;
-    archive::EntryNameBuffer name{};
+    index.m_codePage = platform::AnsiCodePage();
+    auto name = std::make_unique<archive::EntryNameBuffer>();
     do {
-        const std::optional<std::string_view> base = EntryBaseName(zip.get(), name);
+        const std::optional<std::string_view> base =
+            EntryBaseName(zip.get(), *name, index.m_codePage);
         if (!base) {
             continue;
         }
         // The first entry of a base name wins, as the search in central-directory order finds
         // it first; later ones are not read.
-        const auto [slot, inserted] = index.m_records.try_emplace(FoldedKey(*base));
+        const auto [slot, inserted] =
+            index.m_records.try_emplace(FoldedName(*base, index.m_codePage));
         if (inserted) {
             slot->second = unz_file_info{};
             archive::ReadCurrentEntryRecord(zip.get(), &slot->second);
@@ -31,21 +38,9 @@ std::optional<EntryRecordIndex> EntryRecordIndex::Build(const char16_t* archiveP
 }
 
 const unz_file_info* EntryRecordIndex::Find(std::string_view nameBytes) const {
-    const std::size_t separator = nameBytes.rfind('\\');
-    const std::string_view base =
-        separator == std::string_view::npos ? nameBytes : nameBytes.substr(separator + 1);
-    const auto it = m_records.find(FoldedKey(base));
+    const std::string_view base = RequestBaseName(nameBytes, m_codePage);
+    const auto it = m_records.find(FoldedName(base, m_codePage));
     return it == m_records.end() ? nullptr : &it->second;
-}
-
-std::string EntryRecordIndex::FoldedKey(std::string_view baseName) {
-    std::string key(baseName);
-    for (char& c : key) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return key;
 }
 
 }  // namespace workspace

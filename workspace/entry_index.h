@@ -5,6 +5,7 @@
 
 #include <minizip/unzip.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,11 +28,10 @@ class EntryRecordIndex {
     std::size_t size() const { return m_records.size(); }
 
   private:
-    // Base names with ASCII lower-case letters folded to upper case, as the name comparison
-    // folds them: two names compare equal exactly when their folded forms are equal.
-    static std::string FoldedKey(std::string_view baseName);
-
+    // Keyed by the base names as the name comparison folds them (FoldedName), in the name code
+    // page of the walk.
     std::unordered_map<std::string, unz_file_info> m_records;
+    std::uint32_t m_codePage = 0;
 };
 
 }  // namespace workspace

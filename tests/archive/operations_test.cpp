@@ -216,22 +216,27 @@ const std::vector<OperationRow>& Rows() {
          {{"a.txt", "1"}, {"b.txt", "2"}, {"C:c.txt", "3"}, {"x.txt", "4"}, {"y.txt", "5"}}},
 
         // Shift_JIS 0x95 0x5C: the trail byte counts as a backslash.
-        {"TrailByte5CAtTheEndIsAFolder",
+        // Two-byte characters are whole: a trail byte 0x5C (GBK 95 5C is U+661E) is no
+        // separator, at the end of a name or inside it.
+        {"TrailByte5CAtTheEndIsNoFolder",
          {Stored("\x95\x5c", "1"), Stored("ok.txt", "2")},
          Operation::Placeholders,
          "",
          1,
          {},
-         {{"ok.txt", ""}}},
-        {"TrailByte5CInsideCutsTheBaseName",
+         {{"ok.txt", ""}, {"\xe6\x98\x9e", ""}}},
+        {"TrailByte5CInsideIsNoSeparator",
          {Stored("ab\x95\x5c"
                  "cd.txt",
                  "1")},
          Operation::ExtractEntry,
+         "ab\x95\x5c"
          "cd.txt",
          1,
          {},
-         {{"cd.txt", "1"}}},
+         {{"ab\xe6\x98\x9e"
+           "cd.txt",
+           "1"}}},
 
         // Letter case: names match without regard to ASCII case, the file takes the request's.
         {"RequestInOtherCaseKeepsItsCase",
@@ -293,27 +298,37 @@ const std::vector<OperationRow>& Rows() {
          1,
          {},
          {{"whole.txt", "w"}}},
-        {"Name260BytesIsCut",
-         {Stored(NameOfLength(260, "cut.txt"), "c")},
+        // The base name comes from the whole stored name; a base name of 260 bytes or more is
+        // skipped by every walk, as a folder is.
+        {"BaseName260BytesIsSkipped",
+         {Stored(std::string(260, 'n'), "c"), Stored("ok.txt", "2")},
          Operation::Placeholders,
          "",
          1,
          {},
-         {{"cut.tx", ""}}},
-        {"Name300BytesIsCutAndStillFound",
-         {Stored(NameOfLength(259, "base.txt") + std::string(41, 'e'), "long")},
+         {{"ok.txt", ""}}},
+        {"DeepPathKeepsItsBaseName",
+         {Stored(NameOfLength(300, "base.txt"), "long"), Stored("d", "the d file")},
          Operation::ExtractEntry,
          "base.txt",
          1,
          {},
          {{"base.txt", "long"}}},
-        {"NameCutAtASlashBecomesAFolder",
+        {"SlashAfter259BytesStillSeparates",
          {Stored(NameOfLength(259, "/") + "tail.txt", "t")},
          Operation::ExtractAll,
          "",
          1,
          {},
-         {}},
+         {{"tail.txt", "t"}}},
+        // Base names "." and ".." are skipped as folders are; the archive still opens.
+        {"DotBaseNamesAreSkipped",
+         {Stored("a/.", "dot"), Stored("..", "dots"), Stored("ok.txt", "2")},
+         Operation::Placeholders,
+         "",
+         1,
+         {},
+         {{"ok.txt", ""}}},
 
         // A damaged central directory record ends the walk as if the list had ended.
         {"DamagedRecordEndsExtractAll",

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -188,18 +190,18 @@ TEST_P(UnsupportedMethodTest, EntryDoesNotOpen) {
 INSTANTIATE_TEST_SUITE_P(Methods, UnsupportedMethodTest, testing::Values(1, 9, 12, 14, 93, 99),
                          [](const auto& info) { return "Method" + std::to_string(info.param); });
 
-TEST(EntryName, NamesOf260BytesOrMoreAreCutTo259) {
-    for (const std::size_t length : {258u, 259u, 260u, 300u, 1000u}) {
+TEST(EntryName, NamesAreReadWholeAndTerminated) {
+    for (const std::size_t length : {258u, 259u, 260u, 300u, 1000u, 65535u}) {
         const std::string stored(length, 'n');
         TempDir dir;
         test_support::WriteZip(dir.Path(), "a.zip", {.entries = {{.name = stored, .data = "x"}}});
         const archive::ZipHandle zip =
             archive::OpenZipAtFirstEntry(dir.DevicePath("a.zip").c_str());
         ASSERT_TRUE(zip);
-        archive::EntryNameBuffer name;
-        name.fill('#');
-        archive::ReadCurrentEntryName(zip.get(), name);
-        EXPECT_EQ(std::string(name.data()), stored.substr(0, 259)) << length;
+        auto name = std::make_unique<archive::EntryNameBuffer>();
+        name->fill('#');
+        archive::ReadCurrentEntryName(zip.get(), *name);
+        EXPECT_EQ(std::string(name->data()), stored) << length;
     }
 }
 

@@ -1,0 +1,54 @@
+#pragma once
+
+// Name bytes and the wide names that stand for them, through a code page, without loss. A file
+// name made of name bytes must find those bytes again, so a byte that no character of the code
+// page takes becomes a code point of its own, the lone surrogate U+DC00 + byte, as undecodable
+// host bytes do (text_utf.h); a '\' byte inside such a sequence becomes U+DC5C, so that it is no
+// separator. Those code points turn back into their bytes. So every byte string reads as a name
+// that writes back to the same bytes, and two different byte strings never read as one name.
+//
+// 936 and 950 convert through ICU's Windows tables; every other code page is UTF-8. In 936 and
+// 950 a lead byte 0x81..0xFE takes the byte after it when that byte is 0x40..0x7E or
+// 0x80..0xFE, as ICU's tables do (NameCharLength); in UTF-8 no byte below 0x80 is ever part of
+// another character.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The length in bytes of the name character that starts at `bytes[0]` of `size` bytes (at least
+// 1), as the name conversions of `codePage` read it: 2 for a lead byte with its trail byte in 936
+// and 950, 1 otherwise. Cutting a name only where this steps never splits a character, so a
+// trail byte 0x5C is never a separator and a trail byte 'a' is never a letter.
+std::size_t NameCharLength(const unsigned char* bytes, std::size_t size, std::uint32_t codePage);
+
+class NameConverter {
+  public:
+    // Null when ICU cannot open the 936 or 950 tables.
+    static std::unique_ptr<NameConverter> Create();
+    ~NameConverter();
+    NameConverter(const NameConverter&) = delete;
+    NameConverter& operator=(const NameConverter&) = delete;
+
+    // The name that `bytes` read as.
+    std::u16string ToName(std::string_view bytes, std::uint32_t codePage);
+    // The bytes of `name`; false when a character has no bytes in the code page ('?' is written
+    // for it). Whether the bytes read back as `name` is for the caller to check.
+    bool FromName(std::u16string_view name, std::uint32_t codePage, std::string& bytes);
+
+  private:
+    struct Tables;
+    explicit NameConverter(std::unique_ptr<Tables> tables);
+    std::unique_ptr<Tables> m_tables;
+};
+
+// True for the code points that stand for single bytes in names and host names.
+constexpr bool IsByteEscape(char16_t unit) {
+    return (unit >= 0xDC80 && unit <= 0xDCFF) || unit == 0xDC5C;
+}
+
+}  // namespace platform

@@ -1,0 +1,122 @@
+// The lossless name conversions: every byte string reads as a name that writes back to the
+// same bytes, in each code page, and the escapes of bytes that no character takes.
+
+#include "platform/name_converter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace {
+
+class NameConverterTest : public testing::TestWithParam<std::uint32_t> {
+  protected:
+    std::unique_ptr<platform::NameConverter> m_names = platform::NameConverter::Create();
+};
+
+// Every one- and two-byte string and every three-byte string that starts with a lead byte:
+// the bytes that no character takes, lone lead bytes, unassigned pairs and 0x5C trail bytes.
+TEST_P(NameConverterTest, EveryShortByteStringRoundTrips) {
+    ASSERT_TRUE(m_names);
+    const std::uint32_t codePage = GetParam();
+    int failures = 0;
+    std::string bytes;
+    const auto check = [&](const std::string& original) {
+        const std::u16string name = m_names->ToName(original, codePage);
+        const bool complete = m_names->FromName(name, codePage, bytes);
+        if ((!complete || bytes != original) && ++failures <= 5) {
+            ADD_FAILURE() << "bytes of length " << original.size() << " starting "
+                          << static_cast<int>(static_cast<unsigned char>(original[0]));
+        }
+        // The separators of the name are exactly the '\' bytes that the base-name rules take
+        // for separators.
+        const auto* raw = reinterpret_cast<const unsigned char*>(original.data());
+        std::size_t separators = 0;
+        for (std::size_t i = 0; i < original.size();) {
+            const std::size_t n = platform::NameCharLength(raw + i, original.size() - i, codePage);
+            separators += n == 1 && raw[i] == '\\';
+            i += n;
+        }
+        if (static_cast<std::size_t>(std::count(name.begin(), name.end(), u'\\')) != separators &&
+            ++failures <= 5) {
+            ADD_FAILURE() << "separators differ for bytes starting " << static_cast<int>(raw[0]);
+        }
+    };
+    for (int a = 1; a < 256; ++a) {
+        check(std::string(1, static_cast<char>(a)));
+        for (int b = 1; b < 256; ++b) {
+            check({static_cast<char>(a), static_cast<char>(b)});
+            if (a >= 0x80) {
+                check({static_cast<char>(a), static_cast<char>(b), '\\'});
+            }
+        }
+    }
+    EXPECT_EQ(failures, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(CodePages, NameConverterTest, testing::Values(936u, 950u, 65001u),
+                         [](const auto& info) { return "CodePage" + std::to_string(info.param); });
+
+struct EscapeRow {
+    const char* name;
+    std::uint32_t codePage;
+    std::string bytes;
+    std::u16string wide;
+};
+
+void PrintTo(const EscapeRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class NameEscapeTest : public testing::TestWithParam<EscapeRow> {};
+
+TEST_P(NameEscapeTest, Reads) {
+    auto names = platform::NameConverter::Create();
+    ASSERT_TRUE(names);
+    EXPECT_EQ(names->ToName(GetParam().bytes, GetParam().codePage), GetParam().wide);
+}
+
+// Byte fixtures: 81 30 and 82 30 are lone GBK lead bytes before '0'; B3 5C is Big5 "許";
+// C3 A9 is UTF-8 "é".
+INSTANTIATE_TEST_SUITE_P(Rows, NameEscapeTest,
+                         testing::Values(EscapeRow{"LoneLeadByte", 936,
+                                                   "\x81"
+                                                   "0.txt",
+                                                   u"\xDC81"
+                                                   u"0.txt"},
+                                         EscapeRow{"OtherLoneLeadByte", 936,
+                                                   "\x82"
+                                                   "0.txt",
+                                                   u"\xDC82"
+                                                   u"0.txt"},
+                                         EscapeRow{"LeadByteAtTheEnd", 936, "a\xC4", u"a\xDCC4"},
+                                         EscapeRow{"Big5Trail5C", 950, "\xB3\x5C", u"\u8A31"},
+                                         EscapeRow{"Latin1InUtf8", 65001, "caf\xE9", u"caf\xDCE9"},
+                                         EscapeRow{"Utf8", 65001, "\xC3\xA9\\x", u"\u00E9\\x"},
+                                         EscapeRow{"SeparatorStays", 936, "a\\b", u"a\\b"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NameConverter, CharactersTheCodePageLacksAreNotWritten) {
+    auto names = platform::NameConverter::Create();
+    ASSERT_TRUE(names);
+    std::string bytes;
+    EXPECT_FALSE(names->FromName(u"\uD55C", 936, bytes));  // Hangul
+    EXPECT_EQ(bytes, "?");
+    EXPECT_TRUE(names->FromName(u"\uD55C", 65001, bytes));
+    EXPECT_EQ(bytes, "\xED\x95\x9C");
+    EXPECT_FALSE(names->FromName(u"\xD800", 65001, bytes));  // a lone surrogate, no escape
+}
+
+TEST(NameCharLength, StepsOverTrailBytes) {
+    const auto* pair = reinterpret_cast<const unsigned char*>("\xB3\x5C");
+    EXPECT_EQ(platform::NameCharLength(pair, 2, 950), 2u);
+    EXPECT_EQ(platform::NameCharLength(pair, 2, 936), 2u);
+    EXPECT_EQ(platform::NameCharLength(pair, 1, 936), 1u);
+    EXPECT_EQ(platform::NameCharLength(pair, 2, 65001), 1u);
+    const auto* lone = reinterpret_cast<const unsigned char*>("\x81\x30");
+    EXPECT_EQ(platform::NameCharLength(lone, 2, 936), 1u);
+}
+
+}  // namespace
