@@ -88,6 +88,14 @@ std::int32_t CCodePageConverter::SetCodePage(std::uint32_t codePage) {
     return 1;
 }
 
+platform::NameConverter* CCodePageConverter::NameConversions() {
+    if (!m_bNameConverterTried) {
+        m_bNameConverterTried = true;
+        m_pNameConverter = platform::NameConverter::Create();
+    }
+    return m_pNameConverter.get();
+}
+
 std::int32_t CCodePageConverter::ConvertToUnicode(const char* source, std::int32_t sourceLength,
                                                   char16_t* dest, std::int32_t destCapacity) {
     return ConvertThrough(m_pMultiLanguage.get(), &platform::MultiLanguage::ConvertStringToUnicode,

@@ -6,8 +6,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "platform/multi_language.h"
+#include "platform/name_converter.h"
 
 class CCodePageConverter {
   public:
@@ -35,9 +38,15 @@ class CCodePageConverter {
     std::int32_t ConvertFromUnicode(const char16_t* source, std::int32_t sourceLength, char* dest,
                                     std::int32_t destCapacity);
 
+    // The lossless name conversions (platform/name_converter.h), opened at the first use; null
+    // when ICU cannot provide them.
+    platform::NameConverter* NameConversions();
+
   private:
     std::uint32_t m_nCodePage;
     std::unique_ptr<platform::MultiLanguage> m_pMultiLanguage;
+    std::unique_ptr<platform::NameConverter> m_pNameConverter;
+    bool m_bNameConverterTried = false;
 };
 
 // The single instance. It is built before any static object of a unit that includes this
@@ -53,6 +62,13 @@ std::int32_t BytesToWide(char16_t* dest, const char* source, std::int32_t destCa
 // `destCapacity` bytes. Returns the bytes written, terminator included.
 std::int32_t WideToBytes(char* dest, const char16_t* source, std::int32_t destCapacity,
                          std::int32_t codePage);
+
+// Name bytes and the names they stand for, through g_converter's lossless name conversions: the
+// name that `bytes` read as in `codePage`; and the bytes of `name` into `bytes`, false when the
+// code page has no bytes for one of its characters ('?' stands for it). Without the conversions
+// every name is empty and no name has bytes.
+std::u16string NameBytesToWide(std::string_view bytes, std::uint32_t codePage);
+bool WideToNameBytes(std::u16string_view name, std::uint32_t codePage, std::string& bytes);
 
 namespace encoding_detail {
 

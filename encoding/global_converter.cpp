@@ -69,3 +69,17 @@ std::int32_t WideToBytes(char* dest, const char16_t* source, std::int32_t destCa
     g_converter.SetCodePage(static_cast<std::uint32_t>(codePage));
     return g_converter.ConvertFromUnicode(source, 0, dest, destCapacity);
 }
+
+std::u16string NameBytesToWide(std::string_view bytes, std::uint32_t codePage) {
+    platform::NameConverter* names = ConverterAvailable() ? g_converter.NameConversions() : nullptr;
+    return names != nullptr ? names->ToName(bytes, codePage) : std::u16string();
+}
+
+bool WideToNameBytes(std::u16string_view name, std::uint32_t codePage, std::string& bytes) {
+    platform::NameConverter* names = ConverterAvailable() ? g_converter.NameConversions() : nullptr;
+    if (names == nullptr) {
+        bytes.clear();
+        return false;
+    }
+    return names->FromName(name, codePage, bytes);
+}

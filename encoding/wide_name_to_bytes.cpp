@@ -1,28 +1,59 @@
 #include "encoding/wide_name_to_bytes.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string_view>
+
+#include "platform/settings.h"
+
 namespace {
 
-// The bytes a faithful two-byte encoding of `name` must write, terminator included.
-std::int64_t ExpectedByteCount(const char16_t* name) {
-    std::int64_t count = 1;
-    if (name == nullptr) {
-        return count;
+// Copies `bytes` and a terminator when they fit.
+bool CopyWhole(char* dest, std::int32_t destCapacity, std::string_view bytes) {
+    if (bytes.size() >= static_cast<std::size_t>(destCapacity)) {
+        return false;
     }
-    for (const char16_t* c = name; *c != u'\0'; ++c) {
-        count += *c <= 0xFF ? 1 : 2;
+    std::memcpy(dest, bytes.data(), bytes.size());
+    dest[bytes.size()] = '\0';
+    return true;
+}
+
+// Copies the whole UTF-8 characters of `bytes` that fit before a terminator.
+void CopyCut(char* dest, std::int32_t destCapacity, std::string_view bytes) {
+    std::size_t n = std::min(bytes.size(), static_cast<std::size_t>(destCapacity) - 1);
+    if (n < bytes.size()) {
+        // Back off continuation bytes, so the cut falls between characters.
+        while (n > 0 && (static_cast<unsigned char>(bytes[n]) & 0xC0) == 0x80) {
+            --n;
+        }
     }
-    return count;
+    std::memcpy(dest, bytes.data(), n);
+    dest[n] = '\0';
 }
 
 }  // namespace
 
 void WideNameToBytes(char* dest, const char16_t* name, std::int32_t destCapacity) {
-    const std::int64_t expected = ExpectedByteCount(name);
-    for (const std::int32_t codePage : {936, 950}) {
-        if (WideToBytes(dest, name, destCapacity, codePage) == expected) {
+    if (dest == nullptr || destCapacity <= 0) {
+        return;
+    }
+    const std::u16string_view text = name != nullptr ? std::u16string_view(name) : u"";
+    const std::uint32_t ansi = platform::AnsiCodePage();
+    std::array<std::uint32_t, 3> order{ansi, 936, 950};
+    if (ansi == 950) {
+        order = {950, 936, 0};
+    } else if (ansi == 936) {
+        order = {936, 950, 0};
+    }
+    std::string bytes;
+    for (const std::uint32_t codePage : order) {
+        if (codePage != 0 && WideToNameBytes(text, codePage, bytes) &&
+            NameBytesToWide(bytes, codePage) == text && CopyWhole(dest, destCapacity, bytes)) {
             return;
         }
     }
-    // Neither Chinese code page represents the name: keep code page 1's bytes as they come.
-    WideToBytes(dest, name, destCapacity, 1);
+    // No code page writes the name faithfully: code page 1's bytes stand as they come.
+    WideToNameBytes(text, 1, bytes);
+    CopyCut(dest, destCapacity, bytes);
 }

@@ -8,8 +8,10 @@
 // initialisation or destruction find the converter alive.
 #include "encoding/code_page_converter.h"
 
-// Writes `name` into `dest` (`destCapacity` bytes) as code page 936 bytes when that conversion
-// writes exactly one byte per character up to 0xFF and two per character above it, else as
-// code page 950 bytes under the same test, else as whatever code page 1 writes. The test is on
-// the byte count alone; each attempt rewrites `dest` from its first byte.
+// Writes `name` into `dest` (`destCapacity` bytes, terminated within it) as the bytes of the
+// first faithful conversion among the ANSI code page, then the others of 936 and 950 in that
+// order: a conversion that writes no substitute and whose bytes read back as `name`. Code
+// points that stand for single bytes (U+DC80..U+DCFF, U+DC5C) become those bytes. When none is
+// faithful, or a faithful one does not fit, the name is written in code page 1 (UTF-8), cut
+// at a whole character when it does not fit.
 void WideNameToBytes(char* dest, const char16_t* name, std::int32_t destCapacity);

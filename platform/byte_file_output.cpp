@@ -12,6 +12,7 @@
 #include "platform/ascii_fold.h"
 #include "platform/directory_handle.h"
 #include "platform/host_entry.h"
+#include "platform/name_converter.h"
 #include "platform/path_components.h"
 #include "platform/settings.h"
 #include "platform/text_utf.h"
@@ -138,29 +139,12 @@ ByteFileOutput::ByteFileOutput() : m_codePage(AnsiCodePage()) {}
 ByteFileOutput::~ByteFileOutput() = default;
 
 std::u16string ByteFileOutput::DecodeName(std::string_view bytes) {
-    if (!m_serviceTried) {
-        m_service = CreateMultiLanguage();
-        m_serviceTried = true;
+    if (!m_convertersTried) {
+        m_names = NameConverter::Create();
+        m_convertersTried = true;
     }
-    if (m_service && !bytes.empty() && bytes.size() < UINT32_MAX / 2) {
-        // No code page makes more than one wide character of one byte, except surrogate pairs
-        // of four-byte sequences; twice the byte count is always room enough.
-        std::vector<char16_t> wide(bytes.size() * 2 + 2);
-        std::uint32_t mode = 0;
-        auto sourceSize = static_cast<std::uint32_t>(bytes.size());
-        auto destSize = static_cast<std::uint32_t>(wide.size());
-        const long status = m_service->ConvertStringToUnicode(&mode, m_codePage, bytes.data(),
-                                                              &sourceSize, wide.data(), &destSize);
-        if (status >= 0 && destSize > 0 && destSize <= wide.size()) {
-            std::u16string name(wide.data(), destSize);
-            const auto nul = name.find(u'\0');
-            if (nul != std::u16string::npos) {
-                name.resize(nul);
-            }
-            if (!name.empty()) {
-                return name;
-            }
-        }
+    if (m_names) {
+        return m_names->ToName(bytes, m_codePage);
     }
     // Taken as host bytes, with '\\' kept as the separator it is in a device path.
     std::u16string name;

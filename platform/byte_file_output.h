@@ -2,9 +2,9 @@
 
 // The byte-path file output of the handheld's C library: fopen(path, "wb"), fwrite, fclose.
 // The path bytes become a file name through the ANSI code page (AnsiCodePage()) with the
-// multi-language service, then the device path becomes a host path. When the service is
-// missing or refuses the bytes, they are taken as host bytes unchanged (text_utf.h), so a file
-// is still created under a name that lists back to the same bytes.
+// lossless name conversions (name_converter.h), then the device path becomes a host path: a
+// byte that no character takes stays that byte on the host, so the file lists back to the same
+// bytes. Without ICU the bytes are taken as host bytes unchanged (text_utf.h).
 //
 // Names are case-insensitive as on the handheld: creating a file whose name exists in another
 // letter case truncates that file and keeps its name. One ByteFileOutput serves one operation
@@ -23,7 +23,7 @@
 #include <unordered_map>
 
 #include "platform/device_path.h"
-#include "platform/multi_language.h"
+#include "platform/name_converter.h"
 #include "platform/unique_fd.h"
 
 namespace platform {
@@ -92,8 +92,8 @@ class ByteFileOutput {
     DirectoryIndex* IndexFor(const std::string& hostDirectory);
 
     std::uint32_t m_codePage;
-    std::unique_ptr<MultiLanguage> m_service;
-    bool m_serviceTried = false;
+    std::unique_ptr<NameConverter> m_names;
+    bool m_convertersTried = false;
     std::optional<DeviceNamespace> m_namespace;
     std::unordered_map<std::string, std::unique_ptr<DirectoryIndex>> m_indexes;
 };

@@ -8,6 +8,7 @@
 #include "view/dunmere_unzip_view.h"
 #include "view/resource_ids.h"
 #include "workspace/listing_totals.h"
+#include "workspace/name_code_page.h"
 
 namespace {
 
@@ -26,6 +27,9 @@ void CDunmereUnzipView::OpenArchive() {
     g_nFileCount = 0;
     g_nTotalPacked = 0;
     g_nTotalUnpacked = 0;
+    // The code page of the archive's names is settled first, so that the workspace path, the
+    // placeholders and every name of this open go through the same one.
+    workspace::FollowArchiveNameCodePage(m_szZipPath.data());
     // Placeholders land in the workspace, whatever an extraction pointed the output at.
     InitTempDir();
     ClearDirectory(m_szTempDir.data());

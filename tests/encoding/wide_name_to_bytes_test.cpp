@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/bounded_string.h"
+#include "platform/settings.h"
 #include "tests/encoding/text_dump.h"
 
 namespace {
@@ -56,12 +57,20 @@ const NameCase kNameCases[] = {
     {"GbkHanziWithExtension", u"\u4E2D\u6587.txt", "\xD6\xD0\xCE\xC4.txt"},
     {"Big5OnlyCharacterGoesTo950", u"\u4E2D\u2027\u6587", "\xA4\xA4\xA1\x45\xA4\xE5"},
     {"InNeitherGoesToCp1", u"a\u0E01", "a\xE0\xB8\x81"},
-    // The degree sign is written faithfully by both code pages, but as two bytes, so both
-    // fail the count and code page 1 writes it.
-    {"LatinWrittenAsTwoBytesFailsBoth", u"\u00B0C", "\xC2\xB0\x43"},
-    // GBK writes e-acute as two bytes and fails the count; Big5 has no e-acute and writes one
-    // '?', which is the expected count, so the count-only test accepts it.
-    {"LatinWrittenAsTwoBytesFails936", u"caf\u00E9", "caf?"},
+    // A conversion is accepted when it is faithful, whatever its byte count: GBK writes the
+    // degree sign and e-acute as two bytes each.
+    {"LatinInGbkIsFaithful", u"\u00B0C", "\xA1\xE3\x43"},
+    {"AccentedLatinInGbk", u"caf\u00E9", "caf\xA8\xA6"},
+    // GBK writes '?' for Thai and two bytes for the degree sign: the count of a faithful
+    // conversion by chance, but a substitute is never accepted.
+    {"SubstituteIsNeverAccepted", u"\u0E01\u00B0", "\xE0\xB8\x81\xC2\xB0"},
+    // Code points that stand for single bytes go back to those bytes.
+    {"ByteEscapesBecomeTheirBytes",
+     u"\xDC81"
+     u"0.txt",
+     "\x81"
+     "0.txt"},
+    {"EscapedBackslashIsNoSeparator", u"\xDC95\xDC5C", "\x95\x5c"},
     {"EmptyName", u"", ""},
     {"LongestName", Repeat(u'\u4E2D', 259), RepeatBytes("\xD6\xD0", 259)},
     {"WorkspacePath", u"\\Program Files\\Dunmere\\Temp", "\\Program Files\\Dunmere\\Temp"},
@@ -71,6 +80,42 @@ INSTANTIATE_TEST_SUITE_P(Rows, WideNameToBytesTest, testing::ValuesIn(kNameCases
                          [](const testing::TestParamInfo<NameCase>& info) {
                              return std::string(info.param.name);
                          });
+
+struct AnsiRow {
+    const char* name;
+    std::uint32_t ansiCodePage;
+    std::u16string wide;
+    std::string expected;
+};
+
+void PrintTo(const AnsiRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+// The ANSI code page is the open archive's name code page; it is tried first.
+class WideNameToBytesAnsiTest : public testing::TestWithParam<AnsiRow> {
+  protected:
+    ~WideNameToBytesAnsiTest() override { platform::FollowNameCodePage(936); }
+};
+
+TEST_P(WideNameToBytesAnsiTest, TriesTheAnsiCodePageFirst) {
+    platform::FollowNameCodePage(GetParam().ansiCodePage);
+    platform::NameBytes dest{};
+    WideNameToBytes(dest.data(), GetParam().wide.c_str(), static_cast<std::int32_t>(dest.size()));
+    EXPECT_EQ(HexBytes(std::string(platform::BoundedView(dest))), HexBytes(GetParam().expected));
+}
+
+// U+7B80 (simplified "jian") is BC F2 in GBK and absent from Big5.
+INSTANTIATE_TEST_SUITE_P(
+    Rows, WideNameToBytesAnsiTest,
+    testing::Values(AnsiRow{"Big5First", 950, u"\u4E2D\u6587", "\xA4\xA4\xA4\xE5"},
+                    AnsiRow{"GbkWhenBig5LacksIt", 950, u"\u7B80", "\xBC\xF2"},
+                    AnsiRow{"GbkFirst", 936, u"\u4E2D\u6587", "\xD6\xD0\xCE\xC4"},
+                    AnsiRow{"Utf8", 65001, u"\u4E2D\u00E9", "\xE4\xB8\xAD\xC3\xA9"},
+                    AnsiRow{"Utf8Escapes", 65001, u"a\xDCFF", "a\xFF"},
+                    // Big5 "許" is B3 5C: its trail byte is no separator when read back.
+                    AnsiRow{"Big5Trail5C", 950, u"\u8A31.txt", "\xB3\x5C.txt"}),
+    [](const testing::TestParamInfo<AnsiRow>& info) { return std::string(info.param.name); });
 
 TEST(WideNameToBytes, NeverWritesPastTheCapacity) {
     // Five bytes hold two of the three characters and a terminator in GBK and Big5, and one
