@@ -1,14 +1,8 @@
 #include "archive/archive_passwords.h"
 
-#include <string.h>
+#include "platform/wipe_secret.h"
 
 namespace archive {
-
-void WipeSecret(std::string& secret) {
-    // The compiler may not drop this store as dead, unlike a plain fill before a free.
-    explicit_bzero(secret.data(), secret.size());
-    secret.clear();
-}
 
 ArchivePasswords::~ArchivePasswords() {
     Forget();
@@ -28,7 +22,7 @@ void ArchivePasswords::Remember(const std::string& password) {
 
 void ArchivePasswords::Forget() {
     if (m_known) {
-        WipeSecret(*m_known);
+        platform::WipeSecret(*m_known);
         m_known.reset();
     }
 }

@@ -36,7 +36,4 @@ class ArchivePasswords {
     std::optional<std::string> m_known;
 };
 
-// Overwrites the bytes of `secret` and empties it.
-void WipeSecret(std::string& secret);
-
 }  // namespace archive

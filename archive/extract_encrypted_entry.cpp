@@ -9,6 +9,7 @@
 #include "archive/encrypted_entry_reader.h"
 #include "archive/entry_base_name.h"
 #include "archive/zip_handle.h"
+#include "platform/wipe_secret.h"
 
 namespace archive {
 namespace {
@@ -73,10 +74,10 @@ int ExtractEncryptedEntry(unzFile zip, const unz_file_info64& info, const Output
         const Attempt attempt = TryPassword(zip, *password, path, output);
         if (attempt == Attempt::Extracted) {
             passwords->Remember(*password);
-            WipeSecret(*password);
+            platform::WipeSecret(*password);
             return 0;
         }
-        WipeSecret(*password);
+        platform::WipeSecret(*password);
         password.reset();
         if (attempt == Attempt::Failed) {
             return 1;

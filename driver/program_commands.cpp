@@ -9,6 +9,7 @@
 
 #include "driver/program_extract_to_answer.h"
 #include "driver/program_lines.h"
+#include "driver/program_password_answer.h"
 #include "driver/program_tap_hold.h"
 #include "driver/script_arguments.h"
 #include "framework/command_bar.h"
@@ -37,7 +38,7 @@ CommandResult Start(ProgramState& state, const ScriptLine& line) {
 
 CommandResult Answer(ProgramState& state, Transcript& transcript, const ScriptLine& line) {
     std::string error;
-    const auto words = LineWords(line, 2, "open|extract-to|menu ANSWER", error);
+    const auto words = LineWords(line, 2, "open|extract-to|menu|password ANSWER", error);
     if (!words) {
         return CommandResult::BadLine(error);
     }
@@ -57,8 +58,10 @@ CommandResult Answer(ProgramState& state, Transcript& transcript, const ScriptLi
             return CommandResult::BadLine(error);
         }
         host.QueueDialogAnswer(std::move(*dialogAnswer));
+    } else if (kind == "password") {
+        host.QueueDialogAnswer(ParsePasswordAnswer(answer));
     } else {
-        return CommandResult::BadLine("expected: answer open|extract-to|menu ANSWER");
+        return CommandResult::BadLine("expected: answer open|extract-to|menu|password ANSWER");
     }
     return CommandResult::Ok();
 }

@@ -15,7 +15,7 @@ constexpr std::string_view kSeparator = " / ";
 std::optional<framework::testing::ScriptedModalHost::DialogAnswer> ParseExtractToAnswer(
     std::string_view argument, Transcript& transcript, std::string& error) {
     if (argument == "cancel") {
-        return framework::testing::ScriptedModalHost::DialogAnswer{{}, false};
+        return framework::testing::ScriptedModalHost::DialogAnswer{{}, false, ids::IDD_EXTRACT_TO};
     }
     // Location names hold no slash (card names cannot), so the first separator splits.
     const std::size_t split = argument.find(kSeparator);
@@ -38,7 +38,8 @@ std::optional<framework::testing::ScriptedModalHost::DialogAnswer> ParseExtractT
             dialog.EndDialog(framework::IDCANCEL);
         }
     };
-    return framework::testing::ScriptedModalHost::DialogAnswer{std::move(act), true};
+    return framework::testing::ScriptedModalHost::DialogAnswer{std::move(act), true,
+                                                               ids::IDD_EXTRACT_TO};
 }
 
 }  // namespace driver

@@ -2,7 +2,7 @@
 
 // The answer of "answer extract-to LOCATION / FOLDER" and "answer extract-to cancel": pick the
 // Location item (its change handler runs), then the Folder item (an empty FOLDER keeps the first
-// one), then OK.
+// one), then OK. The answer is kept for the next Extract-to dialog, whatever dialogs come first.
 
 #include <optional>
 #include <string>

@@ -193,9 +193,14 @@ bool CDialog::CreateControls() {
                 widget = label;
                 break;
             }
-            case ControlKind::Edit:
-                widget = new QLineEdit(text, window);
+            case ControlKind::Edit: {
+                auto* edit = new QLineEdit(text, window);
+                if ((control.style & ES_PASSWORD) != 0) {
+                    edit->setEchoMode(QLineEdit::Password);
+                }
+                widget = edit;
                 break;
+            }
             case ControlKind::MultiLineReadOnlyEdit: {
                 auto* box = new TextView(window);
                 box->SetText(SharedText(control.text));
@@ -425,7 +430,10 @@ std::vector<DialogField> CDialog::DescribeFields() const {
         DialogField field;
         field.id = control.id;
         field.kind = control.kind;
-        field.text = m_controls[i]->GetWindowText();
+        // What a masked edit holds is nobody's to report.
+        if ((control.style & ES_PASSWORD) == 0) {
+            field.text = m_controls[i]->GetWindowText();
+        }
         if (const auto* combo = dynamic_cast<const CComboBox*>(m_controls[i].get())) {
             for (int k = 0; k < combo->GetCount(); ++k) {
                 field.items.push_back(combo->GetLBText(k));

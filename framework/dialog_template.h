@@ -22,6 +22,7 @@ inline constexpr std::uint32_t SS_ICON = 0x3;
 inline constexpr std::uint32_t SS_LEFTNOWORDWRAP = 0xC;
 inline constexpr std::uint32_t SS_NOPREFIX = 0x80;
 inline constexpr std::uint32_t ES_MULTILINE = 0x4;
+inline constexpr std::uint32_t ES_PASSWORD = 0x20;  // the edit shows a mask, not the text
 inline constexpr std::uint32_t ES_AUTOVSCROLL = 0x40;
 inline constexpr std::uint32_t ES_READONLY = 0x800;
 inline constexpr std::uint32_t CBS_DROPDOWNLIST = 0x3;

@@ -44,7 +44,7 @@ bool CDunmereUnzipApp::InitInstance() {
     AddDocTemplate(std::make_unique<framework::CSingleDocTemplate>(
         ids::IDR_MAINFRAME, framework::RuntimeClass<CDunmereUnzipDoc>(),
         framework::RuntimeClass<CMainFrame>(), [this]() -> std::unique_ptr<framework::CView> {
-            return std::make_unique<CDunmereUnzipView>(&m_viewDialogs);
+            return std::make_unique<CDunmereUnzipView>(&m_viewDialogs, &m_passwords);
         }));
 
     framework::CCommandLineInfo cmdInfo;

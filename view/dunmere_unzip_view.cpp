@@ -12,7 +12,10 @@ constexpr int kNameColumnWidth = 120;
 
 }  // namespace
 
-CDunmereUnzipView::CDunmereUnzipView(view::ViewDialogs* dialogs) : m_dialogs(dialogs) {
+CDunmereUnzipView::CDunmereUnzipView(view::ViewDialogs* dialogs,
+                                     archive::PasswordProvider* passwords)
+    : m_dialogs(dialogs) {
+    m_archive.SetPasswordProvider(passwords);
     // The workspace path is known from the start, so the archive operations write into it
     // even before the first open; nothing is opened or listed yet.
     InitTempDir();

@@ -20,8 +20,11 @@
 class CDunmereUnzipView : public framework::CListView, private workspace::ListingSink {
   public:
     // `dialogs` runs the dialogs of the commands and must outlive the view. Without it (null)
-    // the commands that need a dialog do nothing.
-    explicit CDunmereUnzipView(view::ViewDialogs* dialogs = nullptr);
+    // the commands that need a dialog do nothing. `passwords`, which must outlive the view too,
+    // is where the archive asks for the password of an encrypted entry; without it such an
+    // entry is refused.
+    explicit CDunmereUnzipView(view::ViewDialogs* dialogs = nullptr,
+                               archive::PasswordProvider* passwords = nullptr);
     ~CDunmereUnzipView() override;
 
     // Opens the archive named by m_szZipPath.

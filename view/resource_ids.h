@@ -38,6 +38,7 @@ inline constexpr std::uint32_t IDD_EXTRACT_TO = 134;
 inline constexpr std::uint32_t IDD_PROPERTY = 136;
 inline constexpr std::uint32_t IDD_COMMENT = 137;
 inline constexpr std::uint32_t IDD_VIEW_FILE = 140;
+inline constexpr std::uint32_t IDD_PASSWORD = 143;
 
 // Controls of the dialog templates.
 inline constexpr int IDC_FOLDER = 1000;
@@ -50,6 +51,8 @@ inline constexpr int IDC_PROPERTY_UNPACKED = 1007;
 inline constexpr int IDC_PROPERTY_RATIO = 1009;
 inline constexpr int IDC_COMMENT_TEXT = 1010;
 inline constexpr int IDC_VIEW_TEXT = 1013;
+inline constexpr int IDC_PASSWORD_PROMPT = 1014;
+inline constexpr int IDC_PASSWORD_TEXT = 1015;
 
 // Strings.
 inline constexpr std::uint32_t IDS_APP_TITLE = framework::AFX_IDS_APP_TITLE;

@@ -83,6 +83,8 @@ void CDunmereUnzipView::OnFileOpen() {
 void CDunmereUnzipView::OnFileClose() {
     ClearDirectory(m_szTempDir.data());
     m_bOpened = 0;
+    // The archive's password is kept only while it is open.
+    m_archive.ForgetPassword();
     // The workspace is empty now, so the list empties and the file count drops to 0; the
     // archive path and the size totals stay until the next open.
     RefreshList();

@@ -1,5 +1,7 @@
 #include "framework/testing/scripted_modal_host.h"
 
+#include <algorithm>
+
 #include "framework/command_ids.h"
 #include "framework/menu.h"
 
@@ -93,9 +95,13 @@ int ScriptedModalHost::RunDialog(CDialog& dialog) {
     // The answer belongs to this dialog from the start, so that a dialog opened by a handler of
     // this one takes the next answer, not this one.
     DialogAnswer answer;
-    if (!m_dialogAnswers.empty()) {
-        answer = std::move(m_dialogAnswers.front());
-        m_dialogAnswers.pop_front();
+    const auto queued =
+        std::find_if(m_dialogAnswers.begin(), m_dialogAnswers.end(), [&](const DialogAnswer& a) {
+            return a.dialogId == 0 || a.dialogId == dialog.GetTemplateId();
+        });
+    if (queued != m_dialogAnswers.end()) {
+        answer = std::move(*queued);
+        m_dialogAnswers.erase(queued);
     }
     dialog.RunInitialisation();
     ModalEvent event = NewEvent(ModalEvent::Kind::Dialog);

@@ -36,10 +36,12 @@ struct ModalEvent {
 class ScriptedModalHost final : public ModalHost {
   public:
     // A dialog's answer: `act` plays the person's part on the dialog after its initialisation
-    // (for instance a combo pick); then OK or Cancel is pressed.
+    // (for instance a combo pick); then OK or Cancel is pressed. An answer with a `dialogId` is
+    // kept for the next dialog of that template and passed over by the others.
     struct DialogAnswer {
         std::function<void(CDialog&)> act;
         bool ok = true;
+        std::uint32_t dialogId = 0;
     };
 
     class Observer {

@@ -19,7 +19,7 @@ framework::ResourceModule BuildResources() {
     module.dialogs = {
         {ids::IDD_ABOUTBOX, r::AboutDialog()},     {ids::IDD_EXTRACT_TO, r::ExtractToDialog()},
         {ids::IDD_PROPERTY, r::PropertyDialog()},  {ids::IDD_COMMENT, r::CommentDialog()},
-        {ids::IDD_VIEW_FILE, r::ViewFileDialog()},
+        {ids::IDD_VIEW_FILE, r::ViewFileDialog()}, {ids::IDD_PASSWORD, r::PasswordDialog()},
     };
     module.bitmaps = {
         {ids::IDB_COMMAND_BAR, r::CommandBarStrip()},

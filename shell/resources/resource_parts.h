@@ -25,6 +25,7 @@ framework::DialogTemplate ExtractToDialog();  // 134
 framework::DialogTemplate PropertyDialog();   // 136
 framework::DialogTemplate CommentDialog();    // 137
 framework::DialogTemplate ViewFileDialog();   // 140
+framework::DialogTemplate PasswordDialog();   // 143
 
 // Bitmap 128, the command bar's strip; 139, the row image; icon 128, the program's icon.
 framework::BitmapResource CommandBarStrip();

@@ -105,6 +105,26 @@ string(APPEND transcript "[exit ${status}]\n")
 file(WRITE "${WORK}/transcript.txt" "${transcript}")
 file(WRITE "${WORK}/expected.txt" "${expected}")
 
+# A script may name secrets with NAME.secrets beside it (hex lines; '#' lines are comments):
+# typed into the program, they must be in no file that the run leaves in WORK (the registry
+# hives, the workspace, the extracted files, the transcript), the script itself aside.
+if(EXISTS "${script_dir}/${script_base}.secrets")
+    file(STRINGS "${script_dir}/${script_base}.secrets" secrets REGEX "^[0-9a-f]+$")
+    file(GLOB_RECURSE left_files LIST_DIRECTORIES false "${WORK}/*")
+    foreach(left IN LISTS left_files)
+        if(left STREQUAL run_script)
+            continue()
+        endif()
+        file(READ "${left}" content HEX)
+        foreach(secret IN LISTS secrets)
+            string(FIND "${content}" "${secret}" found_at)
+            if(NOT found_at EQUAL -1)
+                message(FATAL_ERROR "${script_name}: ${left} holds the secret ${secret}")
+            endif()
+        endforeach()
+    endforeach()
+endif()
+
 if(NOT transcript STREQUAL expected)
     execute_process(COMMAND diff -u "${WORK}/expected.txt" "${WORK}/transcript.txt"
                     OUTPUT_VARIABLE difference)

@@ -67,6 +67,33 @@ ZipArchive Partial() {
     return archive;
 }
 
+// Plain and encrypted entries side by side. The password "芝麻开门" is written as its GBK bytes,
+// the bytes a desktop archiver on a Simplified Chinese system writes; an AES-marked entry comes
+// last.
+ZipArchive Encrypted() {
+    const std::string password = "\xD6\xA5\xC2\xE9\xBF\xAA\xC3\xC5";
+    test_support::ZipEntry secret =
+        Stored("docs/secret.txt", "the secret text\n", DosDate(2003, 5, 6), DosTime(7, 8, 10));
+    secret.method = 8;
+    secret.password = password;
+    test_support::ZipEntry notes =
+        Stored("notes.txt", kGbkSample, DosDate(2003, 5, 6), DosTime(7, 8, 12));
+    notes.password = password;
+    test_support::ZipEntry aes =
+        Stored("aes.txt", "not for us\n", DosDate(2003, 5, 6), DosTime(7, 8, 14));
+    aes.method = 99;
+    aes.extraFlags = 0x1;
+    aes.extraField = test_support::AesExtraField(0);
+    ZipArchive archive;
+    archive.entries = {
+        Stored("plain.txt", "plain text\n", DosDate(2003, 5, 6), DosTime(7, 8, 8)),
+        secret,
+        notes,
+        aes,
+    };
+    return archive;
+}
+
 }  // namespace
 
 void WriteViewerFixtures(const std::filesystem::path& dir) {
@@ -74,6 +101,7 @@ void WriteViewerFixtures(const std::filesystem::path& dir) {
     SetFixedTime(test_support::WriteZip(dir, "texts.zip", Texts()));
     SetFixedTime(test_support::WriteZip(dir, "big5_comment.zip", Big5Comment()));
     test_support::WriteZip(dir, "partial.zip", Partial());
+    test_support::WriteZip(dir, "encrypted.zip", Encrypted());
 
     // A device to extract into: main memory with two folders (and a file, which is not
     // offered), the card "Storage Card" with one folder, the card "SD" without "My Documents".

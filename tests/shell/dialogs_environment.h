@@ -66,6 +66,9 @@ class DialogEnvironment {
     DialogRun Run(framework::CDialog& dialog, std::function<void(framework::CDialog&)> act = {},
                   bool ok = true);
 
+    // The host that answers every dialog, for code that runs its dialogs itself.
+    framework::testing::ScriptedModalHost& Host() { return m_host; }
+
     const std::vector<test_support::RecordedMessage>& Messages() const {
         return m_messages.Messages();
     }

@@ -7,6 +7,7 @@ add_executable(tests_shell_dialogs
     dialogs_extract_to_test.cpp
     dialogs_layout_test.cpp
     dialogs_main.cpp
+    dialogs_password_test.cpp
     dialogs_property_test.cpp
     dialogs_view_file_test.cpp
 )

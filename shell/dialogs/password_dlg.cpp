@@ -1,0 +1,39 @@
+#include "shell/dialogs/password_dlg.h"
+
+#include "framework/data_exchange.h"
+#include "platform/wipe_secret.h"
+#include "view/resource_ids.h"
+
+CPasswordDlg::CPasswordDlg(std::u16string_view fileName, bool afterWrong, framework::CWnd* parent)
+    : CDialog(ids::IDD_PASSWORD, parent) {
+    const std::u16string name(fileName);
+    m_strPrompt = afterWrong ? u"Wrong password for " + name + u". Enter it again:"
+                             : name + u" is encrypted. Enter its password:";
+}
+
+CPasswordDlg::~CPasswordDlg() {
+    platform::WipeSecret(m_strPassword);
+    // The edit box goes with the window, when DoModal returns; nothing is left in it then.
+}
+
+void CPasswordDlg::DoDataExchange(framework::CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    framework::DDX_Text(pDX, ids::IDC_PASSWORD_TEXT, m_strPassword);
+}
+
+bool CPasswordDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    SetDlgItemText(ids::IDC_PASSWORD_PROMPT, m_strPrompt);
+    // The focus belongs in the edit box, so that typing starts at once.
+    if (framework::CWnd* edit = GetDlgItem(ids::IDC_PASSWORD_TEXT)) {
+        edit->SetFocus();
+        return false;
+    }
+    return true;
+}
+
+std::u16string CPasswordDlg::TakePassword() {
+    std::u16string taken = m_strPassword;
+    platform::WipeSecret(m_strPassword);
+    return taken;
+}

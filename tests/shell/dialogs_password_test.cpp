@@ -1,0 +1,122 @@
+// The Password dialog and the program's password provider: the line naming the file, the masked
+// edit box, and the bytes of what was typed in the name code page.
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+
+#include <optional>
+#include <string>
+
+#include "framework/command_ids.h"
+#include "shell/dialogs/password_dlg.h"
+#include "shell/password_dialog_provider.h"
+#include "tests/shell/dialogs_environment.h"
+#include "view/resource_ids.h"
+
+namespace {
+
+using dialogs_test::DialogEnvironment;
+using dialogs_test::ScopedSetting;
+
+TEST(PasswordDialog, NamesTheFileAndMasksTheEditBox) {
+    DialogEnvironment env;
+    CPasswordDlg dialog(u"说明.txt", false);
+    bool masked = false;
+    const dialogs_test::DialogRun run = env.Run(dialog, [&](framework::CDialog& shown) {
+        const auto* edit =
+            qobject_cast<QLineEdit*>(shown.GetDlgItem(ids::IDC_PASSWORD_TEXT)->GetSafeHwnd());
+        masked = edit != nullptr && edit->echoMode() == QLineEdit::Password;
+        shown.SetDlgItemText(ids::IDC_PASSWORD_TEXT, u"typed");
+    });
+
+    EXPECT_EQ(run.title, u"Password");
+    EXPECT_EQ(run.Text(ids::IDC_PASSWORD_PROMPT), u"说明.txt is encrypted. Enter its password:");
+    EXPECT_TRUE(masked);
+    EXPECT_EQ(run.result, framework::IDOK);
+    EXPECT_EQ(dialog.TakePassword(), u"typed");
+    EXPECT_EQ(dialog.TakePassword(), u"") << "handed over once";
+}
+
+TEST(PasswordDialog, AfterAWrongAnswerSaysSo) {
+    DialogEnvironment env;
+    CPasswordDlg dialog(u"a.txt", true);
+    const dialogs_test::DialogRun run = env.Run(dialog, {}, false);
+    EXPECT_EQ(run.Text(ids::IDC_PASSWORD_PROMPT), u"Wrong password for a.txt. Enter it again:");
+    EXPECT_EQ(run.result, framework::IDCANCEL);
+}
+
+// A masked edit box reports no text to anyone who describes the dialog, even once typed into.
+TEST(PasswordDialog, DescribesNoTextOfTheEditBox) {
+    DialogEnvironment env;
+    CPasswordDlg dialog(u"a.txt", false);
+    std::vector<framework::DialogField> fields;
+    env.Run(dialog, [&](framework::CDialog& shown) {
+        shown.SetDlgItemText(ids::IDC_PASSWORD_TEXT, u"typed");
+        fields = shown.DescribeFields();
+    });
+    for (const framework::DialogField& field : fields) {
+        EXPECT_NE(field.text, u"typed") << "control " << field.id;
+    }
+    EXPECT_FALSE(fields.empty());
+}
+
+struct ProviderCase {
+    const char* name;
+    const char* codePage;                 // DUNMERE_ACP
+    std::string entryName;                // name bytes in that code page
+    std::u16string prompt;                // the line naming the file
+    std::optional<std::u16string> typed;  // nothing: Cancel
+    std::optional<std::string> bytes;
+};
+
+std::ostream& operator<<(std::ostream& out, const ProviderCase& c) {
+    return out << c.name;
+}
+
+class PasswordProviderTest : public ::testing::TestWithParam<ProviderCase> {};
+
+TEST_P(PasswordProviderTest, AsksWithTheFileNameAndGivesTheCodePagesBytes) {
+    const ProviderCase& row = GetParam();
+    DialogEnvironment env;
+    ScopedSetting acp("DUNMERE_ACP", row.codePage);
+    const std::u16string typed = row.typed.value_or(u"");
+    env.Host().QueueDialogAnswer({[typed](framework::CDialog& dialog) {
+                                      dialog.SetDlgItemText(ids::IDC_PASSWORD_TEXT, typed);
+                                  },
+                                  row.typed.has_value()});
+
+    shell::PasswordDialogProvider provider;
+    const std::optional<std::string> answer = provider.AskPassword(row.entryName, false);
+
+    ASSERT_EQ(env.Host().Log().size(), 1u);
+    const auto& fields = env.Host().Log()[0].fields;
+    const auto prompt = std::find_if(fields.begin(), fields.end(), [](const auto& field) {
+        return field.id == ids::IDC_PASSWORD_PROMPT;
+    });
+    ASSERT_NE(prompt, fields.end());
+    EXPECT_EQ(dialogs_test::Utf8(prompt->text), dialogs_test::Utf8(row.prompt));
+    EXPECT_EQ(answer, row.bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PasswordProviderTest,
+    ::testing::Values(
+        ProviderCase{"Ascii", "936", "a.txt", u"a.txt is encrypted. Enter its password:", u"s3cret",
+                     "s3cret"},
+        // "芝麻开门" typed, a GBK name (说明.txt).
+        ProviderCase{"Gbk", "936", "\xCB\xB5\xC3\xF7.txt",
+                     u"说明.txt is encrypted. Enter its password:", u"芝麻开门",
+                     "\xD6\xA5\xC2\xE9\xBF\xAA\xC3\xC5"},
+        // "密碼" in Big5; a character Big5 lacks (开) becomes '?', as every conversion does.
+        ProviderCase{"Big5", "950", "a.txt", u"a.txt is encrypted. Enter its password:", u"密碼开",
+                     "\xB1\x4B\xBD\x58?"},
+        ProviderCase{"EmptyIsAPassword", "936", "a.txt", u"a.txt is encrypted. Enter its password:",
+                     u"", ""},
+        ProviderCase{"Cancel", "936", "a.txt", u"a.txt is encrypted. Enter its password:",
+                     std::nullopt, std::nullopt}),
+    [](const ::testing::TestParamInfo<ProviderCase>& info) {
+        return std::string(info.param.name);
+    });
+
+}  // namespace
