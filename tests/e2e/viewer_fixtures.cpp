@@ -67,9 +67,9 @@ ZipArchive Partial() {
     return archive;
 }
 
-// Plain and encrypted entries side by side. The password "芝麻开门" is written as its GBK bytes,
-// the bytes a desktop archiver on a Simplified Chinese system writes; an AES-marked entry comes
-// last.
+// Plain and encrypted entries side by side. A GBK name makes GBK the archive's name code page,
+// and the password "芝麻开门" is written as its GBK bytes, as a desktop archiver on a Simplified
+// Chinese system writes it; an AES-marked entry comes last.
 ZipArchive Encrypted() {
     const std::string password = "\xD6\xA5\xC2\xE9\xBF\xAA\xC3\xC5";
     test_support::ZipEntry secret =
@@ -77,7 +77,7 @@ ZipArchive Encrypted() {
     secret.method = 8;
     secret.password = password;
     test_support::ZipEntry notes =
-        Stored("notes.txt", kGbkSample, DosDate(2003, 5, 6), DosTime(7, 8, 12));
+        Stored(kGbkSample + ".txt", kGbkSample, DosDate(2003, 5, 6), DosTime(7, 8, 12));
     notes.password = password;
     test_support::ZipEntry aes =
         Stored("aes.txt", "not for us\n", DosDate(2003, 5, 6), DosTime(7, 8, 14));

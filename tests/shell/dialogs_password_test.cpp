@@ -111,6 +111,10 @@ INSTANTIATE_TEST_SUITE_P(
         // "密碼" in Big5; a character Big5 lacks (开) becomes '?', as every conversion does.
         ProviderCase{"Big5", "950", "a.txt", u"a.txt is encrypted. Enter its password:", u"密碼开",
                      "\xB1\x4B\xBD\x58?"},
+        // An archive whose names are UTF-8 takes the password in UTF-8 too.
+        ProviderCase{"Utf8", "65001", "\xE8\xAF\xB4\xE6\x98\x8E.txt",
+                     u"说明.txt is encrypted. Enter its password:", u"芝麻开门",
+                     "\xE8\x8A\x9D\xE9\xBA\xBB\xE5\xBC\x80\xE9\x97\xA8"},
         ProviderCase{"EmptyIsAPassword", "936", "a.txt", u"a.txt is encrypted. Enter its password:",
                      u"", ""},
         ProviderCase{"Cancel", "936", "a.txt", u"a.txt is encrypted. Enter its password:",
