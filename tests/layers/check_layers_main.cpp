@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
         std::cout << ": all follow the arrows of " << tablePath << '\n';
         return 0;
     }
-    std::cout << ": " << report.findings.size() << " go against the arrows of " << tablePath
-              << '\n';
+    std::cout << ": " << report.findings.size() << (report.findings.size() == 1 ? " goes" : " go")
+              << " against the arrows of " << tablePath << '\n';
     return 1;
 }
