@@ -2,12 +2,19 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QDeadlineTimer>
 
 #include "shell/dunmere_unzip_app.h"
 #include "shell/main_frame.h"
 #include "workspace/listing_totals.h"
 
 namespace driver {
+namespace {
+
+constexpr int kStartOpenDeadlineMs = 30000;
+constexpr int kEventSliceMs = 20;
+
+}  // namespace
 
 ProgramState::ProgramState(Transcript& transcript)
     : m_observer(transcript), m_hostInstalled(m_host) {
@@ -39,7 +46,14 @@ bool ProgramState::Start(std::vector<std::u16string> arguments) {
         End();
         return false;
     }
-    return true;
+    // An archive on the command line opens from the event loop once the window has painted;
+    // the script's next line sees it opened. The deadline only keeps a broken start from
+    // hanging the driver.
+    const QDeadlineTimer deadline(kStartOpenDeadlineMs);
+    while (m_app->HasPendingArchive() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, kEventSliceMs);
+    }
+    return !m_app->HasPendingArchive();
 }
 
 void ProgramState::EndIfWindowClosed() {

@@ -1,6 +1,12 @@
 #include "framework/frame_wnd.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
 
 #include "framework/cmd_ui.h"
 #include "framework/doc_template.h"
@@ -12,6 +18,67 @@
 #include "framework/win_app.h"
 
 namespace framework {
+namespace {
+
+// The local files among `urls`, as host path bytes.
+std::vector<std::string> LocalFiles(const QList<QUrl>& urls) {
+    std::vector<std::string> files;
+    for (const QUrl& url : urls) {
+        if (url.isLocalFile()) {
+            files.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+        }
+    }
+    return files;
+}
+
+// Runs its work once, queued, after the first paint of the widget it watches.
+class FirstPaintWatch final : public QObject {
+  public:
+    FirstPaintWatch(QWidget* widget, std::function<void()> work)
+        : QObject(widget), m_work(std::move(work)) {
+        widget->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && m_work) {
+            watched->removeEventFilter(this);
+            // After this paint has reached the screen, not inside it.
+            QTimer::singleShot(0, parent(), std::move(m_work));
+            m_work = nullptr;
+            deleteLater();
+        }
+        return false;
+    }
+
+  private:
+    std::function<void()> m_work;
+};
+
+}  // namespace
+
+FrameWindow::FrameWindow(CFrameWnd* frame) : m_frame(frame) {
+    setAcceptDrops(true);
+}
+
+void FrameWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData() != nullptr && !LocalFiles(event->mimeData()->urls()).empty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void FrameWindow::dropEvent(QDropEvent* event) {
+    std::vector<std::string> files = event->mimeData() != nullptr
+                                         ? LocalFiles(event->mimeData()->urls())
+                                         : std::vector<std::string>{};
+    if (files.empty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    if (m_frame != nullptr) {
+        m_frame->OnDropFiles(std::move(files));
+    }
+}
 
 void FrameWindow::closeEvent(QCloseEvent* event) {
     // The frame decides: its close hides and destroys this window itself.
@@ -90,6 +157,21 @@ void CFrameWnd::OnDestroy() {
 }
 
 void CFrameWnd::OnHibernate() {}
+
+void CFrameWnd::OnDropFiles(std::vector<std::string> /*hostPaths*/) {}
+
+void CFrameWnd::RunAfterFirstPaint(std::function<void()> work) {
+    QWidget* window = Widget();
+    if (window == nullptr || !work) {
+        return;
+    }
+    if (!window->isVisible()) {
+        // A window that is not shown is never painted; the work waits for nothing.
+        QTimer::singleShot(0, window, std::move(work));
+        return;
+    }
+    new FirstPaintWatch(window, std::move(work));
+}
 
 void CFrameWnd::OnClose() {
     if (m_pDocument != nullptr && m_pDocument->GetDocTemplate() != nullptr) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/command_bar.h"
 #include "framework/wnd.h"
@@ -49,6 +50,13 @@ class CFrameWnd : public CWnd {
     virtual void OnHibernate();
     // Close request (WM_CLOSE). Base: closes the document, which destroys this frame.
     virtual void OnClose();
+    // Files dropped on the window (WM_DROPFILES), as host paths. Base: nothing.
+    virtual void OnDropFiles(std::vector<std::string> hostPaths);
+
+    // Runs `work` from the event loop once the window has been painted for the first time, so
+    // that the window shows before long work starts; at once (still queued) when the window is
+    // not shown. Work that has not run when the window goes is dropped.
+    void RunAfterFirstPaint(std::function<void()> work);
 
     // Sends WM_CLOSE synchronously. The frame object is gone when this returns.
     void Close();

@@ -82,6 +82,10 @@ class CWinApp : public CCmdTarget {
     void OnUpdateRecentFileMenu(CCmdUI* cmdUI);
     bool OnOpenRecentFile(CommandId id);
 
+  protected:
+    // The code ExitInstance returns, for a start that ends the run on purpose.
+    void SetExitCode(int code) { m_exitCode = code; }
+
   private:
     std::u16string m_appName;
     std::u16string m_registryKey;

@@ -1,5 +1,10 @@
 #include "shell/dunmere_unzip_app.h"
 
+#include <QApplication>
+#include <QMainWindow>
+#include <QTimer>
+
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -7,8 +12,9 @@
 #include "framework/doc_template.h"
 #include "framework/frame_wnd.h"
 #include "framework/resource_module.h"
-#include "platform/text_utf.h"
 #include "shell/about_dlg.h"
+#include "shell/archive_path_check.h"
+#include "shell/command_line_options.h"
 #include "shell/command_line_path.h"
 #include "shell/dunmere_unzip_doc.h"
 #include "shell/main_frame.h"
@@ -16,6 +22,21 @@
 #include "view/dunmere_unzip_view.h"
 #include "view/registry_location.h"
 #include "view/resource_ids.h"
+
+namespace {
+
+// While a modal box or dialog waits for its answer, an archive handed over waits this long and
+// looks again, so that no command sees the archive change under its dialog.
+constexpr int kModalRetryMs = 100;
+
+void Print(std::FILE* stream, const std::string& text) {
+    if (!text.empty()) {
+        std::fwrite(text.data(), 1, text.size(), stream);
+        std::fflush(stream);
+    }
+}
+
+}  // namespace
 
 CDunmereUnzipApp::CDunmereUnzipApp() : CWinApp(nullptr) {
     framework::CommandMap& map = MessageMap();
@@ -33,6 +54,13 @@ CDunmereUnzipApp::~CDunmereUnzipApp() {
 }
 
 bool CDunmereUnzipApp::InitInstance() {
+    const shell::CommandLineOptions options = shell::ParseCommandLineOptions(GetCommandLine());
+    Print(stdout, options.output);
+    Print(stderr, options.errors);
+    if (!options.run) {
+        SetExitCode(options.exitCode);
+        return false;
+    }
     framework::SetResourceModule(&shell::ProgramResources());
 
     // The framework keeps its recent-file list under "Software\Dunmere\Unzip\Recent File
@@ -47,16 +75,10 @@ bool CDunmereUnzipApp::InitInstance() {
             return std::make_unique<CDunmereUnzipView>(&m_viewDialogs, &m_passwords);
         }));
 
-    framework::CCommandLineInfo cmdInfo;
-    ParseCommandLine(cmdInfo);
     // An archive on the command line is not handed to the framework's document opening, which
-    // reads nothing: it goes through the view's open flow once the window exists.
-    std::u16string archive;
-    if (cmdInfo.m_nShellCommand == framework::CCommandLineInfo::FileOpen) {
-        archive = std::move(cmdInfo.m_strFileName);
-        cmdInfo.m_strFileName.clear();
-        cmdInfo.m_nShellCommand = framework::CCommandLineInfo::FileNew;
-    }
+    // reads nothing: the document is a new one, and the archive goes through the view's open flow
+    // once the window shows.
+    framework::CCommandLineInfo cmdInfo;
     if (!ProcessShellCommand(cmdInfo)) {
         return false;
     }
@@ -67,14 +89,64 @@ bool CDunmereUnzipApp::InitInstance() {
     }
     frame->ShowWindow(framework::SW_SHOW);
     frame->UpdateWindow();
-
-    CDunmereUnzipView* view = GetView();
-    if (!archive.empty() && view != nullptr) {
-        view->OpenChosenArchive(
-            shell::DevicePathFromCommandLine(platform::Utf16ToHostBytes(archive)));
-        frame->RefreshCommandBar();
-    }
+    // The window appears at once; a long open follows its first paint.
+    QueueArchive(options.archives, When::AfterFirstPaint);
     return true;
+}
+
+void CDunmereUnzipApp::OpenFromOutside(const std::vector<std::string>& hostPaths) {
+    QueueArchive(hostPaths, When::Soon);
+}
+
+void CDunmereUnzipApp::QueueArchive(const std::vector<std::string>& hostPaths, When when) {
+    framework::CFrameWnd* frame = GetMainWnd();
+    if (hostPaths.empty() || frame == nullptr) {
+        return;
+    }
+    const std::string& first = hostPaths.front();
+    if (hostPaths.size() > 1) {
+        std::string ignored;
+        for (std::size_t i = 1; i < hostPaths.size(); ++i) {
+            ignored += (i > 1 ? " " : "") + hostPaths[i];
+        }
+        Print(stderr, "dunmere-unzip: one archive opens at a time; opening " + first +
+                          ", ignoring " + ignored + "\n");
+    }
+    if (const std::string why = shell::WhyNotAFile(first); !why.empty()) {
+        Print(stderr, "dunmere-unzip: " + first + ": " + why + "\n");
+    }
+    // A later hand-over replaces one that has not opened yet; each queued run opens what is
+    // pending then, if anything.
+    m_pendingArchive = shell::DevicePathFromCommandLine(first);
+    const auto open = [this] { OpenPendingArchive(); };
+    if (when == When::AfterFirstPaint) {
+        frame->RunAfterFirstPaint(open);
+    } else {
+        QTimer::singleShot(0, frame->Widget(), open);
+    }
+}
+
+void CDunmereUnzipApp::OpenPendingArchive() {
+    framework::CFrameWnd* frame = GetMainWnd();
+    CDunmereUnzipView* view = GetView();
+    if (!m_pendingArchive || frame == nullptr || view == nullptr) {
+        return;
+    }
+    if (QApplication::activeModalWidget() != nullptr ||
+        QApplication::activePopupWidget() != nullptr) {
+        QTimer::singleShot(kModalRetryMs, frame->Widget(), [this] { OpenPendingArchive(); });
+        return;
+    }
+    const std::u16string path = std::move(*m_pendingArchive);
+    m_pendingArchive.reset();
+    if (QMainWindow* window = frame->Widget()) {
+        window->raise();
+        window->activateWindow();
+    }
+    view->OpenChosenArchive(path);
+    if (framework::CFrameWnd* still = GetMainWnd()) {
+        still->RefreshCommandBar();
+    }
 }
 
 void CDunmereUnzipApp::OnAppAbout() {

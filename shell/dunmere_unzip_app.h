@@ -1,10 +1,15 @@
 #pragma once
 
-// The application: it names the registry location of the recent archives, registers the
-// single-document template of the document, the main frame and the list view, and opens the
-// archive named on the command line the same way the Open dialog's choice is opened. It holds
-// the dialogs the view's commands run, and the password provider of encrypted entries, and
-// hands them to the view it makes.
+// The application: it reads its command line (--help, --version, an archive), names the
+// registry location of the recent archives, registers the single-document template of the
+// document, the main frame and the list view, and opens an archive handed from outside (the
+// command line, a drop on the window) the same way the Open dialog's choice is opened, once the
+// window shows. It holds the dialogs the view's commands run, and the password provider of
+// encrypted entries, and hands them to the view it makes.
+
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "framework/win_app.h"
 #include "shell/password_dialog_provider.h"
@@ -25,7 +30,20 @@ class CDunmereUnzipApp : public framework::CWinApp {
     // The one view, while the main frame exists.
     CDunmereUnzipView* GetView() const;
 
+    // Archives handed from outside, as host paths (relative ones against the current folder):
+    // the first opens from the event loop through the Open command's steps, the rest are
+    // ignored. Standard error says what was ignored, and when the path names no file (the open
+    // flow's boxes say so as well).
+    void OpenFromOutside(const std::vector<std::string>& hostPaths);
+    // An archive handed over that has not been opened yet.
+    bool HasPendingArchive() const { return m_pendingArchive.has_value(); }
+
   private:
+    enum class When { AfterFirstPaint, Soon };
+    void QueueArchive(const std::vector<std::string>& hostPaths, When when);
+    void OpenPendingArchive();
+
+    std::optional<std::u16string> m_pendingArchive;
     // Outlives every view made from the template: the document closes in the destructor.
     shell::ViewDialogsImpl m_viewDialogs;
     shell::PasswordDialogProvider m_passwords;

@@ -8,6 +8,7 @@
 
 #include "framework/command_bar.h"
 #include "framework/resource_module.h"
+#include "shell/dunmere_unzip_app.h"
 #include "view/command_bar_tooltips.h"
 #include "view/resource_ids.h"
 
@@ -77,6 +78,12 @@ void CMainFrame::OnDestroy() {
 void CMainFrame::OnHibernate() {
     // This frame is gone when Close returns.
     Close();
+}
+
+void CMainFrame::OnDropFiles(std::vector<std::string> hostPaths) {
+    if (auto* app = dynamic_cast<CDunmereUnzipApp*>(GetApp())) {
+        app->OpenFromOutside(hostPaths);
+    }
 }
 
 std::unique_ptr<char16_t[]> CMainFrame::LoadStringCopy(std::uint32_t id) {

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "framework/frame_wnd.h"
 
@@ -20,6 +22,8 @@ class CMainFrame : public framework::CFrameWnd {
     void OnDestroy() override;
     // Closes exactly as the close button does; the workspace is left as it is.
     void OnHibernate() override;
+    // A dropped archive opens as one named on the command line.
+    void OnDropFiles(std::vector<std::string> hostPaths) override;
 
     // A heap copy of string `id` (at most 255 characters) that the caller owns; an empty text
     // when the string is missing, null when no memory can be had.

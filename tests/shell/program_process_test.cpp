@@ -95,7 +95,36 @@ class ProgramProcessTest : public QObject {
   private slots:
     void qtOptionsBeforeTheArchive_data();
     void qtOptionsBeforeTheArchive();
+    void printsAndEnds_data();
+    void printsAndEnds();
 };
+
+void ProgramProcessTest::printsAndEnds_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("--help") << "--help"
+                            << "Usage: ";
+    QTest::newRow("--version") << "--version"
+                               << "dunmere-unzip 1.";
+}
+
+void ProgramProcessTest::printsAndEnds() {
+    QFETCH(QString, option);
+    QFETCH(QString, printed);
+    const test_support::TempDir root;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("DUNMERE_REGISTRY_DIR", QString::fromStdString(root.Path().string()));
+    QProcess run;
+    run.setProcessEnvironment(environment);
+    run.start(QStringLiteral(DUNMERE_UNZIP_BINARY), {option});
+    // No window: the program ends by itself.
+    QVERIFY2(run.waitForFinished(kDeadlineMs), "the program did not end");
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.exitCode(), 0);
+    const QString output = QString::fromUtf8(run.readAllStandardOutput());
+    QVERIFY2(output.contains(printed), qPrintable(output));
+}
 
 void ProgramProcessTest::qtOptionsBeforeTheArchive_data() {
     QTest::addColumn<QStringList>("options");
@@ -140,9 +169,14 @@ void ProgramProcessTest::qtOptionsBeforeTheArchive() {
               options + QStringList{QString::fromStdString(archive.string())});
     QVERIFY2(run.waitForStarted(kDeadlineMs), qPrintable(run.errorString()));
 
-    // The program hears the bus only once its window exists; until then a warning is lost, so
-    // one goes out until the program has ended.
+    // The archive opens once the window has painted; the warning that ends the run waits for its
+    // placeholders. The program hears the bus only once its window exists; until then a warning
+    // is lost, so one goes out until the program has ended.
     const QDeadlineTimer deadline(kDeadlineMs);
+    while (SortedNames(program / "Temp").size() < 2 && run.state() != QProcess::NotRunning &&
+           !deadline.hasExpired()) {
+        run.waitForFinished(20);
+    }
     while (run.state() != QProcess::NotRunning && !deadline.hasExpired()) {
         QVERIFY(bus.WarnLowMemory());
         run.waitForFinished(100);

@@ -260,6 +260,9 @@ void StartTest::archiveOnTheCommandLine() {
     const bool started = session.Start({platform::HostBytesToUtf16(argument)});
     std::filesystem::current_path(previous);
     QVERIFY(started);
+    // A relative path was taken against the folder current at the start; the open follows the
+    // window's first paint.
+    QTRY_VERIFY(!session.App().HasPendingArchive());
 
     CDunmereUnzipView* view = session.View();
     QCOMPARE(ToQStringList(session.Rows()), rows);

@@ -1,0 +1,25 @@
+#include "shell/archive_path_check.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace shell {
+
+std::string WhyNotAFile(std::string_view path) {
+    const std::string terminated(path);
+    struct stat status {};
+    if (::stat(terminated.c_str(), &status) != 0) {
+        return errno == ENOENT || errno == ENOTDIR ? "no such file" : std::strerror(errno);
+    }
+    if (S_ISDIR(status.st_mode)) {
+        return "is a folder, not a file";
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return "is not a regular file";
+    }
+    return {};
+}
+
+}  // namespace shell
