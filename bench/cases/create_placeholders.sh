@@ -7,14 +7,7 @@ source "$BENCH_LIB"
 tool="$BUILD_DIR/bench/archive_tool"
 zip="$WORK_DIR/empty100k.zip"
 
-if [ ! -f "$zip" ]; then
-    python3 - "$zip" <<'PY'
-import sys, zipfile
-with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_STORED) as z:
-    for i in range(100000):
-        z.writestr(zipfile.ZipInfo('docs/file%06d.txt' % i, (2002, 4, 15, 13, 26, 36)), b'')
-PY
-fi
+empty_files_zip "$zip"
 
 # Each run gets its own empty folder; making it is not part of the time.
 ours="" unzip_t=""

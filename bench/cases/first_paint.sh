@@ -12,14 +12,7 @@ tool="$BUILD_DIR/bench/first_paint_tool"
 require_tool first_paint "$tool"
 
 zip="$WORK_DIR/first_paint_100k.zip"
-if [ ! -f "$zip" ]; then
-    python3 - "$zip" <<'PY'
-import sys, zipfile
-with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_STORED) as z:
-    for i in range(100000):
-        z.writestr(zipfile.ZipInfo('docs/file%06d.txt' % i, (2002, 4, 15, 13, 26, 36)), b'')
-PY
-fi
+empty_files_zip "$zip"
 
 # The program's settings and workspace stay inside the scratch folder.
 export QT_QPA_PLATFORM=offscreen

@@ -41,12 +41,7 @@ list_large=$(best_of 3 "$tool" list "$large" "$WORK_DIR/large_program")
 report "listing 40,000 vs 10,000 files" "$list_large" "10,000 files" "$list_small" 6
 
 empty="$WORK_DIR/listing_empty100k.zip"
-python3 - "$empty" <<'PY'
-import sys, zipfile
-with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_STORED) as z:
-    for i in range(100000):
-        z.writestr(zipfile.ZipInfo("docs/file%06d.txt" % i, (2002, 4, 15, 13, 26, 36)), b"")
-PY
+empty_files_zip "$empty"
 
 # Each timed run starts from a folder made and flushed before the clock starts: an empty
 # workspace, a workspace holding the previous open's placeholders, or an empty folder for unzip.

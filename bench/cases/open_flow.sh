@@ -16,14 +16,7 @@ driver="$BUILD_DIR/driver/dunmere-unzip-drive"
 require_tool open_flow "$driver"
 
 zip="$WORK_DIR/open_flow_100k.zip"
-if [ ! -f "$zip" ]; then
-    python3 - "$zip" <<'PY'
-import sys, zipfile
-with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_STORED) as z:
-    for i in range(100000):
-        z.writestr(zipfile.ZipInfo('docs/file%06d.txt' % i, (2002, 4, 15, 13, 26, 36)), b'')
-PY
-fi
+empty_files_zip "$zip"
 
 scripts="$WORK_DIR/open_flow_scripts"
 mkdir -p "$scripts"
