@@ -68,6 +68,16 @@ class PaintSeen final : public QObject {
     }
 };
 
+// Whether `complained` holds `expected` ("@" standing for the session folder); with nothing
+// expected, whether it holds no line of the program's.
+bool SaysOnStandardError(const QString& complained, const QString& expected,
+                         const std::filesystem::path& root) {
+    if (expected.isEmpty()) {
+        return !complained.contains("dunmere-unzip");
+    }
+    return complained.contains(QString(expected).replace("@", QString::fromStdString(root)));
+}
+
 class BoxRecorder final : public framework::testing::ScriptedModalHost::Observer {
   public:
     explicit BoxRecorder(const PaintSeen& paint) : m_paint(paint) {}
@@ -150,8 +160,7 @@ void ArgumentsTest::endsTheRun() {
         QVERIFY2(output.isEmpty() ? printed.isEmpty() : printed.contains(output),
                  qPrintable(printed));
     }
-    QVERIFY2(errors.isEmpty() ? !complained.contains("dunmere-unzip") : complained.contains(errors),
-             qPrintable(complained));
+    QVERIFY2(SaysOnStandardError(complained, errors, session.Root()), qPrintable(complained));
 }
 
 void ArgumentsTest::archives_data() {
@@ -198,10 +207,7 @@ void ArgumentsTest::archives() {
     QCOMPARE(ToQStringList(session.Rows()), rows);
     QCOMPARE(ToQStringList(session.MessageBoxes()), boxes);
     QCOMPARE(Q(session.View()->GetZipPath()), Q(session.DevicePath(openedPath)));
-    const QString expected = QString(errors).replace("@", QString::fromStdString(session.Root()));
-    QVERIFY2(
-        expected.isEmpty() ? !complained.contains("dunmere-unzip") : complained.contains(expected),
-        qPrintable(complained));
+    QVERIFY2(SaysOnStandardError(complained, errors, session.Root()), qPrintable(complained));
 }
 
 void ArgumentsTest::archiveOpensAfterTheFirstPaint() {
@@ -264,10 +270,7 @@ void ArgumentsTest::droppedArchivesOpenAsTheCommandLine() {
     QCOMPARE(ToQStringList(session.Rows()), rows);
     QCOMPARE(Q(session.View()->GetRecentSlot(0)),
              Q(session.DevicePath(session.Root() / "first.zip")));
-    const QString expected = QString(errors).replace("@", QString::fromStdString(session.Root()));
-    QVERIFY2(
-        expected.isEmpty() ? !complained.contains("dunmere-unzip") : complained.contains(expected),
-        qPrintable(complained));
+    QVERIFY2(SaysOnStandardError(complained, errors, session.Root()), qPrintable(complained));
 }
 
 void ArgumentsTest::dropOfNoLocalFileIsRefused() {
