@@ -64,6 +64,12 @@ class ListCtrlEvents {
     // The tap-and-hold gesture (a held press, a right click or a context-menu request), with
     // the point of the gesture in screen coordinates.
     virtual void OnListTapAndHold(Point screen) = 0;
+    // The keyboard's context-menu request (the Menu key, Shift+F10) for the current row (-1 when
+    // there is none), with the screen point beside that row where a menu belongs.
+    virtual void OnListContextKey(int row, Point screen) {
+        (void)row;
+        (void)screen;
+    }
     // A character typed into the list. Returns true when the list's default key handling is
     // to follow.
     virtual bool OnListChar(unsigned character) = 0;

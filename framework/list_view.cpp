@@ -43,6 +43,10 @@ void CListView::OnListTapAndHold(Point screen) {
     OnTapAndHold(screen);
 }
 
+void CListView::OnListContextKey(int row, Point screen) {
+    OnContextKey(row, screen);
+}
+
 bool CListView::OnListChar(unsigned character) {
     const std::weak_ptr<const void> life = GetLifeToken();
     m_defaultKeyHandling = false;

@@ -30,6 +30,12 @@ class CListView : public CView, private ListCtrlEvents {
     // Tap-and-hold on the list (the reflected GN_CONTEXTMENU), the point in screen coordinates.
     // Base: nothing.
     virtual void OnTapAndHold(Point screen) { (void)screen; }
+    // The keyboard's context-menu request for `row` (-1: no current row), the menu's place in
+    // screen coordinates. Base: nothing.
+    virtual void OnContextKey(int row, Point screen) {
+        (void)row;
+        (void)screen;
+    }
     // A character typed into the list (WM_CHAR). Calling the base asks for the list's default
     // key handling once the override returns.
     virtual void OnChar(unsigned character, unsigned repeatCount, unsigned flags);
@@ -41,6 +47,7 @@ class CListView : public CView, private ListCtrlEvents {
   private:
     void OnListDoubleTap() override;
     void OnListTapAndHold(Point screen) override;
+    void OnListContextKey(int row, Point screen) override;
     bool OnListChar(unsigned character) override;
     void OnListSelectionChanged() override;
 

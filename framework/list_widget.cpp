@@ -121,7 +121,28 @@ void ListWidget::DeliverTapAndHold(QPoint screen) {
     }
 }
 
+void ListWidget::DeliverContextKey() {
+    if (m_events == nullptr) {
+        return;
+    }
+    const QModelIndex current = currentIndex();
+    const int row = current.isValid() ? current.row() : -1;
+    QPoint local = viewport()->pos();
+    if (row >= 0) {
+        scrollTo(current);
+        local = QPoint(LabelRect(row).left(), RowRect(row).bottom() + 1);
+    }
+    m_events->OnListContextKey(row, FromQPoint(mapToGlobal(local)));
+}
+
 void ListWidget::keyPressEvent(QKeyEvent* event) {
+    // Shift+F10 is the desktop's other context-menu key; the Menu key itself arrives as a
+    // keyboard context-menu event.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        event->accept();
+        DeliverContextKey();
+        return;
+    }
     unsigned character = 0;
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         character = 13;
@@ -197,6 +218,11 @@ void ListWidget::OnHoldTimeout() {
 
 void ListWidget::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        // Where the pointer happens to be says nothing about the row the keyboard is on.
+        DeliverContextKey();
+        return;
+    }
     DeliverTapAndHold(event->globalPos());
 }
 

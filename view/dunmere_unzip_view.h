@@ -46,6 +46,7 @@ class CDunmereUnzipView : public framework::CListView, private workspace::Listin
   protected:
     void OnDblClk() override;
     void OnTapAndHold(framework::Point screen) override;
+    void OnContextKey(int row, framework::Point screen) override;
     void OnChar(unsigned character, unsigned repeatCount, unsigned flags) override;
 
   private:
@@ -74,6 +75,9 @@ class CDunmereUnzipView : public framework::CListView, private workspace::Listin
     void OnFileProperty();
     void OnArchiveProperty();
     void OnFileAbout();
+    // The row menu for `row` (a row index) or, with none and an archive open, the archive menu,
+    // its top left corner at the screen point.
+    void ShowContextMenu(int row, framework::Point screen);
     // Runs the Property dialog in the mode m_bArchiveProperty holds, for `name` (null: none).
     void ShowProperty(const char16_t* name);
 

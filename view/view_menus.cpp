@@ -1,5 +1,7 @@
-// The list's gestures: tap-and-hold opens the row menu over a row or, with an archive open, the
-// archive menu over empty space; a double tap and the Enter key run View.
+// The list's gestures: tap-and-hold (or a right click) opens the row menu over a row or, with an
+// archive open, the archive menu over empty space, where the gesture was made; the keyboard's
+// context-menu key does the same for the current row, beside it. A double tap and the Enter key
+// run View.
 
 #include <minizip/unzip.h>
 
@@ -11,9 +13,6 @@
 namespace {
 
 constexpr unsigned kEnter = 13;
-// The popup's top edge sits this far below the client point; the client point itself is
-// handed on as the screen position, as the handheld's full-screen window allowed.
-constexpr int kPopupOffsetY = 26;
 
 }  // namespace
 
@@ -29,7 +28,20 @@ void CDunmereUnzipView::OnTapAndHold(framework::Point screen) {
     if ((flags & framework::LVHT_ONITEMLABEL) != 0) {
         list.SetItemState(row, framework::LVIS_SELECTED, framework::LVIS_SELECTED);
     }
+    // The handheld's window filled the screen, so its client point could stand for the screen
+    // point; a desktop window sits anywhere, and the menu opens where the gesture was made.
+    ShowContextMenu(row, screen);
+}
 
+void CDunmereUnzipView::OnContextKey(int row, framework::Point screen) {
+    // The row the keyboard is on is the one the menu acts on, as a hold on its label would.
+    if (row >= 0) {
+        GetListCtrl().SetItemState(row, framework::LVIS_SELECTED, framework::LVIS_SELECTED);
+    }
+    ShowContextMenu(row, screen);
+}
+
+void CDunmereUnzipView::ShowContextMenu(int row, framework::Point screen) {
     // The menu is loaded afresh for each gesture and released when it goes out of scope.
     framework::CMenu menu;
     framework::CMenu* popup = nullptr;
@@ -55,8 +67,8 @@ void CDunmereUnzipView::OnTapAndHold(framework::Point screen) {
     if (popup == nullptr) {
         return;
     }
-    popup->TrackPopupMenu(framework::TPM_LEFTALIGN | framework::TPM_TOPALIGN, client.x,
-                          client.y + kPopupOffsetY, this);
+    popup->TrackPopupMenu(framework::TPM_LEFTALIGN | framework::TPM_TOPALIGN, screen.x, screen.y,
+                          this);
 }
 
 void CDunmereUnzipView::OnDblClk() {
