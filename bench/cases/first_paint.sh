@@ -26,7 +26,7 @@ program="$WORK_DIR/first_paint_program"
 # run [ARCHIVE]: one start with an empty workspace; prints the tool's lines.
 run() {
     rm -rf "$program" "$XDG_CACHE_HOME"
-    mkdir -p "$program/Temp"
+    mkdir -p "$program"
     cp "$tool" "$program/first_paint_tool"
     sync
     "$program/first_paint_tool" "$@" 2>/dev/null

@@ -173,8 +173,8 @@ void ProgramProcessTest::qtOptionsBeforeTheArchive() {
     // placeholders. The program hears the bus only once its window exists; until then a warning
     // is lost, so one goes out until the program has ended.
     const QDeadlineTimer deadline(kDeadlineMs);
-    while (SortedNames(program / "Temp").size() < 2 && run.state() != QProcess::NotRunning &&
-           !deadline.hasExpired()) {
+    while (SortedNames(root / "cache" / "dunmere-unzip" / "Temp").size() < 2 &&
+           run.state() != QProcess::NotRunning && !deadline.hasExpired()) {
         run.waitForFinished(20);
     }
     while (run.state() != QProcess::NotRunning && !deadline.hasExpired()) {
