@@ -4,9 +4,9 @@
 //
 // Usage: view_file_tool view FILE      the whole dialog
 //        view_file_tool convert FILE   only what the dialog does to the bytes: map the file with
-//                                      a terminator, find the text's end, detect the code page
-//                                      over at most 1000 bytes and convert the whole text with
-//                                      BytesToWide
+//                                      a terminator and convert its text as the dialog does
+//                                      (ConvertDisplayText: the NUL cut, the code page of the
+//                                      text, the whole text through BytesToWide)
 //
 // Both print "seconds S chars N", N the wide characters of the text, so a run that converted
 // nothing shows at once.
@@ -25,8 +25,7 @@
 #include <memory>
 #include <string>
 
-#include "encoding/code_page_converter.h"
-#include "encoding/code_page_detection.h"
+#include "encoding/display_text.h"
 #include "framework/modal_host.h"
 #include "framework/qt_modal_host.h"
 #include "framework/resource_module.h"
@@ -97,25 +96,19 @@ int RunConvert(const std::u16string& path) {
         std::fprintf(stderr, "view_file_tool: cannot map the file\n");
         return 1;
     }
-    const auto bytes = mapped->Bytes();
-    const void* nul = std::memchr(bytes.data(), 0, bytes.size());
-    const std::size_t length =
-        nul != nullptr
-            ? static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - bytes.data())
-            : bytes.size();
-    const char* text = reinterpret_cast<const char*>(bytes.data());
+    const auto mappedBytes = mapped->Bytes();
+    const std::span<const char> bytes(reinterpret_cast<const char*>(mappedBytes.data()),
+                                      mappedBytes.size());
+    const std::size_t capacity = encoding::DisplayTextCapacity(bytes);
     std::unique_ptr<char16_t, decltype(&std::free)> wide(
-        static_cast<char16_t*>(std::malloc((length + 1) * sizeof(char16_t))), &std::free);
-    if (!wide) {
+        static_cast<char16_t*>(std::malloc(capacity * sizeof(char16_t))), &std::free);
+    if (capacity == 0 || !wide) {
         return 1;
     }
-    const std::int32_t codePage =
-        DetectChineseCodePage(reinterpret_cast<const unsigned char*>(text),
-                              static_cast<std::int32_t>(std::min<std::size_t>(length, 1000)));
-    const std::int32_t written =
-        BytesToWide(wide.get(), text, static_cast<std::int32_t>(length + 1), codePage);
-    std::printf("seconds %.6f chars %d\n", SecondsSince(start), written > 0 ? written - 1 : 0);
-    return written > 1 ? 0 : 1;
+    const std::size_t chars = encoding::ConvertDisplayText(
+        bytes, wide.get(), encoding::DetectionWindow::FirstThousandBytes);
+    std::printf("seconds %.6f chars %zu\n", SecondsSince(start), chars);
+    return chars > 0 ? 0 : 1;
 }
 
 }  // namespace

@@ -170,6 +170,23 @@ std::u16string HostBytesToUtf16(std::string_view bytes) {
     return out;
 }
 
+bool IsMultiByteUtf8(std::string_view bytes) {
+    bool multiByte = false;
+    while (!bytes.empty()) {
+        if (static_cast<unsigned char>(bytes[0]) < 0x80) {
+            bytes.remove_prefix(1);
+            continue;
+        }
+        const Decoded d = DecodeOne(bytes);
+        if (d.length == 0) {
+            return false;
+        }
+        multiByte = true;
+        bytes.remove_prefix(d.length);
+    }
+    return multiByte;
+}
+
 std::string Utf16ToHostBytes(std::u16string_view utf16) {
     std::string out;
     out.reserve(utf16.size());

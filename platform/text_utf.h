@@ -22,6 +22,10 @@ std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view utf16);
 
 std::u16string HostBytesToUtf16(std::string_view bytes);
+
+// True when `bytes` are strictly valid UTF-8 and hold at least one multi-byte character: text
+// that declares itself UTF-8 by its bytes alone.
+bool IsMultiByteUtf8(std::string_view bytes);
 std::string Utf16ToHostBytes(std::u16string_view utf16);
 
 }  // namespace platform

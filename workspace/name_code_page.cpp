@@ -12,6 +12,7 @@
 #include "encoding/code_page_detection.h"
 #include "platform/name_converter.h"
 #include "platform/settings.h"
+#include "platform/text_utf.h"
 
 namespace workspace {
 namespace {
@@ -19,45 +20,6 @@ namespace {
 bool IsAscii(std::string_view name) {
     return std::all_of(name.begin(), name.end(),
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-// True when `name` (not ASCII) is valid UTF-8; each of its multi-byte characters is then one.
-bool IsUtf8(std::string_view name) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(name.data());
-    std::size_t i = 0;
-    while (i < name.size()) {
-        const unsigned char lead = bytes[i];
-        std::size_t n = 1;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            n = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            n = 3;
-            low = lead == 0xE0 ? 0xA0 : 0x80;   // no overlong forms
-            high = lead == 0xED ? 0x9F : 0xBF;  // no surrogates
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            n = 4;
-            low = lead == 0xF0 ? 0x90 : 0x80;
-            high = lead == 0xF4 ? 0x8F : 0xBF;
-        } else {
-            return false;
-        }
-        if (i + n > name.size() || bytes[i + 1] < low || bytes[i + 1] > high) {
-            return false;
-        }
-        for (std::size_t k = 2; k < n; ++k) {
-            if (bytes[i + k] < 0x80 || bytes[i + k] > 0xBF) {
-                return false;
-            }
-        }
-        i += n;
-    }
-    return true;
 }
 
 // What the walk learns of the names that are not ASCII; ASCII names fit every rule.
@@ -84,7 +46,7 @@ std::optional<NameFacts> WalkNames(const char16_t* archivePath) {
         }
         facts.anyNonAscii = true;
         facts.allFlagged = facts.allFlagged && (flag & archive::kUtf8NameFlag) != 0;
-        facts.allUtf8 = facts.allUtf8 && IsUtf8(bytes);
+        facts.allUtf8 = facts.allUtf8 && platform::IsMultiByteUtf8(bytes);
         facts.together.append(bytes);
         facts.together.push_back('\0');
     } while (unzGoToNextFile(zip.get()) == UNZ_OK);

@@ -5,11 +5,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "archive/unzip_archive.h"
-#include "encoding/code_page_converter.h"
-#include "encoding/code_page_detection.h"
+#include "encoding/display_text.h"
 #include "view/resource_ids.h"
 
 CCommentDlg::CCommentDlg(const char16_t* archivePath, framework::CWnd* parent)
@@ -48,16 +49,11 @@ bool CCommentDlg::OnInitDialog() {
     }
     bytes[static_cast<std::size_t>(read)] = '\0';
 
-    const auto length = static_cast<std::int32_t>(std::char_traits<char>::length(bytes.get()));
-    const std::int32_t codePage =
-        DetectChineseCodePage(reinterpret_cast<const unsigned char*>(bytes.get()), length);
-    // Each comment byte gives at most one wide character, so n holds the text and its
-    // terminator.
-    const std::unique_ptr<char16_t[]> wide = std::make_unique<char16_t[]>(n);
-    const std::int32_t written =
-        BytesToWide(wide.get(), bytes.get(), static_cast<std::int32_t>(n), codePage);
-    const std::u16string_view all(wide.get(), static_cast<std::size_t>(std::clamp<std::int32_t>(
-                                                  written, 0, static_cast<std::int32_t>(n))));
-    SetDlgItemText(ids::IDC_COMMENT_TEXT, all.substr(0, all.find(u'\0')));
+    // The comment's terminator follows the bytes read; the text is cut at its first NUL.
+    const std::span<const char> text(bytes.get(), static_cast<std::size_t>(read));
+    std::u16string wide(encoding::DisplayTextCapacity(text), u'\0');
+    wide.resize(
+        encoding::ConvertDisplayText(text, wide.data(), encoding::DetectionWindow::WholeText));
+    SetDlgItemText(ids::IDC_COMMENT_TEXT, wide);
     return true;
 }

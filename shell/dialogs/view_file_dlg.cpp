@@ -7,8 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "encoding/code_page_converter.h"
-#include "encoding/code_page_detection.h"
+#include "encoding/display_text.h"
 #include "framework/data_exchange.h"
 #include "framework/wait_cursor.h"
 #include "platform/mapped_file.h"
@@ -57,31 +56,19 @@ void CViewFileDlg::LoadFileText() {
     if (!mapped) {
         return;
     }
-    const std::span<const unsigned char> bytes = mapped->Bytes();
-    const auto* nul = static_cast<const unsigned char*>(std::memchr(bytes.data(), 0, bytes.size()));
-    const std::size_t length =
-        nul != nullptr ? static_cast<std::size_t>(nul - bytes.data()) : bytes.size();
-    // The converter counts in signed 32-bit units, terminator included.
-    if (length >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+    const std::span<const unsigned char> mappedBytes = mapped->Bytes();
+    // The mapping ends in a terminator, which the conversion reads after a text that runs to
+    // the end of the file.
+    const std::span<const char> bytes(reinterpret_cast<const char*>(mappedBytes.data()),
+                                      mappedBytes.size());
+    const std::size_t capacity = encoding::DisplayTextCapacity(bytes);
+    if (capacity == 0) {
         return;
     }
-
-    // Detection and conversion read the text followed by its terminator: the NUL inside the
-    // file, or the one the mapping provides after a text that runs to the end of the file.
-    const char* text = reinterpret_cast<const char*>(bytes.data());
-    const auto capacity = static_cast<std::int32_t>(length + 1);
     std::optional<framework::SharedText> converted =
-        framework::SharedText::Fill(length + 1, [&](char16_t* wide, std::size_t) {
-            // A lead byte at position 999 pairs with the byte at 1000, which is still part of
-            // the text when the text is longer; a shorter text ends in its terminator.
-            const auto scanned = static_cast<std::int32_t>(std::min(length, kDetectionBytes));
-            const std::int32_t codePage =
-                DetectChineseCodePage(reinterpret_cast<const unsigned char*>(text), scanned);
-            const std::int32_t written = BytesToWide(wide, text, capacity, codePage);
-            // The converter always terminates within the capacity; the count only bounds the
-            // search.
-            const std::size_t limit = static_cast<std::size_t>(std::clamp(written, 0, capacity));
-            return static_cast<std::size_t>(std::find(wide, wide + limit, u'\0') - wide);
+        framework::SharedText::Fill(capacity, [&](char16_t* wide, std::size_t) {
+            return encoding::ConvertDisplayText(bytes, wide,
+                                                encoding::DetectionWindow::FirstThousandBytes);
         });
     mapped.reset();
     if (!converted) {

@@ -49,15 +49,17 @@ TEST_P(CommentTextTest, ShowsTheCommentInTheChosenCodePage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Comments, CommentTextTest,
-    ::testing::Values(CommentCase{"ascii_unchanged", "Made on 2002/4/15\n\tsecond line",
-                                  u"Made on 2002/4/15\n\tsecond line"},
-                      // U+8BF4 U+660E (a note) in GBK, then in Big5.
-                      CommentCase{"gbk", "\xCB\xB5\xC3\xF7: readme", u"\u8BF4\u660E: readme"},
-                      CommentCase{"big5", "\xBB\xA1\xA9\xFA: readme", u"\u8AAA\u660E: readme"},
-                      CommentCase{"empty_comment", "", u""},
-                      // The Big5 pairs after the NUL are neither shown nor counted: GBK wins.
-                      CommentCase{"nul_inside",
-                                  std::string("\xD6\xD0\0\xA4\xA4\xA4\xE5\xA4\xA4", 9), u"\u4E2D"}),
+    ::testing::Values(
+        CommentCase{"ascii_unchanged", "Made on 2002/4/15\n\tsecond line",
+                    u"Made on 2002/4/15\n\tsecond line"},
+        // U+8BF4 U+660E (a note) in GBK, then in Big5.
+        CommentCase{"gbk", "\xCB\xB5\xC3\xF7: readme", u"\u8BF4\u660E: readme"},
+        CommentCase{"big5", "\xBB\xA1\xA9\xFA: readme", u"\u8AAA\u660E: readme"},
+        CommentCase{"empty_comment", "", u""},
+        // A comment that is valid UTF-8 with multi-byte characters reads as UTF-8.
+        CommentCase{"utf8", "\xE8\xAF\xB4\xE6\x98\x8E: readme", u"\u8BF4\u660E: readme"},
+        // The Big5 pairs after the NUL are neither shown nor counted: GBK wins.
+        CommentCase{"nul_inside", std::string("\xD6\xD0\0\xA4\xA4\xA4\xE5\xA4\xA4", 9), u"\u4E2D"}),
     [](const ::testing::TestParamInfo<CommentCase>& info) { return std::string(info.param.name); });
 
 struct UnreadableCase {
