@@ -8,12 +8,15 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <utility>
+
 #include "framework/cmd_ui.h"
 #include "framework/doc_template.h"
 #include "framework/document.h"
 #include "framework/frame_window.h"
 #include "framework/low_memory_monitor.h"
 #include "framework/menu.h"
+#include "framework/modal_host.h"
 #include "framework/view.h"
 #include "framework/win_app.h"
 
@@ -183,11 +186,41 @@ void CFrameWnd::OnClose() {
 }
 
 void CFrameWnd::Close() {
+    if (IsModalOpen()) {
+        HoldUntilNoModal(m_closeHeld);
+        return;
+    }
     OnClose();
 }
 
 void CFrameWnd::DeliverLowMemoryRequest() {
+    if (IsModalOpen()) {
+        HoldUntilNoModal(m_hibernateHeld);
+        return;
+    }
     OnHibernate();
+}
+
+void CFrameWnd::HoldUntilNoModal(bool& held) {
+    if (m_hibernateHeld || m_closeHeld) {
+        held = true;  // one run carries out both
+        return;
+    }
+    held = true;
+    WhenNoModalIsOpen([this, life = GetLifeToken()] {
+        if (life.expired()) {
+            return;
+        }
+        const bool hibernate = std::exchange(m_hibernateHeld, false);
+        const bool close = std::exchange(m_closeHeld, false);
+        // The request as it came; a held close after it finds the frame gone.
+        if (hibernate) {
+            DeliverLowMemoryRequest();
+        }
+        if (close && !life.expired()) {
+            Close();
+        }
+    });
 }
 
 void CFrameWnd::DestroyWindow() {

@@ -58,9 +58,11 @@ class CFrameWnd : public CWnd {
     // not shown. Work that has not run when the window goes is dropped.
     void RunAfterFirstPaint(std::function<void()> work);
 
-    // Sends WM_CLOSE synchronously. The frame object is gone when this returns.
+    // Sends WM_CLOSE synchronously. The frame object is gone when this returns, unless a modal
+    // interaction is open: then the close is held until the last one has returned.
     void Close();
-    // What the low-memory monitor (or a driver) sends: runs OnHibernate.
+    // What the low-memory monitor (or a driver) sends: runs OnHibernate, or, while a modal
+    // interaction is open, holds it until the last one has returned.
     void DeliverLowMemoryRequest();
     // Destroys the window and the view (OnDestroy runs), then tells the application.
     void DestroyWindow();
@@ -96,8 +98,13 @@ class CFrameWnd : public CWnd {
     CCreateContext* m_pContext = nullptr;
     std::uint32_t m_resourceId = 0;
     std::unique_ptr<CView> m_pView;
+    // Arranges for the held requests to be carried out once no modal is open.
+    void HoldUntilNoModal(bool& held);
+
     std::unique_ptr<LowMemoryMonitor> m_lowMemory;
     bool m_destroyed = false;
+    bool m_hibernateHeld = false;
+    bool m_closeHeld = false;
 };
 
 }  // namespace framework

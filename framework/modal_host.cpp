@@ -1,5 +1,11 @@
 #include "framework/modal_host.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <utility>
+#include <vector>
+
 #include "framework/qt_modal_host.h"
 
 namespace framework {
@@ -13,6 +19,71 @@ ModalHost& WindowHost() {
     return host;
 }
 
+ModalHost& InstalledHost() {
+    return g_installedHost != nullptr ? *g_installedHost : WindowHost();
+}
+
+// How many interactions are open, and what waits for none to be.
+struct ModalState {
+    int open = 0;
+    std::vector<std::function<void()>> held;
+    bool posted = false;
+};
+
+ModalState& State() {
+    static ModalState state;
+    return state;
+}
+
+void RunHeld() {
+    ModalState& state = State();
+    state.posted = false;
+    if (state.open > 0) {
+        return;  // another modal opened first; its return posts again
+    }
+    std::vector<std::function<void()>> actions = std::exchange(state.held, {});
+    for (auto& action : actions) {
+        action();
+    }
+}
+
+// Counts one interaction open for its lifetime. When the last one closes, what was held runs
+// from the event loop: the handler that opened the modal is still on the stack here.
+class OpenInteraction {
+  public:
+    OpenInteraction() { ++State().open; }
+    ~OpenInteraction() {
+        ModalState& state = State();
+        if (--state.open == 0 && !state.held.empty() && !state.posted) {
+            state.posted = true;
+            QTimer::singleShot(0, QCoreApplication::instance(), &RunHeld);
+        }
+    }
+    OpenInteraction(const OpenInteraction&) = delete;
+    OpenInteraction& operator=(const OpenInteraction&) = delete;
+};
+
+// What CurrentModalHost() gives: the installed host, counted.
+class CountingHost final : public ModalHost {
+  public:
+    int MessageBox(std::u16string_view text, std::u16string_view caption, unsigned type) override {
+        const OpenInteraction open;
+        return InstalledHost().MessageBox(text, caption, type);
+    }
+    std::optional<std::u16string> RunFileDialog(const FileDialogRequest& request) override {
+        const OpenInteraction open;
+        return InstalledHost().RunFileDialog(request);
+    }
+    int RunDialog(CDialog& dialog) override {
+        const OpenInteraction open;
+        return InstalledHost().RunDialog(dialog);
+    }
+    CommandId TrackPopupMenu(const CMenu& popup, Point screen, unsigned flags) override {
+        const OpenInteraction open;
+        return InstalledHost().TrackPopupMenu(popup, screen, flags);
+    }
+};
+
 }  // namespace
 
 ModalHost* SetModalHost(ModalHost* host) {
@@ -22,7 +93,20 @@ ModalHost* SetModalHost(ModalHost* host) {
 }
 
 ModalHost& CurrentModalHost() {
-    return g_installedHost != nullptr ? *g_installedHost : WindowHost();
+    static CountingHost host;
+    return host;
+}
+
+bool IsModalOpen() {
+    return State().open > 0;
+}
+
+void WhenNoModalIsOpen(std::function<void()> action) {
+    if (!IsModalOpen()) {
+        action();
+        return;
+    }
+    State().held.push_back(std::move(action));
 }
 
 }  // namespace framework

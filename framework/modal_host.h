@@ -6,6 +6,7 @@
 // else needs to know which one runs.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,8 +52,17 @@ class ModalHost {
 
 // Installs `host` (null: the host that shows real windows) and returns the one it replaces.
 ModalHost* SetModalHost(ModalHost* host);
-// The installed host.
+// The installed host, as the program reaches it: every interaction through it counts as open
+// from its call to its return.
 ModalHost& CurrentModalHost();
+
+// True while a modal interaction is open (from CurrentModalHost()), nested ones included.
+bool IsModalOpen();
+// Runs `action` when no modal interaction is open: at once when none is, else once the last one
+// has returned and its caller has finished, from the event loop. A request that arrives while a
+// box or dialog waits (the low-memory request, a close) is held this way, so that the handler
+// that opened the modal never goes on with a destroyed view.
+void WhenNoModalIsOpen(std::function<void()> action);
 
 // Installs a host for the lifetime of the guard and puts the previous one back afterwards.
 class ScopedModalHost {

@@ -5,6 +5,8 @@
 #include "framework/command_ids.h"
 #include "framework/menu.h"
 
+#include <utility>
+
 namespace framework::testing {
 namespace {
 
@@ -49,6 +51,12 @@ void ScriptedModalHost::QueuePopupMenuAnswer(std::optional<std::u16string> itemT
     m_menuAnswers.push_back(std::move(itemText));
 }
 
+void ScriptedModalHost::Arrive(ModalEvent::Kind kind) {
+    if (m_arrival && kind == m_arrivalKind) {
+        std::exchange(m_arrival, nullptr)();
+    }
+}
+
 std::size_t ScriptedModalHost::PendingAnswers() const {
     return m_messageBoxAnswers.size() + m_fileAnswers.size() + m_dialogAnswers.size() +
            m_menuAnswers.size();
@@ -56,6 +64,7 @@ std::size_t ScriptedModalHost::PendingAnswers() const {
 
 int ScriptedModalHost::MessageBox(std::u16string_view text, std::u16string_view caption,
                                   unsigned type) {
+    Arrive(ModalEvent::Kind::MessageBox);
     int button = IDOK;
     if (!m_messageBoxAnswers.empty()) {
         button = m_messageBoxAnswers.front();
@@ -74,6 +83,7 @@ int ScriptedModalHost::MessageBox(std::u16string_view text, std::u16string_view 
 }
 
 std::optional<std::u16string> ScriptedModalHost::RunFileDialog(const FileDialogRequest& request) {
+    Arrive(ModalEvent::Kind::FileDialog);
     std::optional<std::u16string> answer;
     if (!m_fileAnswers.empty()) {
         answer = std::move(m_fileAnswers.front());
@@ -114,6 +124,7 @@ int ScriptedModalHost::RunDialog(CDialog& dialog) {
     if (m_observer != nullptr) {
         m_observer->OnDialogInitialised(dialog);
     }
+    Arrive(ModalEvent::Kind::Dialog);
     if (!dialog.IsEnded()) {
         if (answer.act) {
             answer.act(dialog);
@@ -134,6 +145,7 @@ int ScriptedModalHost::RunDialog(CDialog& dialog) {
 }
 
 CommandId ScriptedModalHost::TrackPopupMenu(const CMenu& popup, Point /*screen*/, unsigned flags) {
+    Arrive(ModalEvent::Kind::PopupMenu);
     std::optional<std::u16string> wanted;
     if (!m_menuAnswers.empty()) {
         wanted = std::move(m_menuAnswers.front());

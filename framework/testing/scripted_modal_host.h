@@ -66,6 +66,13 @@ class ScriptedModalHost final : public ModalHost {
     // enabled item chooses nothing.
     void QueuePopupMenuAnswer(std::optional<std::u16string> itemText);
 
+    // Something that arrives while the next interaction of `kind` waits for its person (a
+    // low-memory request, a close): run once, inside it, before it is answered.
+    void RunDuringNext(ModalEvent::Kind kind, std::function<void()> arrival) {
+        m_arrivalKind = kind;
+        m_arrival = std::move(arrival);
+    }
+
     void SetObserver(Observer* observer) { m_observer = observer; }
     const std::vector<ModalEvent>& Log() const { return m_log; }
     void ClearLog() { m_log.clear(); }
@@ -78,12 +85,16 @@ class ScriptedModalHost final : public ModalHost {
     CommandId TrackPopupMenu(const CMenu& popup, Point screen, unsigned flags) override;
 
   private:
+    void Arrive(ModalEvent::Kind kind);
+
     std::deque<int> m_messageBoxAnswers;
     std::deque<std::optional<std::u16string>> m_fileAnswers;
     std::deque<DialogAnswer> m_dialogAnswers;
     std::deque<std::optional<std::u16string>> m_menuAnswers;
     std::vector<ModalEvent> m_log;
     Observer* m_observer = nullptr;
+    ModalEvent::Kind m_arrivalKind = ModalEvent::Kind::MessageBox;
+    std::function<void()> m_arrival;
 };
 
 // The items of `popup` as a script shows them: "TEXT", or "TEXT (grayed)"; separators left out.

@@ -1,6 +1,7 @@
-# UI tests of the view's commands and its tap-and-hold menus, on the offscreen platform. The
-# menus' tests tap where the driver's tap-hold line taps.
-foreach(name view_commands view_menus)
+# UI tests of the view's commands and its tap-and-hold menus, and of the low-memory request or a
+# close arriving while one of their modals is open, on the offscreen platform. The menus' tests
+# tap where the driver's tap-hold line taps.
+foreach(name view_commands view_menus low_memory)
     dunmere_add_qt_test(tests_view_${name}
         PREFIX view.${name}
         SOURCES ${name}_test.cpp
