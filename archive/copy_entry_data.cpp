@@ -14,32 +14,65 @@ constexpr std::uint64_t kInflatedPieceSize = 256 * 1024;
 
 // The entry through ISA-L: true when its data passed the check and is written out in full.
 bool CopyThroughIsal(const DeviceFileStream& archiveFile, const RawDeflateData& data,
-                     platform::OutputFile& file) {
+                     platform::OutputFile& file, ProgressScope* progress) {
     const auto size = static_cast<std::size_t>(
         std::clamp<std::uint64_t>(data.uncompressedSize + 1, 1, kInflatedPieceSize));
     IsalInflater inflater(archiveFile, data, size);
     const auto buffer = std::make_unique<char[]>(size);
     bool writeFailed = false;
-    return CopySteps(inflater, std::span(buffer.get(), size), file, writeFailed) == 0 &&
+    return CopySteps(inflater, std::span(buffer.get(), size), file, writeFailed, progress) == 0 &&
            !writeFailed && file.Flush();
 }
 
 }  // namespace
 
-bool CopyEntrySteps(EntryDataReader& entry, platform::OutputFile& file, int& lastRead) {
+bool CopyEntrySteps(EntryDataReader& entry, platform::OutputFile& file, int& lastRead,
+                    ProgressScope* progress) {
     if (entry.RawData() && entry.ArchiveFile() != nullptr) {
-        if (CopyThroughIsal(*entry.ArchiveFile(), *entry.RawData(), file)) {
+        if (CopyThroughIsal(*entry.ArchiveFile(), *entry.RawData(), file, progress)) {
             lastRead = 0;
+            return true;
+        }
+        // A stop is no refusal: the caller deletes the file.
+        if (progress != nullptr && progress->Cancelled()) {
             return true;
         }
         if (!file.Rewind()) {
             return false;
         }
+        if (progress != nullptr) {
+            progress->Restart();
+        }
     }
     std::array<char, kCopyBufferSize> buffer;
     bool writeFailed = false;
-    lastRead = CopySteps(entry, std::span(buffer), file, writeFailed);
+    lastRead = CopySteps(entry, std::span(buffer), file, writeFailed, progress);
     return !writeFailed;
+}
+
+ProgressScope::ProgressScope(ProgressObserver* observer, const OutputPath& path, std::uint64_t size)
+    : m_observer(observer) {
+    if (m_observer != nullptr) {
+        // The name the file gets: what follows the output directory.
+        const std::string_view bytes(path.Bytes());
+        const std::size_t separator = bytes.rfind('\\');
+        m_observer->EntryStarted(
+            separator == std::string_view::npos ? bytes : bytes.substr(separator + 1), size);
+    }
+}
+
+ProgressScope::~ProgressScope() {
+    if (m_observer != nullptr) {
+        m_observer->EntryEnded();
+    }
+}
+
+bool ProgressScope::Add(std::size_t count) {
+    m_done += count;
+    if (m_observer != nullptr && !m_cancelled && !m_observer->EntryProgress(m_done)) {
+        m_cancelled = true;
+    }
+    return !m_cancelled;
 }
 
 }  // namespace archive

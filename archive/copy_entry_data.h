@@ -4,17 +4,45 @@
 // plain and encrypted entries share, and the one loop through which every extracted byte
 // passes.
 
+#include <minizip/unzip.h>
+
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "archive/archive_messages.h"
+#include "archive/dos_date.h"
+#include "archive/entry_access.h"
 #include "archive/output_path.h"
+#include "archive/progress_observer.h"
 #include "platform/byte_file_output.h"
 
 namespace archive {
 
 class EntryDataReader;
+
+// The progress of one entry's copy, for the observer if there is one: the entry's start, the
+// bytes written and its end (when this goes), and whether the observer asked to stop.
+class ProgressScope {
+  public:
+    ProgressScope(ProgressObserver* observer, const OutputPath& path, std::uint64_t size);
+    ~ProgressScope();
+    ProgressScope(const ProgressScope&) = delete;
+    ProgressScope& operator=(const ProgressScope&) = delete;
+
+    // `count` more bytes written; false once the observer has asked to stop.
+    bool Add(std::size_t count);
+    // The file was started again from nothing.
+    void Restart() { m_done = 0; }
+    bool Cancelled() const { return m_cancelled; }
+
+  private:
+    ProgressObserver* m_observer;
+    std::uint64_t m_done = 0;
+    bool m_cancelled = false;
+};
 
 inline constexpr unsigned kCopyBufferSize = 16384;
 // The output file holds the copy steps and writes them out a quarter mebibyte at a time, as the
@@ -22,10 +50,11 @@ inline constexpr unsigned kCopyBufferSize = 16384;
 inline constexpr std::size_t kOutputBufferSize = 256 * 1024;
 
 // Reads `source` into `buffer` and writes each step to `file` until a step of 0 or less, whose
-// result it returns, or until a write comes back short (`writeFailed`, and the step's result).
+// result it returns, until a write comes back short (`writeFailed`, and the step's result), or
+// until `progress`, when given, is told to stop after a step (the step's result).
 template <typename Source>
-int CopySteps(Source& source, std::span<char> buffer, platform::OutputFile& file,
-              bool& writeFailed) {
+int CopySteps(Source& source, std::span<char> buffer, platform::OutputFile& file, bool& writeFailed,
+              ProgressScope* progress = nullptr) {
     for (;;) {
         const int read = source.ReadStep(buffer.data());
         if (read <= 0) {
@@ -36,17 +65,22 @@ int CopySteps(Source& source, std::span<char> buffer, platform::OutputFile& file
             writeFailed = true;
             return read;
         }
+        if (progress != nullptr && !progress->Add(count)) {
+            return read;
+        }
     }
 }
 
 // Copies the steps of `entry` (ReadStep with unzReadCurrentFile's results, kCopyBufferSize
 // bytes each) into `file` until a step of 0 or less, whose result is left in `lastRead`. False
-// when a write came back short; the part written stays.
+// when a write came back short; the part written stays. `progress`, when given, hears of every
+// step and may stop the copy after one (the part written stays for the caller to delete).
 template <typename Reader>
-bool CopyEntrySteps(Reader& entry, platform::OutputFile& file, int& lastRead) {
+bool CopyEntrySteps(Reader& entry, platform::OutputFile& file, int& lastRead,
+                    ProgressScope* progress = nullptr) {
     std::array<char, kCopyBufferSize> buffer;
     bool writeFailed = false;
-    lastRead = CopySteps(entry, std::span(buffer), file, writeFailed);
+    lastRead = CopySteps(entry, std::span(buffer), file, writeFailed, progress);
     return !writeFailed;
 }
 
@@ -54,24 +88,36 @@ bool CopyEntrySteps(Reader& entry, platform::OutputFile& file, int& lastRead) {
 // When ISA-L's result is refused or cannot be written, the file is started again and filled from
 // the entry's steps, so the file, `lastRead` and the place of a write failure are what the steps
 // alone would give.
-bool CopyEntrySteps(EntryDataReader& entry, platform::OutputFile& file, int& lastRead);
+bool CopyEntrySteps(EntryDataReader& entry, platform::OutputFile& file, int& lastRead,
+                    ProgressScope* progress = nullptr);
 
 // Creates or truncates the file at `path` and copies the steps of `entry` into it
-// (CopyEntrySteps). 0 when the file was written and closed; 1 after the box of what failed: the
-// file cannot be created (also when the path does not fit), fewer bytes were written than read
-// (the partial file stays), or the close lost written data. The entry stays open either way.
+// (CopyEntrySteps); the file then gets the entry's modification time from `info`. 0 when the file
+// was written and closed; kExtractionCancelled when the progress observer of `access` stopped
+// it (the file is deleted, no box); 1 after the box of what failed: the file cannot be created
+// (also when the path does not fit), fewer bytes were written than read (the partial file
+// stays), or the close lost written data. The entry stays open either way.
 template <typename Reader>
 int WriteEntryFile(Reader& entry, const OutputPath& path, platform::ByteFileOutput& output,
-                   int& lastRead) {
+                   const unz_file_info64& info, const EntryAccess& access, int& lastRead) {
     auto file = path.Fits() ? output.Create(path.Bytes(), kOutputBufferSize) : std::nullopt;
     if (!file) {
         ShowArchiveError(kErrorOpeningOutputFiles, kWorkerCaption);
         return 1;
     }
-    if (!CopyEntrySteps(entry, *file, lastRead)) {
+    ProgressScope progress(access.progress, path, info.uncompressed_size);
+    if (!CopyEntrySteps(entry, *file, lastRead, &progress)) {
         file->Close();
         ShowArchiveError(kErrorWritingOutputFiles, kWorkerCaption);
         return 1;
+    }
+    if (progress.Cancelled()) {
+        file->Close();
+        output.Remove(path.Bytes());
+        return kExtractionCancelled;
+    }
+    if (const auto modified = DosDateTimeToPosix(info.dosDate)) {
+        file->KeepModificationTime(*modified);
     }
     // A close that fails has lost written data, which must not pass as a complete extraction.
     if (!file->Close()) {

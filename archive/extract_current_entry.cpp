@@ -12,9 +12,10 @@ int ExtractCurrentEntry(unzFile zip, const archive::OutputPath& path,
                         const archive::EntryAccess& access) {
     using namespace archive;
     // Encrypted data is never copied as it is stored: it is decrypted, or the entry fails.
-    if (unz_file_info64 info{};
-        unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK &&
-        IsEncryptedEntry(info)) {
+    unz_file_info64 info{};
+    if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
+        info = {};  // no size to report and no time to give the file
+    } else if (IsEncryptedEntry(info)) {
         return ExtractEncryptedEntry(zip, info, path, output, access);
     }
     EntryDataReader entry(zip, kCopyBufferSize, archiveFile);
@@ -24,8 +25,9 @@ int ExtractCurrentEntry(unzFile zip, const archive::OutputPath& path,
     }
     // The entry stays open on the failure paths; closing the archive closes it.
     int lastRead = 0;
-    if (WriteEntryFile(entry, path, output, lastRead) != 0) {
-        return 1;
+    if (const int written = WriteEntryFile(entry, path, output, info, access, lastRead);
+        written != 0) {
+        return written;
     }
     entry.Close();
     return 0;

@@ -13,7 +13,9 @@
 // A read error or damaged data ends the copy like the end of the data and counts as success.
 // `file`, when given, is the archive file `zip` reads (archive::ArchiveFileOf), through which
 // deflated data is read faster; the results are the same without it. An encrypted entry goes
-// to ExtractEncryptedEntry with `access` (extract_encrypted_entry.h).
+// to ExtractEncryptedEntry with `access` (extract_encrypted_entry.h). The file gets the entry's
+// modification time; the progress observer of `access` sees the copy and may stop it
+// (kExtractionCancelled, the file deleted, no box).
 namespace archive {
 class DeviceFileStream;
 }

@@ -16,11 +16,12 @@ namespace {
 
 constexpr int kAnswersAllowed = 3;
 
-enum class Attempt { Extracted, WrongPassword, Failed };
+enum class Attempt { Extracted, WrongPassword, Failed, Cancelled };
 
 // One try with `password`; every failure but a wrong password has shown its box.
-Attempt TryPassword(unzFile zip, const std::string& password, const OutputPath& path,
-                    platform::ByteFileOutput& output) {
+Attempt TryPassword(unzFile zip, const unz_file_info64& info, const std::string& password,
+                    const OutputPath& path, platform::ByteFileOutput& output,
+                    const EntryAccess& access) {
     EncryptedEntryReader entry(zip, kCopyBufferSize);
     const int opened = entry.Open(password.c_str());
     if (opened == EncryptedEntryReader::kWrongPassword) {
@@ -31,8 +32,9 @@ Attempt TryPassword(unzFile zip, const std::string& password, const OutputPath& 
         return Attempt::Failed;
     }
     int lastRead = 0;
-    if (WriteEntryFile(entry, path, output, lastRead) != 0) {
-        return Attempt::Failed;
+    if (const int written = WriteEntryFile(entry, path, output, info, access, lastRead);
+        written != 0) {
+        return written == kExtractionCancelled ? Attempt::Cancelled : Attempt::Failed;
     }
     entry.Close();
     if (lastRead < 0 || !entry.Verified()) {
@@ -71,7 +73,7 @@ int ExtractEncryptedEntry(unzFile zip, const unz_file_info64& info, const Output
                 break;  // declined
             }
         }
-        const Attempt attempt = TryPassword(zip, *password, path, output);
+        const Attempt attempt = TryPassword(zip, info, *password, path, output, access);
         if (attempt == Attempt::Extracted) {
             passwords->Remember(*password);
             platform::WipeSecret(*password);
@@ -81,6 +83,9 @@ int ExtractEncryptedEntry(unzFile zip, const unz_file_info64& info, const Output
         password.reset();
         if (attempt == Attempt::Failed) {
             return 1;
+        }
+        if (attempt == Attempt::Cancelled) {
+            return kExtractionCancelled;
         }
         // A wrong known password is no answer of the person's.
         afterWrong = answers > 0;

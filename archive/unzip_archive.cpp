@@ -25,6 +25,10 @@ void CUnzipArchive::SetPasswordProvider(archive::PasswordProvider* provider) {
     m_passwords.SetProvider(provider);
 }
 
+void CUnzipArchive::SetProgressObserver(archive::ProgressObserver* observer) {
+    m_progress = observer;
+}
+
 void CUnzipArchive::SetOutputDir(const char* dir) {
     platform::CopyBounded(g_szOutputDir, dir != nullptr ? std::string_view(dir) : "");
 }
@@ -38,16 +42,21 @@ int CUnzipArchive::CreatePlaceholders() {
 }
 
 int CUnzipArchive::ExtractAll() {
-    if (ExtractAllFromZip(m_szPath.data(), Access()) != 0) {
-        ShowArchiveError(kUnzipError, kMemberCaption);
+    if (const int result = ExtractAllFromZip(m_szPath.data(), Access()); result != 0) {
+        // A stop asked for through the observer is no error to report.
+        if (result != kExtractionCancelled) {
+            ShowArchiveError(kUnzipError, kMemberCaption);
+        }
         return 0;
     }
     return 1;
 }
 
 int CUnzipArchive::ExtractEntry(const char* name) {
-    if (ExtractEntryFromZip(m_szPath.data(), name, Access()) != 0) {
-        ShowArchiveError(kRequestAFileError, kMemberCaption);
+    if (const int result = ExtractEntryFromZip(m_szPath.data(), name, Access()); result != 0) {
+        if (result != kExtractionCancelled) {
+            ShowArchiveError(kRequestAFileError, kMemberCaption);
+        }
         return 0;
     }
     return 1;

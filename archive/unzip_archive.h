@@ -14,6 +14,7 @@
 #include "archive/archive_passwords.h"
 #include "archive/entry_access.h"
 #include "archive/output_dir.h"
+#include "archive/progress_observer.h"
 #include "platform/bounded_string.h"
 
 class CUnzipArchive {
@@ -31,6 +32,9 @@ class CUnzipArchive {
     void SetPasswordProvider(archive::PasswordProvider* provider);
     // Forgets the archive's password, as when the archive is closed.
     void ForgetPassword() { m_passwords.Forget(); }
+    // Where ExtractAll and ExtractEntry report the progress of the entries they copy, and learn
+    // whether to stop (they then return 0 without a box); null reports nothing.
+    void SetProgressObserver(archive::ProgressObserver* observer);
     // The path every operation opens.
     const char16_t* GetPath() const { return m_szPath.data(); }
 
@@ -58,8 +62,9 @@ class CUnzipArchive {
     int GetGlobalInfo(unz_global_info* info);
 
   private:
-    archive::EntryAccess Access() { return {&m_passwords}; }
+    archive::EntryAccess Access() { return {&m_passwords, m_progress}; }
 
     platform::WidePath m_szPath{};
     archive::ArchivePasswords m_passwords;
+    archive::ProgressObserver* m_progress = nullptr;
 };

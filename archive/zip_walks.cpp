@@ -19,7 +19,8 @@ using namespace archive;
 namespace {
 
 // Opens the archive and hands every file entry's base name, in central-directory order, to
-// `act` until it fails: the walk that Extract all and the placeholders share.
+// `act` until it fails (its result is then the walk's): the walk that Extract all and the
+// placeholders share.
 template <typename Act>
 int ForEachFileEntry(const char16_t* zipPath, Act act) {
     const ZipHandle zip = OpenZipAtFirstEntry(zipPath);
@@ -33,8 +34,8 @@ int ForEachFileEntry(const char16_t* zipPath, Act act) {
     auto name = std::make_unique<EntryNameBuffer>();
     do {
         if (const auto base = EntryBaseName(zip.get(), *name, codePage)) {
-            if (act(zip, *base, output) != 0) {
-                return 1;
+            if (const int result = act(zip, *base, output); result != 0) {
+                return result;
             }
         }
     } while (unzGoToNextFile(zip.get()) == UNZ_OK);

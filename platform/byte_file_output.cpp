@@ -2,7 +2,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -33,7 +35,8 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
       m_buffer(std::move(other.m_buffer)),
       m_capacity(std::exchange(other.m_capacity, 0)),
       m_used(std::exchange(other.m_used, 0)),
-      m_failed(std::exchange(other.m_failed, false)) {}
+      m_failed(std::exchange(other.m_failed, false)),
+      m_modified(std::exchange(other.m_modified, std::nullopt)) {}
 
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
     if (this != &other) {
@@ -43,6 +46,7 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
         m_capacity = std::exchange(other.m_capacity, 0);
         m_used = std::exchange(other.m_used, 0);
         m_failed = std::exchange(other.m_failed, false);
+        m_modified = std::exchange(other.m_modified, std::nullopt);
     }
     return *this;
 }
@@ -121,6 +125,12 @@ bool OutputFile::Close() {
     }
     const bool flushed = Flush();
     m_buffer.reset();
+    if (m_modified) {
+        const timespec when{static_cast<time_t>(*m_modified), 0};
+        const std::array<timespec, 2> times{when, when};
+        ::futimens(m_fd.Get(), times.data());
+        m_modified.reset();
+    }
     const bool closed = m_fd.Close();
     return flushed && closed;
 }

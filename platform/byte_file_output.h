@@ -17,6 +17,7 @@
 // as a short count of a later Write or as a failed Close.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +47,9 @@ class OutputFile {
     // fclose: writes out what is held, then closes; false when either failed, when an earlier
     // write-out failed, or when the file was closed already.
     bool Close();
+    // Gives the file this modification (and access) time, in seconds since 1970 UTC, when it is
+    // closed, after the last bytes are written out. Failing to set it fails nothing.
+    void KeepModificationTime(std::int64_t posixSeconds) { m_modified = posixSeconds; }
     // Starts the file again from nothing: drops what is held and any earlier failure, cuts the
     // file to 0 bytes and writes on from its start. False when the file cannot be cut (or is
     // closed); it is then left as it was.
@@ -61,6 +65,7 @@ class OutputFile {
     std::size_t m_capacity = 0;
     std::size_t m_used = 0;
     bool m_failed = false;
+    std::optional<std::int64_t> m_modified;
 };
 
 class ByteFileOutput {

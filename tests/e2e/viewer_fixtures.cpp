@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/e2e/fixture_entries.h"
+#include "tests/support/utc_time.h"
 #include "tests/support/zip_writer.h"
 
 namespace e2e_fixtures {
@@ -22,14 +23,7 @@ using test_support::ZipArchive;
 // The Property dialog shows an archive's last-write time, so the archives get a fixed one:
 // 2002-04-15 09:05:30 UTC.
 void SetFixedTime(const std::filesystem::path& file) {
-    std::tm fields{};
-    fields.tm_year = 2002 - 1900;
-    fields.tm_mon = 3;
-    fields.tm_mday = 15;
-    fields.tm_hour = 9;
-    fields.tm_min = 5;
-    fields.tm_sec = 30;
-    const std::time_t when = ::timegm(&fields);
+    const std::time_t when = test_support::UtcTime(2002, 4, 15, 9, 5, 30);
     const std::array<timespec, 2> times{timespec{when, 0}, timespec{when, 0}};
     if (::utimensat(AT_FDCWD, file.c_str(), times.data(), 0) != 0) {
         throw std::runtime_error("cannot set the time of " + file.string());

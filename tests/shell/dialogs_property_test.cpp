@@ -14,6 +14,7 @@
 #include "shell/dialogs/property_dlg.h"
 #include "shell/dialogs/property_texts.h"
 #include "tests/shell/dialogs_environment.h"
+#include "tests/support/utc_time.h"
 #include "tests/support/zip_writer.h"
 #include "view/resource_ids.h"
 #include "workspace/listing_totals.h"
@@ -122,15 +123,8 @@ class ScopedTotals {
 
 void SetModifiedUtc(const std::filesystem::path& file, int year, int month, int day, int hour,
                     int minute) {
-    std::tm fields{};
-    fields.tm_year = year - 1900;
-    fields.tm_mon = month - 1;
-    fields.tm_mday = day;
-    fields.tm_hour = hour;
-    fields.tm_min = minute;
-    fields.tm_sec = 30;
-    const std::array<timespec, 2> times{timespec{::timegm(&fields), 0},
-                                        timespec{::timegm(&fields), 0}};
+    const std::time_t when = test_support::UtcTime(year, month, day, hour, minute, 30);
+    const std::array<timespec, 2> times{timespec{when, 0}, timespec{when, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times.data(), 0), 0);
 }
 
