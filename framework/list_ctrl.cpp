@@ -123,15 +123,15 @@ int CListCtrl::InsertItem(int item, std::u16string_view text, int image) {
     if (item < 0) {
         return -1;
     }
-    return m_model->InsertRow(item, ToQString(text), image, (m_style & LVS_SORTASCENDING) != 0);
+    return m_model->InsertRow(item, text, image, (m_style & LVS_SORTASCENDING) != 0);
 }
 
 bool CListCtrl::SetItemText(int item, int subItem, std::u16string_view text) {
-    return m_model->SetText(item, subItem, ToQString(text));
+    return m_model->SetText(item, subItem, text);
 }
 
 std::u16string CListCtrl::GetItemText(int item, int subItem) const {
-    return m_model->Text(item, subItem).toStdU16String();
+    return std::u16string(m_model->Text(item, subItem));
 }
 
 int CListCtrl::GetItemImage(int item) const {

@@ -7,11 +7,41 @@
 namespace framework {
 namespace {
 
-std::u16string_view View(const QString& text) {
-    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+QString ToQString(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace
+
+ListModel::Cell ListModel::Row::At(std::size_t column) const {
+    if (column >= count) {
+        return {};
+    }
+    return column < kInPlace ? first[column] : more[column - kInPlace];
+}
+
+ListModel::Cell& ListModel::Row::Slot(std::size_t column) {
+    if (column >= count) {
+        if (column >= kInPlace) {
+            auto grown = std::make_unique<Cell[]>(column + 1 - kInPlace);
+            std::copy_n(more.get(), count > kInPlace ? count - kInPlace : 0, grown.get());
+            more = std::move(grown);
+        }
+        count = static_cast<std::uint32_t>(column + 1);
+    }
+    return column < kInPlace ? first[column] : more[column - kInPlace];
+}
+
+void ListModel::Row::InsertEmpty(std::size_t column) {
+    if (column >= count) {
+        return;
+    }
+    Slot(count);
+    for (std::size_t i = count - 1; i > column; --i) {
+        Slot(i) = At(i - 1);
+    }
+    Slot(column) = Cell{};
+}
 
 int ListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
@@ -27,8 +57,7 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
     }
     const Row& row = m_rows[static_cast<std::size_t>(index.row())];
     if (role == Qt::DisplayRole) {
-        const auto column = static_cast<std::size_t>(index.column());
-        return column < row.cells.size() ? row.cells[column] : QString();
+        return ToQString(TextOf(row.At(static_cast<std::size_t>(index.column()))));
     }
     if (role == Qt::DecorationRole && index.column() == 0 && row.image >= 0 &&
         static_cast<std::size_t>(row.image) < m_images.size()) {
@@ -57,9 +86,7 @@ int ListModel::InsertColumn(int column, const QString& heading) {
     beginInsertColumns(QModelIndex(), at, at);
     m_headings.insert(m_headings.begin() + at, heading);
     for (Row& row : m_rows) {
-        if (static_cast<std::size_t>(at) < row.cells.size()) {
-            row.cells.insert(row.cells.begin() + at, QString());
-        }
+        row.InsertEmpty(static_cast<std::size_t>(at));
     }
     endInsertColumns();
     return at;
@@ -72,50 +99,63 @@ QString ListModel::Heading(int column) const {
     return m_headings[static_cast<std::size_t>(column)];
 }
 
-int ListModel::SortedPosition(const QString& text) const {
+int ListModel::SortedPosition(std::u16string_view text) const {
     // Rows usually arrive in order, so the end is tried first; otherwise a binary search.
-    if (m_rows.empty() || CompareListText(View(m_rows.back().cells[0]), View(text)) <= 0) {
+    if (m_rows.empty() || CompareListText(TextOf(m_rows.back().At(0)), text) <= 0) {
         return static_cast<int>(m_rows.size());
     }
-    const auto it = std::upper_bound(
-        m_rows.begin(), m_rows.end(), text, [](const QString& value, const Row& row) {
-            return CompareListText(View(value), View(row.cells[0])) < 0;
-        });
+    const auto it = std::upper_bound(m_rows.begin(), m_rows.end(), text,
+                                     [this](std::u16string_view value, const Row& row) {
+                                         return CompareListText(value, TextOf(row.At(0))) < 0;
+                                     });
     return static_cast<int>(it - m_rows.begin());
 }
 
-int ListModel::InsertRow(int position, const QString& text, int image, bool sorted) {
+int ListModel::InsertRow(int position, std::u16string_view text, int image, bool sorted) {
     const int at = sorted ? SortedPosition(text) : std::clamp(position, 0, rowCount());
     beginInsertRows(QModelIndex(), at, at);
     Row row;
-    row.cells.push_back(text);
+    row.Slot(0) = m_texts.Add(text);
     row.image = image;
     m_rows.insert(m_rows.begin() + at, std::move(row));
     endInsertRows();
     return at;
 }
 
-bool ListModel::SetText(int row, int column, const QString& text) {
+bool ListModel::SetText(int row, int column, std::u16string_view text) {
     if (row < 0 || row >= rowCount() || column < 0 || column >= std::max(columnCount(), 1)) {
         return false;
     }
-    std::vector<QString>& cells = m_rows[static_cast<std::size_t>(row)].cells;
-    if (cells.size() <= static_cast<std::size_t>(column)) {
-        cells.resize(static_cast<std::size_t>(column) + 1);
-    }
-    cells[static_cast<std::size_t>(column)] = text;
+    Cell& slot = m_rows[static_cast<std::size_t>(row)].Slot(static_cast<std::size_t>(column));
+    const std::size_t replaced = slot.length;
+    slot = m_texts.Add(text);
+    Forget(replaced);
     const QModelIndex cell = index(row, column);
     emit dataChanged(cell, cell, {Qt::DisplayRole});
     return true;
 }
 
-QString ListModel::Text(int row, int column) const {
+std::u16string_view ListModel::Text(int row, int column) const {
     if (row < 0 || row >= rowCount() || column < 0) {
         return {};
     }
-    const std::vector<QString>& cells = m_rows[static_cast<std::size_t>(row)].cells;
-    return static_cast<std::size_t>(column) < cells.size() ? cells[static_cast<std::size_t>(column)]
-                                                           : QString();
+    return TextOf(m_rows[static_cast<std::size_t>(row)].At(static_cast<std::size_t>(column)));
+}
+
+void ListModel::Forget(std::size_t units) {
+    m_unusedUnits += units;
+    if (m_unusedUnits <= 64 * 1024 || 2 * m_unusedUnits <= m_texts.Units()) {
+        return;
+    }
+    ListCellTexts kept;
+    for (Row& row : m_rows) {
+        for (std::size_t i = 0; i < row.count; ++i) {
+            Cell& cell = row.Slot(i);
+            cell = kept.Add(m_texts.View(cell));
+        }
+    }
+    m_texts = std::move(kept);
+    m_unusedUnits = 0;
 }
 
 int ListModel::Image(int row) const {
@@ -130,8 +170,14 @@ bool ListModel::RemoveRow(int row) {
         return false;
     }
     beginRemoveRows(QModelIndex(), row, row);
+    const Row& removed = m_rows[static_cast<std::size_t>(row)];
+    std::size_t units = 0;
+    for (std::size_t i = 0; i < removed.count; ++i) {
+        units += removed.At(i).length;
+    }
     m_rows.erase(m_rows.begin() + row);
     endRemoveRows();
+    Forget(units);
     return true;
 }
 
@@ -142,6 +188,8 @@ void ListModel::RemoveAllRows() {
     // Removing the rows (not resetting the model) keeps the header's column widths.
     beginRemoveRows(QModelIndex(), 0, rowCount() - 1);
     m_rows.clear();
+    m_texts.Clear();
+    m_unusedUnits = 0;
     endRemoveRows();
 }
 

@@ -1,12 +1,20 @@
 #pragma once
 
-// The rows and columns of a list control as a Qt table model. Row texts are kept per cell; the
-// images are the list's own copy of its image list.
+// The rows and columns of a list control as a Qt table model. Cell texts are kept together in
+// large blocks (list_cell_texts.h) and a row holds small handles to its first cells, so a row
+// costs no allocation of its own; the images are the list's own copy of its image list.
 
 #include <QAbstractTableModel>
 #include <QPixmap>
 #include <QString>
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string_view>
 #include <vector>
+
+#include "framework/list_cell_texts.h"
 
 namespace framework {
 
@@ -23,9 +31,10 @@ class ListModel final : public QAbstractTableModel {
 
     // Inserts a row: at `position` (clamped), or where the sort order puts it when `sorted`,
     // after rows that compare equal. Returns the row's index.
-    int InsertRow(int position, const QString& text, int image, bool sorted);
-    bool SetText(int row, int column, const QString& text);
-    QString Text(int row, int column) const;
+    int InsertRow(int position, std::u16string_view text, int image, bool sorted);
+    bool SetText(int row, int column, std::u16string_view text);
+    // Valid until the next change of the list.
+    std::u16string_view Text(int row, int column) const;
     int Image(int row) const;
     bool RemoveRow(int row);
     void RemoveAllRows();
@@ -33,14 +42,30 @@ class ListModel final : public QAbstractTableModel {
     void SetImages(std::vector<QPixmap> images);
 
   private:
+    using Cell = ListCellTexts::Cell;
+    // The cells a row has set, which may be fewer than the columns: the first few in place,
+    // any further ones beside.
     struct Row {
-        std::vector<QString> cells;  // may be shorter than the column count
+        static constexpr std::size_t kInPlace = 3;
+        std::array<Cell, kInPlace> first{};
+        std::unique_ptr<Cell[]> more;
+        std::uint32_t count = 0;
         int image = -1;
+
+        Cell At(std::size_t column) const;
+        Cell& Slot(std::size_t column);
+        void InsertEmpty(std::size_t column);
     };
-    int SortedPosition(const QString& text) const;
+    int SortedPosition(std::u16string_view text) const;
+    std::u16string_view TextOf(Cell cell) const { return m_texts.View(cell); }
+    // Texts replaced or removed are dropped once they outweigh the ones in use.
+    void Forget(std::size_t units);
 
     std::vector<QString> m_headings;
-    std::vector<Row> m_rows;
+    // A deque, so that a growing list never holds its rows twice while they move.
+    std::deque<Row> m_rows;
+    ListCellTexts m_texts;
+    std::size_t m_unusedUnits = 0;
     std::vector<QPixmap> m_images;
 };
 

@@ -103,6 +103,14 @@ void BatchFileOps::Forget(std::u16string_view removedDevicePath) {
 }
 
 bool BatchFileOps::DeleteFile(std::u16string_view devicePath) {
+    return Delete(devicePath, nullptr);
+}
+
+bool BatchFileOps::DeleteFoundFile(std::u16string_view devicePath, std::uint32_t attributes) {
+    return Delete(devicePath, &attributes);
+}
+
+bool BatchFileOps::Delete(std::u16string_view devicePath, const std::uint32_t* attributes) {
     const Target target = TargetOf(devicePath);
     if (!target.batched) {
         return platform::DeleteFile(devicePath, m_namespace);
@@ -110,7 +118,9 @@ bool BatchFileOps::DeleteFile(std::u16string_view devicePath) {
     if (target.directory == nullptr) {
         return false;
     }
-    const auto outcome = target.directory->DeleteFile(target.name);
+    const auto outcome = attributes != nullptr
+                             ? target.directory->DeleteExamined(target.name, *attributes)
+                             : target.directory->DeleteFile(target.name);
     if (outcome == DirectoryHandle::Outcome::Missing) {
         // Perhaps there in another letter case, looked up in the same open directory.
         if (const auto held = target.directory->FindNoCase(target.name)) {

@@ -14,6 +14,7 @@
 // descriptors: a link is deleted as a link and never entered, and a folder that another program
 // swaps for a link after it was listed is refused, never followed out of the tree.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -37,11 +38,16 @@ class BatchFileOps {
     void ForEachFound(std::u16string_view pattern,
                       const std::function<bool(const FindData&)>& visit);
     bool DeleteFile(std::u16string_view devicePath);
+    // DeleteFile of an entry that this batch's enumeration just gave with `attributes`: the
+    // deletion rules are applied to those attributes instead of examining the entry again.
+    bool DeleteFoundFile(std::u16string_view devicePath, std::uint32_t attributes);
     bool RemoveDirectory(std::u16string_view devicePath);
 
     const DeviceNamespace& Namespace() const { return m_namespace; }
 
   private:
+    // DeleteFile, with the attributes of the entry when they are known already.
+    bool Delete(std::u16string_view devicePath, const std::uint32_t* attributes);
     // The open directory that holds the entry `devicePath` names, and the entry's host name.
     // Root entries, which the overlays decide, are left to the single-path calls (`directory`
     // null and `batched` false); a directory that cannot be opened has `batched` true and no

@@ -22,6 +22,12 @@ int RetryOnInterrupt(Call call) {
     return result;
 }
 
+// The handheld's rules: a directory (not a link to one) and a read-only entry are not deleted.
+bool RefusesDeletion(std::uint32_t attributes) {
+    const bool link = (attributes & kAttrReparsePoint) != 0;
+    return (!link && (attributes & kAttrDirectory) != 0) || (attributes & kAttrReadOnly) != 0;
+}
+
 }  // namespace
 
 std::optional<DirectoryHandle> DirectoryHandle::Open(const std::string& hostPath) {
@@ -61,12 +67,23 @@ DirectoryHandle::Outcome DirectoryHandle::DeleteFile(const std::string& name) co
     if (!entry) {
         return errno == ENOENT ? Outcome::Missing : Outcome::Refused;
     }
-    const bool link = (entry->attributes & kAttrReparsePoint) != 0;
-    if ((!link && (entry->attributes & kAttrDirectory) != 0) ||
-        (entry->attributes & kAttrReadOnly) != 0) {
+    if (RefusesDeletion(entry->attributes)) {
         return Outcome::Refused;
     }
     return unlinkat(m_fd.Get(), name.c_str(), 0) == 0 ? Outcome::Done : Outcome::Refused;
+}
+
+DirectoryHandle::Outcome DirectoryHandle::DeleteExamined(const std::string& name,
+                                                         std::uint32_t attributes) const {
+    if (RefusesDeletion(attributes)) {
+        return Outcome::Refused;
+    }
+    if (unlinkat(m_fd.Get(), name.c_str(), 0) == 0) {
+        return Outcome::Done;
+    }
+    // A name gone since it was listed is missing, as examining it now would find; anything
+    // else in its place (a directory: EISDIR) is refused.
+    return errno == ENOENT ? Outcome::Missing : Outcome::Refused;
 }
 
 DirectoryHandle::Outcome DirectoryHandle::RemoveDirectory(const std::string& name) const {

@@ -4,6 +4,7 @@
 // the directory's path once (overlays, letter case, the walk from the root) and then examines,
 // deletes, removes and creates thousands of entries by name alone.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -34,6 +35,8 @@ class DirectoryHandle {
     // Deletes `name` with the rules of the handheld: a directory (not a link to one) and an entry
     // with the read-only attribute are refused; a link is removed itself.
     Outcome DeleteFile(const std::string& name) const;
+    // The same for an entry already examined, whose `attributes` the enumeration reported.
+    Outcome DeleteExamined(const std::string& name, std::uint32_t attributes) const;
     // Removes the directory `name`; refused when it is not empty or is not a directory.
     Outcome RemoveDirectory(const std::string& name) const;
     // open(name, O_WRONLY | O_CREAT | O_TRUNC), as fopen(..., "wb") creates a file, but never

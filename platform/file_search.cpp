@@ -20,33 +20,77 @@ namespace {
 
 constexpr std::uint32_t kAttrStorageCard = kAttrDirectory | kAttrTemporary;
 
-// One entry while the enumeration is sorted: small, so that a directory of a hundred thousand
-// names costs a few megabytes until the records are made, not the records twice over.
-struct Found {
-    std::string sortKey;  // the name as host bytes
-    std::u16string name;
-    std::uint32_t attributes = 0;
-    HostEntry entry;
-};
-
-// An entry for `name`, or none when the name does not fit the record's buffer (a truncated
-// name would point at another entry).
-std::optional<Found> MakeFound(std::u16string name, std::string sortKey, std::uint32_t attributes,
-                               const HostEntry& entry) {
-    if (name.size() >= kMaxPath) {
-        return std::nullopt;
+// The entries of one enumeration while it is sorted: each name once, as host bytes in one
+// buffer, and a small record per entry, so that a directory of a hundred thousand names costs a
+// few megabytes until the records are made, not the records twice over.
+class FoundList {
+  public:
+    // Keeps `hostName` and returns where it is kept.
+    std::uint32_t KeepName(std::string_view hostName) {
+        const auto offset = static_cast<std::uint32_t>(m_names.size());
+        m_names.append(hostName);
+        return offset;
     }
-    return Found{std::move(sortKey), std::move(name), attributes, entry};
-}
+    std::string_view NameAt(std::uint32_t offset, std::uint32_t length) const {
+        return std::string_view(m_names).substr(offset, length);
+    }
+    void Reserve(std::size_t more) { m_found.reserve(m_found.size() + more); }
+    void Add(std::uint32_t nameOffset, std::uint32_t nameLength, std::uint32_t attributes,
+             const HostEntry& entry) {
+        m_found.push_back({nameOffset, nameLength, attributes, entry});
+    }
+    // An entry named `hostName`, unless its device name does not fit the record's buffer (a
+    // truncated name would point at another entry).
+    void Add(std::string_view hostName, std::size_t wideLength, std::uint32_t attributes,
+             const HostEntry& entry) {
+        if (wideLength < kMaxPath) {
+            Add(KeepName(hostName), static_cast<std::uint32_t>(hostName.size()), attributes, entry);
+        }
+    }
 
-FindData RecordOf(const Found& found) {
-    FindData data;
-    CopyBounded(data.cFileName, std::u16string_view(found.name));
-    data.dwFileAttributes = found.attributes;
-    data.lastWriteTime = found.entry.lastWriteTime;
-    data.fileSize = (found.attributes & kAttrDirectory) != 0 ? 0 : found.entry.size;
-    return data;
-}
+    bool Empty() const { return m_found.empty(); }
+    std::size_t Size() const { return m_found.size(); }
+
+    void Sort() {
+        std::sort(m_found.begin(), m_found.end(), [this](const Found& a, const Found& b) {
+            return HostNameLess(NameOf(a), NameOf(b));
+        });
+    }
+
+    // Hands each record to `visit` in order until it returns false.
+    template <typename Visit>
+    void ForEach(Visit&& visit) const {
+        for (const Found& found : m_found) {
+            if (!visit(RecordOf(found))) {
+                return;
+            }
+        }
+    }
+
+  private:
+    struct Found {
+        std::uint32_t nameOffset;
+        std::uint32_t nameLength;
+        std::uint32_t attributes;
+        HostEntry entry;
+    };
+
+    std::string_view NameOf(const Found& found) const {
+        return NameAt(found.nameOffset, found.nameLength);
+    }
+
+    FindData RecordOf(const Found& found) const {
+        FindData data;
+        CopyBounded(data.cFileName, std::u16string_view(HostBytesToUtf16(NameOf(found))));
+        data.dwFileAttributes = found.attributes;
+        data.lastWriteTime = found.entry.lastWriteTime;
+        data.fileSize = (found.attributes & kAttrDirectory) != 0 ? 0 : found.entry.size;
+        return data;
+    }
+
+    std::string m_names;
+    std::vector<Found> m_found;
+};
 
 // "My Documents" and the cards that are present, as root entries; each is a directory on the
 // host, so an overlay whose folder is missing is not listed.
@@ -65,13 +109,11 @@ std::vector<Overlay> RootOverlays(const DeviceNamespace& ns) {
     return overlays;
 }
 
-std::optional<Found> OverlayEntry(const Overlay& overlay) {
+void AddOverlay(const Overlay& overlay, FoundList& found) {
     const auto entry = ExamineHostPath(*overlay.hostPath);
-    if (!entry || (entry->attributes & kAttrDirectory) == 0) {
-        return std::nullopt;
+    if (entry && (entry->attributes & kAttrDirectory) != 0) {
+        found.Add(Utf16ToHostBytes(overlay.name), overlay.name.size(), overlay.attributes, *entry);
     }
-    return MakeFound(std::u16string(overlay.name), Utf16ToHostBytes(overlay.name),
-                     overlay.attributes, *entry);
 }
 
 std::u16string JoinDevice(const std::vector<std::u16string_view>& components, std::size_t count) {
@@ -86,15 +128,13 @@ std::u16string JoinDevice(const std::vector<std::u16string_view>& components, st
 }
 
 // A pattern without wildcards: that one entry, under the name the file system holds.
-std::vector<Found> FindOne(const DeviceNamespace& ns,
-                           const std::vector<std::u16string_view>& components) {
+FoundList FindOne(const DeviceNamespace& ns, const std::vector<std::u16string_view>& components) {
     if (components.size() == 1) {
         for (const auto& overlay : RootOverlays(ns)) {
             if (EqualsNoCaseAscii(components[0], overlay.name)) {
-                if (auto found = OverlayEntry(overlay)) {
-                    return {std::move(*found)};
-                }
-                return {};
+                FoundList found;
+                AddOverlay(overlay, found);
+                return found;
             }
         }
     }
@@ -108,55 +148,51 @@ std::vector<Found> FindOne(const DeviceNamespace& ns,
     if (hostName.empty()) {
         return {};
     }
-    auto found = MakeFound(HostBytesToUtf16(hostName.back()), {}, entry->attributes, *entry);
-    if (!found) {
-        return {};
-    }
-    return {std::move(*found)};
+    FoundList found;
+    found.Add(hostName.back(), HostBytesToUtf16(hostName.back()).size(), entry->attributes, *entry);
+    return found;
 }
 
-// The entries of the open stream `dir` that match `leaf`, except those an overlay hides.
+// The entries of the open stream `dir` that match `leaf`, except those an overlay hides. The
+// matching names are read first, so that the records get their room at once.
 void Collect(DIR* dir, std::u16string_view leaf, const std::vector<Overlay>& overlays,
-             std::vector<Found>& found) {
+             FoundList& found) {
     const int dirFd = dirfd(dir);
+    struct Name {
+        std::uint32_t offset;
+        std::uint32_t length;
+    };
+    std::vector<Name> names;
     while (const dirent* e = readdir(dir)) {
-        const std::string hostName(e->d_name);
+        const std::string_view hostName(e->d_name);
         if (hostName == "." || hostName == "..") {
             continue;
         }
-        std::u16string name = HostBytesToUtf16(hostName);
+        const std::u16string name = HostBytesToUtf16(hostName);
         // An overlay hides a host entry of its name, since its device path leads there.
         const bool hidden = std::any_of(overlays.begin(), overlays.end(), [&](const auto& o) {
             return EqualsNoCaseAscii(o.name, name);
         });
-        if (hidden || !MatchesWildcard(leaf, name)) {
+        // A device name that does not fit the record's buffer is left out: a truncated name
+        // would point at another entry.
+        if (hidden || name.size() >= kMaxPath || !MatchesWildcard(leaf, name)) {
             continue;
         }
-        const auto entry = ExamineHostEntry(dirFd, hostName);
-        if (!entry) {
-            continue;  // gone since it was listed
-        }
-        if (auto record = MakeFound(std::move(name), hostName, entry->attributes, *entry)) {
-            found.push_back(std::move(*record));
-        }
+        names.push_back({found.KeepName(hostName), static_cast<std::uint32_t>(hostName.size())});
     }
-}
-
-void SortFound(std::vector<Found>& found) {
-    std::sort(found.begin(), found.end(),
-              [](const Found& a, const Found& b) { return HostNameLess(a.sortKey, b.sortKey); });
-}
-
-void Visit(const std::vector<Found>& found, const std::function<bool(const FindData&)>& visit) {
-    for (const auto& f : found) {
-        if (!visit(RecordOf(f))) {
-            return;
+    found.Reserve(names.size());
+    std::string hostName;
+    for (const Name& name : names) {
+        hostName.assign(found.NameAt(name.offset, name.length));
+        // An entry gone since it was listed is left out.
+        if (const auto entry = ExamineHostEntry(dirFd, hostName)) {
+            found.Add(name.offset, name.length, entry->attributes, *entry);
         }
     }
 }
 
 // Every entry matching `pattern`, in enumeration order, in the small form.
-std::vector<Found> Enumerate(std::u16string_view pattern, const DeviceNamespace& ns) {
+FoundList Enumerate(std::u16string_view pattern, const DeviceNamespace& ns) {
     if (DevicePathEndsInDirectory(pattern)) {
         return {};
     }
@@ -171,12 +207,10 @@ std::vector<Found> Enumerate(std::u16string_view pattern, const DeviceNamespace&
 
     const bool isRoot = components.size() == 1;
     const std::vector<Overlay> overlays = isRoot ? RootOverlays(ns) : std::vector<Overlay>{};
-    std::vector<Found> found;
+    FoundList found;
     for (const auto& overlay : overlays) {
         if (MatchesWildcard(leaf, overlay.name)) {
-            if (auto entry = OverlayEntry(overlay)) {
-                found.push_back(std::move(*entry));
-            }
+            AddOverlay(overlay, found);
         }
     }
 
@@ -184,10 +218,10 @@ std::vector<Found> Enumerate(std::u16string_view pattern, const DeviceNamespace&
         ResolveHostPathNoCase(ns.HostPath(JoinDevice(components, components.size() - 1)));
     if (UniqueDir dir = OpenHostDirectory(hostDir)) {
         Collect(dir.get(), leaf, overlays, found);
-    } else if (found.empty()) {
+    } else if (found.Empty()) {
         return {};
     }
-    SortFound(found);
+    found.Sort();
     return found;
 }
 
@@ -198,18 +232,19 @@ std::vector<FindData> FindAll(std::u16string_view pattern) {
 }
 
 std::vector<FindData> FindAll(std::u16string_view pattern, const DeviceNamespace& ns) {
-    const std::vector<Found> found = Enumerate(pattern, ns);
+    const FoundList found = Enumerate(pattern, ns);
     std::vector<FindData> result;
-    result.reserve(found.size());
-    for (const auto& f : found) {
-        result.push_back(RecordOf(f));
-    }
+    result.reserve(found.Size());
+    found.ForEach([&](const FindData& record) {
+        result.push_back(record);
+        return true;
+    });
     return result;
 }
 
 void ForEachFound(std::u16string_view pattern, const DeviceNamespace& ns,
                   const std::function<bool(const FindData&)>& visit) {
-    Visit(Enumerate(pattern, ns), visit);
+    Enumerate(pattern, ns).ForEach(visit);
 }
 
 void ForEachFoundIn(const DirectoryHandle& directory, std::u16string_view leaf,
@@ -218,11 +253,11 @@ void ForEachFoundIn(const DirectoryHandle& directory, std::u16string_view leaf,
     if (!dir) {
         return;
     }
-    std::vector<Found> found;
+    FoundList found;
     Collect(dir.get(), leaf, {}, found);
     dir.reset();
-    SortFound(found);
-    Visit(found, visit);
+    found.Sort();
+    found.ForEach(visit);
 }
 
 std::optional<FileSearch> FileSearch::Start(std::u16string_view pattern, FindData& first) {

@@ -32,7 +32,7 @@ void ClearLevel(std::u16string_view path, DirectoryServices& services) {
         }
         const std::u16string_view childPath = platform::BoundedView(child);
         if (IsEntryOfKind(entry.dwFileAttributes, /*directories=*/false)) {
-            return services.DeleteFile(childPath);
+            return services.DeleteFoundFile(childPath, entry);
         }
         // Exactly the directory flag, or no flag at all: a folder. A flagless entry that is not
         // one finds nothing to clear, and its removal fails.

@@ -11,6 +11,11 @@ void DirectoryServices::ForEachEntry(std::u16string_view pattern,
     }
 }
 
+bool DirectoryServices::DeleteFoundFile(std::u16string_view path,
+                                        const platform::FindData& /*found*/) {
+    return DeleteFile(path);
+}
+
 void PlatformDirectoryServices::ForEachEntry(
     std::u16string_view pattern, const std::function<bool(const platform::FindData&)>& visit) {
     m_ops.ForEachFound(pattern, visit);
@@ -22,6 +27,11 @@ std::vector<platform::FindData> PlatformDirectoryServices::FindAll(std::u16strin
 
 bool PlatformDirectoryServices::DeleteFile(std::u16string_view path) {
     return m_ops.DeleteFile(path);
+}
+
+bool PlatformDirectoryServices::DeleteFoundFile(std::u16string_view path,
+                                                const platform::FindData& found) {
+    return m_ops.DeleteFoundFile(path, found.dwFileAttributes);
 }
 
 bool PlatformDirectoryServices::RemoveDirectory(std::u16string_view path) {

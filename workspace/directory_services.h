@@ -22,6 +22,9 @@ class DirectoryServices {
     virtual void ForEachEntry(std::u16string_view pattern,
                               const std::function<bool(const platform::FindData&)>& visit);
     virtual bool DeleteFile(std::u16string_view path) = 0;
+    // Deletes a file that the enumeration just gave as `found`: its attributes need not be read
+    // again. By default DeleteFile.
+    virtual bool DeleteFoundFile(std::u16string_view path, const platform::FindData& found);
     virtual bool RemoveDirectory(std::u16string_view path) = 0;
 
   protected:
@@ -37,6 +40,7 @@ class PlatformDirectoryServices final : public DirectoryServices {
     void ForEachEntry(std::u16string_view pattern,
                       const std::function<bool(const platform::FindData&)>& visit) override;
     bool DeleteFile(std::u16string_view path) override;
+    bool DeleteFoundFile(std::u16string_view path, const platform::FindData& found) override;
     bool RemoveDirectory(std::u16string_view path) override;
 
   private:

@@ -1,5 +1,6 @@
 #include "workspace/entry_index.h"
 
+#include <functional>
 #include <memory>
 
 #include "archive/compare_no_case.h"
@@ -20,27 +21,63 @@ std::optional<EntryRecordIndex> EntryRecordIndex::Build(const char16_t* archiveP
     index.m_codePage = platform::AnsiCodePage();
     auto name = std::make_unique<archive::EntryNameBuffer>();
     do {
-        const std::optional<std::string_view> base =
-            EntryBaseName(zip.get(), *name, index.m_codePage);
-        if (!base) {
-            continue;
-        }
-        // The first entry of a base name wins, as the search in central-directory order finds
-        // it first; later ones are not read.
-        const auto [slot, inserted] =
-            index.m_records.try_emplace(FoldedName(*base, index.m_codePage));
-        if (inserted) {
-            slot->second = unz_file_info{};
-            archive::ReadCurrentEntryRecord(zip.get(), &slot->second);
+        if (const std::optional<std::string_view> base =
+                EntryBaseName(zip.get(), *name, index.m_codePage)) {
+            index.Add(*base, zip.get());
         }
     } while (unzGoToNextFile(zip.get()) == UNZ_OK);
     return index;
 }
 
-const unz_file_info* EntryRecordIndex::Find(std::string_view nameBytes) const {
+void EntryRecordIndex::Add(std::string_view baseName, unzFile zip) {
+    const std::string folded = FoldedName(baseName, m_codePage);
+    if (2 * (m_entries.size() + 1) > m_slots.size()) {
+        Grow();
+    }
+    const std::size_t slot = SlotOf(folded);
+    // The first entry of a base name wins, as the search in central-directory order finds it
+    // first; later ones are not read.
+    if (m_slots[slot] != 0) {
+        return;
+    }
+    unz_file_info info{};
+    archive::ReadCurrentEntryRecord(zip, &info);
+    Entry entry{static_cast<std::uint32_t>(m_names.size()),
+                static_cast<std::uint32_t>(folded.size()),
+                {static_cast<std::uint32_t>(info.compressed_size),
+                 static_cast<std::uint32_t>(info.uncompressed_size),
+                 static_cast<std::uint16_t>(info.tmu_date.tm_year),
+                 static_cast<std::uint8_t>(info.tmu_date.tm_mon),
+                 static_cast<std::uint8_t>(info.tmu_date.tm_mday)}};
+    m_names.append(folded);
+    m_entries.push_back(entry);
+    m_slots[slot] = static_cast<std::uint32_t>(m_entries.size());
+}
+
+std::size_t EntryRecordIndex::SlotOf(std::string_view folded) const {
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t slot = std::hash<std::string_view>{}(folded)&mask;
+    while (m_slots[slot] != 0 && NameOf(m_entries[m_slots[slot] - 1]) != folded) {
+        slot = (slot + 1) & mask;
+    }
+    return slot;
+}
+
+void EntryRecordIndex::Grow() {
+    std::vector<std::uint32_t> slots(m_slots.empty() ? 64 : 2 * m_slots.size(), 0);
+    m_slots.swap(slots);
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        m_slots[SlotOf(NameOf(m_entries[i]))] = static_cast<std::uint32_t>(i + 1);
+    }
+}
+
+const EntryRecordIndex::Record* EntryRecordIndex::Find(std::string_view nameBytes) const {
+    if (m_entries.empty()) {
+        return nullptr;
+    }
     const std::string_view base = RequestBaseName(nameBytes, m_codePage);
-    const auto it = m_records.find(FoldedName(base, m_codePage));
-    return it == m_records.end() ? nullptr : &it->second;
+    const std::uint32_t found = m_slots[SlotOf(FoldedName(base, m_codePage))];
+    return found == 0 ? nullptr : &m_entries[found - 1].record;
 }
 
 }  // namespace workspace

@@ -1,7 +1,8 @@
 #pragma once
 
 // The records of an archive's file entries by base name, from one walk of its central
-// directory, so that a listing looks every workspace file up without walking again.
+// directory, so that a listing looks every workspace file up without walking again. Only what a
+// row needs is kept: a hundred thousand entries cost a few megabytes.
 
 #include <minizip/unzip.h>
 
@@ -9,12 +10,22 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace workspace {
 
 class EntryRecordIndex {
   public:
+    // What the listing reads of an entry's record: the sizes as 32-bit values and the decoded
+    // date (month as stored); all zero for a record that could not be read.
+    struct Record {
+        std::uint32_t compressedSize = 0;
+        std::uint32_t uncompressedSize = 0;
+        std::uint16_t year = 0;
+        std::uint8_t month = 0;
+        std::uint8_t day = 0;
+    };
+
     // Walks the archive at the device path `archivePath` once. None when the archive cannot be
     // opened or has no first entry, the cases in which a lookup by name reports that the
     // archive cannot be opened.
@@ -22,15 +33,33 @@ class EntryRecordIndex {
 
     // The record that a lookup of `nameBytes` by base name gives: that of the first entry in
     // central-directory order whose base name equals the part of `nameBytes` after its last
-    // '\', ASCII letters folded. Null when no entry matches.
-    const unz_file_info* Find(std::string_view nameBytes) const;
+    // '\', folded as the name comparison folds. Null when no entry matches.
+    const Record* Find(std::string_view nameBytes) const;
 
-    std::size_t size() const { return m_records.size(); }
+    std::size_t size() const { return m_entries.size(); }
 
   private:
-    // Keyed by the base names as the name comparison folds them (FoldedName), in the name code
-    // page of the walk.
-    std::unordered_map<std::string, unz_file_info> m_records;
+    struct Entry {
+        std::uint32_t nameOffset;  // the folded base name (FoldedName), in m_names
+        std::uint32_t nameLength;
+        Record record;
+    };
+
+    // Adds the current entry of `zip` under `baseName` unless an earlier entry has it.
+    void Add(std::string_view baseName, unzFile zip);
+    std::string_view NameOf(const Entry& entry) const {
+        return std::string_view(m_names).substr(entry.nameOffset, entry.nameLength);
+    }
+    // The slot that holds `folded`, or the empty slot where it would go.
+    std::size_t SlotOf(std::string_view folded) const;
+    void Grow();
+
+    std::string m_names;
+    std::vector<Entry> m_entries;
+    // Open addressing over m_entries: each slot is an entry's position plus one, 0 when empty;
+    // a power of two, at most half full.
+    std::vector<std::uint32_t> m_slots;
+    // The name code page of the walk, in which names are cut and folded.
     std::uint32_t m_codePage = 0;
 };
 

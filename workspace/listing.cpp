@@ -26,7 +26,7 @@ class LazyEntryRecords {
 
     // The record of `nameBytes`, or a cleared one when the archive cannot be opened or no entry
     // has that base name.
-    unz_file_info Lookup(std::string_view nameBytes) {
+    EntryRecordIndex::Record Lookup(std::string_view nameBytes) {
         if (!m_tried) {
             m_tried = true;
             m_index = EntryRecordIndex::Build(m_archivePath);
@@ -35,9 +35,9 @@ class LazyEntryRecords {
                                          platform::MessageIcon::Error);
             }
         }
-        unz_file_info record{};
+        EntryRecordIndex::Record record;
         if (m_index) {
-            if (const unz_file_info* found = m_index->Find(nameBytes)) {
+            if (const EntryRecordIndex::Record* found = m_index->Find(nameBytes)) {
                 record = *found;
             }
         }
@@ -50,14 +50,14 @@ class LazyEntryRecords {
     std::optional<EntryRecordIndex> m_index;
 };
 
-ListRow RowOf(const platform::FindData& file, const unz_file_info& record) {
+ListRow RowOf(const platform::FindData& file, const EntryRecordIndex::Record& record) {
     ListRow row;
     row.name = file.cFileName;
-    row.size = static_cast<std::uint32_t>(record.uncompressed_size);
+    row.size = record.uncompressedSize;
     platform::SystemTime date{};
-    date.wYear = static_cast<std::uint16_t>(record.tmu_date.tm_year);
-    date.wMonth = static_cast<std::uint16_t>(record.tmu_date.tm_mon);
-    date.wDay = static_cast<std::uint16_t>(record.tmu_date.tm_mday);
+    date.wYear = record.year;
+    date.wMonth = record.month;
+    date.wDay = record.day;
     FormatShortDate(date, row.date.data(), row.date.size());
     return row;
 }
@@ -98,9 +98,10 @@ void RefreshList(const char16_t* tempDir, const char16_t* archivePath, ListingSi
             platform::NameBytes nameBytes{};
             WideNameToBytes(nameBytes.data(), file.cFileName.data(),
                             static_cast<std::int32_t>(nameBytes.size()));
-            const unz_file_info record = records.Lookup(platform::BoundedView(nameBytes));
-            g_nTotalPacked += static_cast<std::uint32_t>(record.compressed_size);
-            g_nTotalUnpacked += static_cast<std::uint32_t>(record.uncompressed_size);
+            const EntryRecordIndex::Record record =
+                records.Lookup(platform::BoundedView(nameBytes));
+            g_nTotalPacked += record.compressedSize;
+            g_nTotalUnpacked += record.uncompressedSize;
             sink.InsertRow(RowOf(file, record), n);
             return true;
         });

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -59,6 +60,7 @@ class BatchFileOpsTest : public testing::TestWithParam<BatchCase> {
 
     TempDir m_single;
     TempDir m_batched;
+    TempDir m_found;
     TempDir m_documents;
     IsolatedDevice m_device{m_documents.Path()};
 };
@@ -79,6 +81,22 @@ TEST_P(BatchFileOpsTest, GivesTheResultOfTheSinglePathCall) {
     EXPECT_EQ(singleResult, row.succeeds);
     EXPECT_EQ(batchResult, row.succeeds);
     EXPECT_EQ(Tree(m_batched.Path()), Tree(m_single.Path()));
+
+    if (row.action == Action::Delete) {
+        // The same deletion of the entry as the batch's own enumeration gives it.
+        row.prepare(m_found);
+        platform::BatchFileOps listing;
+        const std::u16string found = Device(m_found, row.target);
+        std::optional<std::uint32_t> attributes;
+        listing.ForEachFound(found, [&](const platform::FindData& entry) {
+            attributes = entry.dwFileAttributes;
+            return false;
+        });
+        const bool foundResult =
+            attributes ? listing.DeleteFoundFile(found, *attributes) : listing.DeleteFile(found);
+        EXPECT_EQ(foundResult, row.succeeds);
+        EXPECT_EQ(Tree(m_found.Path()), Tree(m_single.Path()));
+    }
 }
 
 void ReadOnly(const TempDir& d, const char* name) {
@@ -183,6 +201,21 @@ TEST_F(BatchFileOpsSequenceTest, AFolderMadeAgainAfterItsRemovalIsFoundAgain) {
     EXPECT_TRUE(batch.DeleteFile(Device("w\\s\\b.txt")));
     EXPECT_FALSE(batch.DeleteFile(Device("w\\s\\ro.txt")));
     EXPECT_EQ(Tree(m_dir.Path()), (std::vector<std::string>{"w", "w/s", "w/s/ro.txt"}));
+}
+
+// A file the enumeration just listed is judged by the attributes it was listed with, not
+// examined again: listed read-only it stays, listed as an ordinary file it goes.
+TEST_F(BatchFileOpsSequenceTest, DeletesAListedFileByItsListedAttributes) {
+    m_dir.WriteFile("w/kept.txt", "x");
+    m_dir.WriteFile("w/gone.txt", "x");
+    platform::BatchFileOps batch;
+    EXPECT_FALSE(batch.DeleteFoundFile(Device("w\\kept.txt"),
+                                       platform::kAttrArchive | platform::kAttrReadOnly));
+    EXPECT_FALSE(batch.DeleteFoundFile(Device("w\\kept.txt"), platform::kAttrDirectory));
+    EXPECT_TRUE(batch.DeleteFoundFile(Device("w\\gone.txt"), platform::kAttrArchive));
+    EXPECT_FALSE(batch.DeleteFoundFile(Device("w\\gone.txt"), platform::kAttrArchive))
+        << "a file gone since it was listed";
+    EXPECT_EQ(Tree(m_dir.Path()), (std::vector<std::string>{"w", "w/kept.txt"}));
 }
 
 TEST_F(BatchFileOpsSequenceTest, KeepsTheOverlaysItWasMadeWith) {
