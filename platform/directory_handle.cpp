@@ -119,6 +119,10 @@ UniqueFd DirectoryHandle::CreateFile(const std::string& name) const {
     if (fstat(fd.Get(), &st) != 0 || S_ISFIFO(st.st_mode)) {
         return UniqueFd();
     }
+    if (S_ISREG(st.st_mode)) {
+        // O_NONBLOCK changes nothing for a regular file; two system calls a file saved.
+        return fd;
+    }
     const int flags = fcntl(fd.Get(), F_GETFL);
     if (flags < 0 || fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
         return UniqueFd();
