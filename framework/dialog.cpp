@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
+#include <algorithm>
+
 #include "framework/combo_box.h"
 #include "framework/command_ids.h"
 #include "framework/data_exchange.h"
@@ -261,6 +263,7 @@ bool CDialog::CreateControls() {
         ok->move(window->width() - ok->width(), 0);
         QObject::connect(ok, &QPushButton::clicked, window, [this] { PressButton(IDOK); });
     }
+    SetTabOrderByPosition();
     // A dialog that shows text may be made larger, never smaller than its template; the others
     // keep the size their fixed layout was made for.
     if (std::any_of(m_template->controls.begin(), m_template->controls.end(), GrowsWithDialog)) {
@@ -270,6 +273,27 @@ bool CDialog::CreateControls() {
         window->setFixedSize(m_templateSize);
     }
     return true;
+}
+
+void CDialog::SetTabOrderByPosition() {
+    // The keyboard walks the controls as a reader does: line by line from the top, each line
+    // from the left, whatever order the template lists them in.
+    m_tabOrder.clear();
+    for (std::size_t i = 0; i < m_controls.size() && i < m_templateGeometry.size(); ++i) {
+        const QWidget* widget = m_controls[i]->GetSafeHwnd();
+        if (widget != nullptr && (widget->focusPolicy() & Qt::TabFocus) != 0) {
+            m_tabOrder.push_back(i);
+        }
+    }
+    std::stable_sort(m_tabOrder.begin(), m_tabOrder.end(), [this](std::size_t a, std::size_t b) {
+        const QRect& first = m_templateGeometry[a];
+        const QRect& second = m_templateGeometry[b];
+        return first.y() != second.y() ? first.y() < second.y() : first.x() < second.x();
+    });
+    for (std::size_t k = 1; k < m_tabOrder.size(); ++k) {
+        QWidget::setTabOrder(m_controls[m_tabOrder[k - 1]]->GetSafeHwnd(),
+                             m_controls[m_tabOrder[k]]->GetSafeHwnd());
+    }
 }
 
 void CDialog::FitGrowingControls() {
@@ -294,6 +318,7 @@ void CDialog::FitGrowingControls() {
 void CDialog::DestroyControls() {
     m_controls.clear();
     m_templateGeometry.clear();
+    m_tabOrder.clear();
     if (m_window != nullptr) {
         m_window->Orphan();
         Detach();
@@ -363,11 +388,16 @@ void CDialog::RunInitialisation() {
     if (life.expired() || !defaultFocus || m_ended || m_template == nullptr) {
         return;
     }
-    for (std::size_t i = 0; i < m_controls.size() && i < m_template->controls.size(); ++i) {
-        if ((m_template->controls[i].style & WS_TABSTOP) != 0) {
+    // The first tab stop in the order Tab walks the controls; without one, the first control
+    // that takes the focus at all (a read-only text box, which the keys then scroll).
+    for (const std::size_t i : m_tabOrder) {
+        if (i < m_template->controls.size() && (m_template->controls[i].style & WS_TABSTOP) != 0) {
             m_controls[i]->SetFocus();
             return;
         }
+    }
+    if (!m_tabOrder.empty()) {
+        m_controls[m_tabOrder.front()]->SetFocus();
     }
 }
 

@@ -45,7 +45,8 @@ class CDialog : public CWnd {
     virtual int DoModal();
 
     // Initialisation. Base: data exchange from members to controls; returns true so that the
-    // framework gives the focus to the first control that takes it.
+    // framework gives the focus to the first control that takes it. Tab walks the controls by
+    // their place on the screen, line by line from the top left.
     virtual bool OnInitDialog();
     // Base: data exchange from controls to members; when it succeeds, EndDialog(IDOK).
     virtual void OnOK();
@@ -89,6 +90,7 @@ class CDialog : public CWnd {
 
   private:
     bool CreateControls();
+    void SetTabOrderByPosition();
     void DestroyControls();
     void NotifySelChange(int id);
 
@@ -100,6 +102,8 @@ class CDialog : public CWnd {
     // The template's size and each control's rectangle in pixels, by template position.
     QSize m_templateSize;
     std::vector<QRect> m_templateGeometry;
+    // Template positions of the controls that take the focus, in the order Tab walks them.
+    std::vector<std::size_t> m_tabOrder;
     std::map<int, std::function<void()>> m_selChange;
     bool m_ended = false;
     int m_result = -1;

@@ -1,5 +1,7 @@
 // The five dialogs as desktop windows: the ones that show text can be made larger and their text
 // box takes the size gained, whatever widget stands behind the box; the others keep their size.
+// Tab walks every dialog's controls by their place on the screen, from the top left, starting
+// where the focus starts.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "shell/about_dlg.h"
 #include "shell/dialogs/comment_dlg.h"
@@ -28,6 +31,8 @@ struct LayoutCase {
     std::function<std::unique_ptr<framework::CDialog>(DialogEnvironment&)> make;
     // The text box that grows; 0 for a dialog of fixed size.
     int textBox = 0;
+    // The controls Tab walks, in order, from the one that has the focus at the start.
+    std::vector<int> tabOrder;
 };
 
 std::ostream& operator<<(std::ostream& out, const LayoutCase& c) {
@@ -47,13 +52,33 @@ std::unique_ptr<framework::CDialog> CommentDialog(DialogEnvironment& env) {
 }
 
 const LayoutCase kLayoutCases[] = {
-    {"View", ViewDialog, ids::IDC_VIEW_TEXT},
-    {"Comment", CommentDialog, ids::IDC_COMMENT_TEXT},
-    {"ExtractTo", [](DialogEnvironment&) { return std::make_unique<CExtractToDlg>(); }, 0},
-    {"Property", [](DialogEnvironment&) { return std::make_unique<CPropertyDlg>(1, u"", nullptr); },
-     0},
-    {"About", [](DialogEnvironment&) { return std::make_unique<CAboutDlg>(); }, 0},
+    {"View", ViewDialog, ids::IDC_VIEW_TEXT, {ids::IDC_VIEW_TEXT}},
+    {"Comment", CommentDialog, ids::IDC_COMMENT_TEXT, {ids::IDC_COMMENT_TEXT}},
+    // The template lists OK and Cancel first; on the screen they sit below the two lists.
+    {"ExtractTo",
+     [](DialogEnvironment&) { return std::make_unique<CExtractToDlg>(); },
+     0,
+     {ids::IDC_FOLDER, ids::IDC_LOCATION, framework::IDOK, framework::IDCANCEL}},
+    {"Property",
+     [](DialogEnvironment&) { return std::make_unique<CPropertyDlg>(1, u"", nullptr); },
+     0,
+     {}},
+    {"About", [](DialogEnvironment&) { return std::make_unique<CAboutDlg>(); }, 0, {}},
 };
+
+// The template controls Tab stops at, from `start` round the focus chain.
+std::vector<int> TabWalk(QWidget* start) {
+    std::vector<int> ids;
+    QWidget* widget = start;
+    do {
+        const QVariant id = widget->property("dialogControlId");
+        if (id.isValid() && (widget->focusPolicy() & Qt::TabFocus) != 0) {
+            ids.push_back(id.toInt());
+        }
+        widget = widget->nextInFocusChain();
+    } while (widget != nullptr && widget != start);
+    return ids;
+}
 
 class DialogLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
 
@@ -95,6 +120,22 @@ TEST_P(DialogLayoutTest, OnlyTextBoxesTakeTheSizeADialogGains) {
         delete replacement;
         window->hide();
     });
+}
+
+TEST_P(DialogLayoutTest, TabFollowsTheScreenFromTheTopLeft) {
+    DialogEnvironment env;
+    const std::unique_ptr<framework::CDialog> dialog = GetParam().make(env);
+    std::vector<int> walked;
+    env.Run(*dialog, [&](framework::CDialog& d) {
+        QWidget* start = d.Widget()->focusWidget();
+        if (GetParam().tabOrder.empty()) {
+            EXPECT_TRUE(start == nullptr || !start->property("dialogControlId").isValid());
+            return;
+        }
+        ASSERT_NE(start, nullptr);
+        walked = TabWalk(start);
+    });
+    EXPECT_EQ(walked, GetParam().tabOrder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, DialogLayoutTest, ::testing::ValuesIn(kLayoutCases),
