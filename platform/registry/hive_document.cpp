@@ -42,21 +42,33 @@ bool HiveKey::RemoveValue(std::string_view name) {
     return true;
 }
 
+std::string FoldedName(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded) {
+        c = static_cast<char>(FoldAscii(static_cast<unsigned char>(c)));
+    }
+    return folded;
+}
+
 const HiveKey* HiveDocument::FindKey(std::string_view path) const {
-    const auto it = std::find_if(m_keys.begin(), m_keys.end(),
-                                 [&](const HiveKey& k) { return NamesEqual(k.path, path); });
-    return it == m_keys.end() ? nullptr : &*it;
+    const auto it = m_byFoldedPath.find(FoldedName(path));
+    return it == m_byFoldedPath.end() ? nullptr : &m_keys[it->second];
 }
 
 HiveKey* HiveDocument::FindKey(std::string_view path) {
     return const_cast<HiveKey*>(std::as_const(*this).FindKey(path));
 }
 
-HiveKey& HiveDocument::FindOrAddKey(std::string_view path) {
-    if (HiveKey* key = FindKey(path)) {
-        return *key;
+std::size_t HiveDocument::FindOrAddKeyIndex(std::string_view path) {
+    const auto [it, added] = m_byFoldedPath.try_emplace(FoldedName(path), m_keys.size());
+    if (added) {
+        m_keys.push_back(HiveKey{std::string(path), {}});
     }
-    return m_keys.emplace_back(HiveKey{std::string(path), {}});
+    return it->second;
+}
+
+HiveKey& HiveDocument::FindOrAddKey(std::string_view path) {
+    return m_keys[FindOrAddKeyIndex(path)];
 }
 
 bool HiveDocument::KeyExists(std::string_view path) const {

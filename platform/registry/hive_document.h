@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace platform::registry {
@@ -37,6 +38,8 @@ struct HiveKey {
 
 bool NamesEqual(std::string_view a, std::string_view b) noexcept;
 
+// Keys are found through an index by folded path, so reading a hive of many keys costs time in
+// proportion to its size.
 class HiveDocument {
   public:
     const std::vector<HiveKey>& Keys() const noexcept { return m_keys; }
@@ -45,6 +48,9 @@ class HiveDocument {
     HiveKey* FindKey(std::string_view path);
     // The key when the document names it, else a new empty key appended at the end.
     HiveKey& FindOrAddKey(std::string_view path);
+    // The same by position in Keys(), which stays valid while keys are added.
+    std::size_t FindOrAddKeyIndex(std::string_view path);
+    HiveKey& KeyAt(std::size_t index) { return m_keys[index]; }
     // A key exists when it is named itself or through one of its subkeys, as importing a .reg
     // file creates every parent of a key it names. The root always exists.
     bool KeyExists(std::string_view path) const;
@@ -53,6 +59,10 @@ class HiveDocument {
 
   private:
     std::vector<HiveKey> m_keys;
+    std::unordered_map<std::string, std::size_t> m_byFoldedPath;
 };
+
+// `name` with its ASCII letters folded, the form names are indexed by.
+std::string FoldedName(std::string_view name);
 
 }  // namespace platform::registry

@@ -11,6 +11,9 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -33,21 +36,69 @@ std::string ErrorText(int error) {
     return std::generic_category().message(error);
 }
 
+// The largest hive read: far beyond what the program stores, small enough that a hive cannot
+// make a run slow or large. A larger file is taken for damaged.
+constexpr std::size_t kMaxHiveBytes = 16u * 1024 * 1024;
+
+// Which version of a file was read: a replaced file has another inode, a rewritten one another
+// size or time.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modified = 0;  // nanoseconds
+
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+FileStamp StampOf(const struct stat& info) {
+    return {info.st_dev, info.st_ino, info.st_size,
+            static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
 struct FileText {
-    enum class Status { Missing, Read, Failed };
+    enum class Status { Missing, Read, Failed, Refused };
     Status status = Status::Missing;
     std::string text;
     int error = 0;
+    std::string refusal;  // with Refused: why the file is not taken for a hive
+    FileStamp stamp;
 };
 
 FileText ReadFileText(const std::string& path) {
     FileText result;
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // O_NONBLOCK: a FIFO in the hive's place must not block the open; it is refused below.
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!fd.Valid()) {
         result.error = errno;
         result.status = errno == ENOENT ? FileText::Status::Missing : FileText::Status::Failed;
         return result;
     }
+    struct stat info {};
+    if (::fstat(fd.Get(), &info) != 0) {
+        result.error = errno;
+        result.status = FileText::Status::Failed;
+        return result;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        // A folder is kept where it is: it cannot be read, so nothing is written over it.
+        result.error = EISDIR;
+        result.status = FileText::Status::Failed;
+        return result;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        result.status = FileText::Status::Refused;
+        result.refusal = "not a regular file";
+        return result;
+    }
+    const std::string tooLarge = "larger than " + std::to_string(kMaxHiveBytes >> 20) + " MiB";
+    if (static_cast<std::uint64_t>(info.st_size) > kMaxHiveBytes) {
+        result.status = FileText::Status::Refused;
+        result.refusal = tooLarge;
+        return result;
+    }
+    result.stamp = StampOf(info);
+    result.text.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[16384];
     while (true) {
         const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
@@ -63,9 +114,61 @@ FileText ReadFileText(const std::string& path) {
             break;
         }
         result.text.append(buffer, static_cast<std::size_t>(n));
+        if (result.text.size() > kMaxHiveBytes) {
+            // It grew while it was read.
+            result.text.clear();
+            result.status = FileText::Status::Refused;
+            result.refusal = tooLarge;
+            return result;
+        }
     }
     result.status = FileText::Status::Read;
     return result;
+}
+
+// The hives read so far, by path, with the version of the file each was read from: a run reads
+// a hive once, and again only when another process has replaced it.
+struct HiveCache {
+    struct Entry {
+        FileStamp stamp;
+        std::shared_ptr<const HiveDocument> document;
+    };
+    std::mutex mutex;
+    std::map<std::string, Entry> entries;
+};
+
+HiveCache& Cache() {
+    static HiveCache cache;
+    return cache;
+}
+
+std::shared_ptr<const HiveDocument> CachedHive(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return nullptr;
+    }
+    HiveCache& cache = Cache();
+    std::lock_guard lock(cache.mutex);
+    const auto it = cache.entries.find(path);
+    if (it == cache.entries.end() || !(it->second.stamp == StampOf(info))) {
+        return nullptr;
+    }
+    return it->second.document;
+}
+
+std::shared_ptr<const HiveDocument> Remember(const std::string& path, const FileStamp& stamp,
+                                             HiveDocument document) {
+    auto shared = std::make_shared<const HiveDocument>(std::move(document));
+    HiveCache& cache = Cache();
+    std::lock_guard lock(cache.mutex);
+    cache.entries[path] = HiveCache::Entry{stamp, shared};
+    return shared;
+}
+
+void Forget(const std::string& path) {
+    HiveCache& cache = Cache();
+    std::lock_guard lock(cache.mutex);
+    cache.entries.erase(path);
 }
 
 // The advisory lock of one hive, held while the object lives. The lock file sits beside the
@@ -137,15 +240,38 @@ std::optional<std::string> SetAsideDamaged(const std::string& path) {
     return std::nullopt;
 }
 
-void ReportDamaged(const std::string& path, const HiveParseResult& parsed,
+void ReportDamaged(const std::string& path, const std::string& fault,
                    const std::optional<std::string>& keptAs, int error) {
-    std::string line = path + " line " + std::to_string(parsed.errorLine) + ": " + parsed.error;
+    std::string line = path + " " + fault;
     if (keptAs) {
         line += "; the file is kept as " + *keptAs + " and the hive starts empty";
     } else {
         line += "; the file could not be set aside (" + ErrorText(error) + ") and is read as empty";
     }
     Report(line);
+}
+
+std::string ParseFault(const HiveParseResult& parsed) {
+    return "line " + std::to_string(parsed.errorLine) + ": " + parsed.error;
+}
+
+std::string RefusalFault(const FileText& file) {
+    return "is " + file.refusal;
+}
+
+// Removes the temporary files that saves killed before their rename left beside `path`. The
+// caller holds the hive's lock, so no save of another process is using one.
+void RemoveStaleTemporaries(const std::string& path) {
+    const std::filesystem::path hive(path);
+    const std::string prefix = hive.filename().string() + ".tmp-";
+    const std::filesystem::path folder = hive.parent_path().empty() ? "." : hive.parent_path();
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.path().filename().string().starts_with(prefix) && entry.is_regular_file(error) &&
+            !entry.is_symlink(error)) {
+            std::filesystem::remove(entry.path(), error);
+        }
+    }
 }
 
 bool FsyncDirectoryOf(const std::string& path) {
@@ -207,39 +333,52 @@ std::string_view HiveRootName(Hive hive) noexcept {
     return hive == Hive::CurrentUser ? "HKEY_CURRENT_USER" : "HKEY_LOCAL_MACHINE";
 }
 
-HiveDocument LoadHive(Hive hive) {
+std::shared_ptr<const HiveDocument> LoadHive(Hive hive) {
     const std::string path = HiveFilePath(hive);
+    if (auto cached = CachedHive(path)) {
+        return cached;
+    }
+    const auto empty = [] { return std::make_shared<const HiveDocument>(); };
     const FileText file = ReadFileText(path);
-    if (file.status != FileText::Status::Read) {
+    if (file.status == FileText::Status::Missing || file.status == FileText::Status::Failed) {
         if (file.status == FileText::Status::Failed) {
             Report(path + ": cannot be read (" + ErrorText(file.error) + "); read as empty");
         }
-        return {};
+        return empty();
     }
-    HiveParseResult parsed = ParseHiveText(file.text, HiveRootName(hive));
-    if (parsed.document) {
-        return std::move(*parsed.document);
+    HiveParseResult parsed;
+    if (file.status == FileText::Status::Read) {
+        parsed = ParseHiveText(file.text, HiveRootName(hive));
+        if (parsed.document) {
+            return Remember(path, file.stamp, std::move(*parsed.document));
+        }
     }
+    const std::string fault =
+        file.status == FileText::Status::Refused ? RefusalFault(file) : ParseFault(parsed);
     // Under the lock, and only if the file is still the damaged one: a writer may have
     // replaced it since, and a good file must never be set aside.
     const HiveLock lock(path);
     if (!lock.Held()) {
-        ReportDamaged(path, parsed, std::nullopt, lock.Error());
-        return {};
+        ReportDamaged(path, fault, std::nullopt, lock.Error());
+        return empty();
     }
     const FileText again = ReadFileText(path);
-    if (again.status != FileText::Status::Read) {
-        return {};
+    if (again.status == FileText::Status::Missing || again.status == FileText::Status::Failed) {
+        return empty();
     }
-    if (again.text != file.text) {
+    if (again.status == FileText::Status::Read && again.text != file.text) {
         parsed = ParseHiveText(again.text, HiveRootName(hive));
         if (parsed.document) {
-            return std::move(*parsed.document);
+            return Remember(path, again.stamp, std::move(*parsed.document));
         }
     }
     const auto keptAs = SetAsideDamaged(path);
-    ReportDamaged(path, parsed, keptAs, errno);
-    return {};
+    ReportDamaged(path,
+                  again.status == FileText::Status::Refused ? RefusalFault(again)
+                  : again.text != file.text                 ? ParseFault(parsed)
+                                                            : fault,
+                  keptAs, errno);
+    return empty();
 }
 
 bool UpdateHive(Hive hive, const std::function<bool(HiveDocument&)>& change) {
@@ -251,6 +390,7 @@ bool UpdateHive(Hive hive, const std::function<bool(HiveDocument&)>& change) {
         Report(path + ": cannot take the lock: " + ErrorText(lock.Error()));
         return false;
     }
+    RemoveStaleTemporaries(path);
     const FileText file = ReadFileText(path);
     if (file.status == FileText::Status::Failed) {
         // Writing now would throw away contents that could not be read.
@@ -259,17 +399,23 @@ bool UpdateHive(Hive hive, const std::function<bool(HiveDocument&)>& change) {
     }
     HiveDocument document;
     mode_t mode = NewFileMode(hive);
-    if (file.status == FileText::Status::Read) {
-        struct stat info {};
-        if (::stat(path.c_str(), &info) == 0) {
-            mode = info.st_mode & 07777;
+    if (file.status != FileText::Status::Missing) {
+        HiveParseResult parsed;
+        if (file.status == FileText::Status::Read) {
+            struct stat info {};
+            if (::stat(path.c_str(), &info) == 0) {
+                mode = info.st_mode & 07777;
+            }
+            parsed = ParseHiveText(file.text, HiveRootName(hive));
         }
-        HiveParseResult parsed = ParseHiveText(file.text, HiveRootName(hive));
         if (parsed.document) {
             document = std::move(*parsed.document);
         } else {
             const auto keptAs = SetAsideDamaged(path);
-            ReportDamaged(path, parsed, keptAs, errno);
+            ReportDamaged(
+                path,
+                file.status == FileText::Status::Refused ? RefusalFault(file) : ParseFault(parsed),
+                keptAs, errno);
             if (!keptAs) {
                 return false;
             }
@@ -279,7 +425,15 @@ bool UpdateHive(Hive hive, const std::function<bool(HiveDocument&)>& change) {
     if (!change(document)) {
         return true;
     }
-    return ReplaceFile(path, WriteHiveText(document, HiveRootName(hive)), mode);
+    Forget(path);
+    if (!ReplaceFile(path, WriteHiveText(document, HiveRootName(hive)), mode)) {
+        return false;
+    }
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) {
+        Remember(path, StampOf(info), std::move(document));
+    }
+    return true;
 }
 
 }  // namespace platform::registry

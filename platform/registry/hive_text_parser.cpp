@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -191,8 +192,11 @@ class Parser {
             fault.what = "a key name with an empty component";
             return false;
         }
-        // Kept by path: adding keys may move the ones already read.
-        m_currentPath = m_document.FindOrAddKey(name).path;
+        // Kept by position: adding keys may move the ones already read.
+        m_currentKey = m_document.FindOrAddKeyIndex(name);
+        if (m_currentKey >= m_valueIndexes.size()) {
+            m_valueIndexes.resize(m_currentKey + 1);
+        }
         m_inSection = true;
         return true;
     }
@@ -217,8 +221,23 @@ class Parser {
         if (!ParseData(line, value, fault)) {
             return false;
         }
-        m_document.FindOrAddKey(m_currentPath).SetValue(std::move(value));
+        SetValue(std::move(value));
         return true;
+    }
+
+    // HiveKey::SetValue through an index of the key's value names: a later value of the same
+    // name replaces the earlier one in place, and a key of many values costs no search each.
+    void SetValue(HiveValue value) {
+        HiveKey& key = m_document.KeyAt(m_currentKey);
+        auto& index = m_valueIndexes[m_currentKey];
+        const auto [slot, added] = index.try_emplace(FoldedName(value.name), key.values.size());
+        if (added) {
+            key.values.push_back(std::move(value));
+            return;
+        }
+        HiveValue& held = key.values[slot->second];
+        held.type = value.type;
+        held.data = std::move(value.data);
     }
 
     bool ParseData(std::string_view data, HiveValue& value, Fault& fault) {
@@ -300,7 +319,9 @@ class Parser {
     LineReader m_lines;
     std::string_view m_root;
     HiveDocument m_document;
-    std::string m_currentPath;
+    std::size_t m_currentKey = 0;
+    // By key position: the key's value names, folded, and their positions.
+    std::vector<std::unordered_map<std::string, std::size_t>> m_valueIndexes;
     bool m_inSection = false;
 };
 

@@ -43,11 +43,11 @@ std::optional<Key> Key::Open(Hive hive, std::u16string_view subKey) {
     if (!path) {
         return std::nullopt;
     }
-    const HiveDocument document = LoadHive(hive);
-    if (!document.KeyExists(*path)) {
+    const std::shared_ptr<const HiveDocument> document = LoadHive(hive);
+    if (!document->KeyExists(*path)) {
         return std::nullopt;
     }
-    const HiveKey* key = document.FindKey(*path);
+    const HiveKey* key = document->FindKey(*path);
     return Key(key != nullptr ? key->values : std::vector<HiveValue>{});
 }
 

@@ -1,6 +1,9 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -106,6 +109,75 @@ TEST_F(DamagedHiveTest, TheOtherHiveIsNotTouched) {
     EXPECT_FALSE(Key::Open(Hive::CurrentUser, kRecent));
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(ReadHive("HKLM.reg"), "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\A]\n@=\"p\"\n");
+}
+
+// What stands where the hive should be and is no hive file: set aside like a damaged hive, at
+// once (a FIFO with no writer must not block the run), with the reason on standard error.
+struct RefusedCase {
+    const char* name;
+    void (*plant)(const std::filesystem::path& hive);
+    const char* reason;
+};
+
+void PrintTo(const RefusedCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class RefusedHiveTest : public DamagedHiveTest, public testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedHiveTest, IsSetAsideAndTheHiveStartsEmpty) {
+    GetParam().plant(HivePath());
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Key::Open(Hive::CurrentUser, kRecent));
+    const std::string diagnostics = testing::internal::GetCapturedStderr();
+
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(HivePath())));
+    std::size_t aside = 0;
+    for (const std::string& name : FolderNames()) {
+        aside += name.starts_with("HKCU.reg.damaged-") ? 1 : 0;
+    }
+    EXPECT_EQ(aside, 1u);
+    EXPECT_NE(diagnostics.find(HivePath().string() + " is " + GetParam().reason), std::string::npos)
+        << diagnostics;
+
+    // The next save starts a fresh hive beside what was set aside.
+    ASSERT_TRUE(SetStringValues(Hive::CurrentUser, kRecent, {{u"File1", u"\\a.zip"}}));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(HivePath())));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RefusedHiveTest,
+                         testing::Values(RefusedCase{"FifoWithoutWriter",
+                                                     [](const std::filesystem::path& hive) {
+                                                         ASSERT_EQ(::mkfifo(hive.c_str(), 0600), 0);
+                                                     },
+                                                     "not a regular file"},
+                                         RefusedCase{"LinkToAnEndlessDevice",
+                                                     [](const std::filesystem::path& hive) {
+                                                         std::filesystem::create_symlink(
+                                                             "/dev/zero", hive);
+                                                     },
+                                                     "not a regular file"},
+                                         RefusedCase{"LargerThan16MiB",
+                                                     [](const std::filesystem::path& hive) {
+                                                         WriteWholeFile(hive, "REGEDIT4\n");
+                                                         std::filesystem::resize_file(
+                                                             hive, 16 * 1024 * 1024 + 1);
+                                                     },
+                                                     "larger than 16 MiB"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DamagedHiveTest, AHiveOfExactly16MiBIsRead) {
+    std::string text =
+        "REGEDIT4\n[HKEY_CURRENT_USER\\Software\\Dunmere\\Unzip\\Recent File List]\n"
+        "\"File1\"=\"\\\\a.zip\"\n";
+    const std::string comment = ";" + std::string(62, 'c') + "\n";
+    while (text.size() + comment.size() <= 16 * 1024 * 1024) {
+        text += comment;
+    }
+    text.append(16 * 1024 * 1024 - text.size(), '\n');
+    WriteHive(text);
+    EXPECT_TRUE(Key::Open(Hive::CurrentUser, kRecent));
+    EXPECT_EQ(FolderNames(), std::set<std::string>{"HKCU.reg"});
 }
 
 }  // namespace

@@ -149,6 +149,16 @@ TEST_F(HiveWriteTest, AFileThatCannotBeReadIsNotOverwritten) {
     EXPECT_FALSE(Key::Open(Hive::CurrentUser, kRecent));
 }
 
+TEST_F(HiveWriteTest, TemporaryFilesOfKilledSavesAreRemovedAtTheNextSave) {
+    WriteWholeFile(HivePath("HKCU.reg.tmp-a1b2c3"), "REGEDIT4\n[HKEY_CURRENT_USER\\half");
+    WriteWholeFile(HivePath("HKCU.reg.tmp-XyZ789"), "");
+    WriteWholeFile(HivePath("HKLM.reg.tmp-q1w2e3"), "the other hive's");
+    WriteWholeFile(HivePath("notes.tmp-a1b2c3"), "not a hive's");
+    ASSERT_TRUE(SetStringValues(Hive::CurrentUser, kRecent, {{u"File1", u"\\a.zip"}}));
+    EXPECT_EQ(FolderNames(), (std::set<std::string>{"HKCU.reg", "HKCU.reg.lock",
+                                                    "HKLM.reg.tmp-q1w2e3", "notes.tmp-a1b2c3"}));
+}
+
 TEST_F(HiveWriteTest, DeleteRemovesOnlyTheNamedValues) {
     WriteHive(
         "REGEDIT4\n\n[HKEY_CURRENT_USER\\A]\n\"File1\"=\"1\"\n\"File2\"=\"2\"\n"

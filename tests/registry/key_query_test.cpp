@@ -1,7 +1,12 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -125,6 +130,17 @@ class KeyOpenTest : public RegistryFolderTest {
             "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Dunmere\\Unzip\\Recent File List]\n"
             "\"File1\"=\"\\\\a.zip\"\n");
     }
+
+    static std::string QueryFile1() {
+        const auto key =
+            Key::Open(Hive::CurrentUser, u"Software\\Dunmere\\Unzip\\Recent File List");
+        std::array<char, 16> path{};
+        std::uint32_t size = path.size();
+        if (!key || key->QueryValueA("File1", nullptr, path.data(), &size) != kErrorSuccess) {
+            return "<none>";
+        }
+        return path.data();
+    }
 };
 
 TEST_F(KeyOpenTest, PathsMatchInAnyLetterCase) {
@@ -168,6 +184,27 @@ TEST_F(KeyOpenTest, AKeyIsASnapshotTakenWhenOpened) {
     EXPECT_EQ(key->QueryValueA("File1", nullptr, path.data(), &size), kErrorSuccess);
     EXPECT_STREQ(path.data(), "\\a.zip");
     EXPECT_FALSE(Key::Open(Hive::CurrentUser, u"Software\\Dunmere\\Unzip\\Recent File List"));
+}
+
+TEST_F(KeyOpenTest, TheHiveIsReadOnceUntilItIsReplaced) {
+    ASSERT_TRUE(Key::Open(Hive::CurrentUser, u"Software\\Dunmere\\Unzip\\Recent File List"));
+    // The same file, the same size and time, other contents: not read again.
+    struct stat before {};
+    ASSERT_EQ(::stat(HivePath().c_str(), &before), 0);
+    std::string text = ReadHive();
+    text.replace(text.find("a.zip"), 5, "b.zip");
+    {
+        std::fstream file(HivePath(), std::ios::in | std::ios::out | std::ios::binary);
+        file.write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, HivePath().c_str(), times, 0), 0);
+    EXPECT_EQ(QueryFile1(), "\\a.zip");
+
+    // Replaced, as every save replaces it: read again.
+    WriteWholeFile(HivePath("next"), text);
+    std::filesystem::rename(HivePath("next"), HivePath());
+    EXPECT_EQ(QueryFile1(), "\\b.zip");
 }
 
 TEST_F(KeyOpenTest, DataWithoutASizeIsRefused) {
