@@ -3,6 +3,7 @@
 #include "platform/file_ops.h"
 #include "platform/host_entry.h"
 #include "platform/path_components.h"
+#include "platform/stored_host_name.h"
 #include "platform/text_utf.h"
 #include "platform/wildcard.h"
 
@@ -56,7 +57,7 @@ const DirectoryHandle* BatchFileOps::DirectoryAt(const std::vector<std::u16strin
     const std::string host = m_namespace.HostPath(key);
     const std::u16string parentKey = count > 1 ? JoinedKey(components, count - 1) : u"";
     const auto parent = count > 1 ? m_directories.find(parentKey) : m_directories.end();
-    const std::string name = count > 0 ? Utf16ToHostBytes(components[count - 1]) : "";
+    const std::string name = count > 0 ? StoredHostName(components[count - 1]) : "";
     if (parent != m_directories.end() &&
         host == JoinHostPath(m_namespace.HostPath(parentKey), name)) {
         // Below an open directory, and not where an overlay starts: through its descriptor.
@@ -88,8 +89,8 @@ BatchFileOps::Target BatchFileOps::TargetOf(std::u16string_view devicePath) {
     if (components.size() < 2) {
         return {};
     }
-    return Target{DirectoryAt(components, components.size() - 1),
-                  Utf16ToHostBytes(components.back()), true};
+    return Target{DirectoryAt(components, components.size() - 1), StoredHostName(components.back()),
+                  true};
 }
 
 void BatchFileOps::Forget(std::u16string_view removedDevicePath) {

@@ -17,6 +17,7 @@
 #include "platform/name_converter.h"
 #include "platform/path_components.h"
 #include "platform/settings.h"
+#include "platform/stored_host_name.h"
 #include "platform/text_utf.h"
 #include "platform/unique_dir.h"
 
@@ -182,12 +183,16 @@ ByteFileOutput::DirectoryIndex* ByteFileOutput::IndexFor(const std::string& host
         return nullptr;
     }
     auto index = std::make_unique<DirectoryIndex>(DirectoryIndex{std::move(*directory), {}});
+    const int entriesFd = dirfd(entries.get());
     while (const dirent* e = readdir(entries.get())) {
-        const std::string_view name(e->d_name);
+        const std::string name(e->d_name);
         if (name == "." || name == "..") {
             continue;
         }
-        auto [slot, inserted] = index->names.try_emplace(FoldedHostName(name), name);
+        // A shortened name is known by the whole name recorded on it.
+        const auto recorded = RecordedDeviceName(entriesFd, name);
+        const std::string key = FoldedHostName(recorded ? Utf16ToHostBytes(*recorded) : name);
+        auto [slot, inserted] = index->names.try_emplace(key, name);
         if (!inserted && HostNameLess(name, slot->second)) {
             slot->second.assign(name);  // several spellings: the first in name order wins
         }
@@ -219,9 +224,10 @@ std::optional<ByteFileOutput::Target> ByteFileOutput::Resolve(const char* pathBy
     if (index == nullptr) {
         return std::nullopt;
     }
-    std::string requested = Utf16ToHostBytes(components.back());
-    std::string folded = FoldedHostName(requested);
-    return Target{index, std::move(requested), std::move(folded)};
+    const std::u16string_view leaf = components.back();
+    std::string requested = StoredHostName(leaf);
+    std::string folded = FoldedHostName(Utf16ToHostBytes(leaf));
+    return Target{index, std::move(requested), std::move(folded), std::u16string(leaf)};
 }
 
 std::optional<OutputFile> ByteFileOutput::Create(const char* pathBytes, std::size_t bufferSize) {
@@ -236,6 +242,10 @@ std::optional<OutputFile> ByteFileOutput::Create(const char* pathBytes, std::siz
     UniqueFd fd = target->index->directory.CreateFile(name);
     if (!fd.Valid()) {
         return std::nullopt;
+    }
+    if (IsShortenedHostName(name) && name == StoredHostName(target->deviceName)) {
+        // Without the record the file still exists, and lists under its shortened name.
+        RecordDeviceName(fd.Get(), target->deviceName);
     }
     if (existing == names.end()) {
         names.emplace(std::move(target->folded), std::move(target->requested));

@@ -89,8 +89,9 @@ class ByteFileOutput {
     // form.
     struct Target {
         DirectoryIndex* index;
-        std::string requested;
-        std::string folded;
+        std::string requested;  // the host name the file is stored under
+        std::string folded;     // the device name's host bytes, folded
+        std::u16string deviceName;
     };
     std::optional<Target> Resolve(const char* pathBytes);
     std::u16string DecodeName(std::string_view bytes);

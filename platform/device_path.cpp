@@ -3,6 +3,7 @@
 #include "platform/ascii_fold.h"
 #include "platform/path_components.h"
 #include "platform/program_path.h"
+#include "platform/stored_host_name.h"
 #include "platform/text_utf.h"
 #include "platform/workspace_folder.h"
 
@@ -93,7 +94,7 @@ std::string DeviceNamespace::HostPath(std::u16string_view devicePath) const {
         host.assign(1, '/');
     }
     for (std::size_t i = first; i < components.size(); ++i) {
-        host = JoinHostPath(std::move(host), Utf16ToHostBytes(components[i]));
+        host = JoinHostPath(std::move(host), StoredHostName(components[i]));
     }
     return host;
 }

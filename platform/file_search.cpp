@@ -1,16 +1,20 @@
 #include "platform/file_search.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "platform/ascii_fold.h"
 #include "platform/device_path.h"
 #include "platform/directory_handle.h"
 #include "platform/host_entry.h"
 #include "platform/path_components.h"
+#include "platform/stored_host_name.h"
 #include "platform/text_utf.h"
 #include "platform/unique_dir.h"
 #include "platform/wildcard.h"
@@ -38,6 +42,19 @@ class FoundList {
     void Add(std::uint32_t nameOffset, std::uint32_t nameLength, std::uint32_t attributes,
              const HostEntry& entry) {
         m_found.push_back({nameOffset, nameLength, attributes, entry});
+    }
+    // The device name of the name kept at `offset`, when it is not the host name read as text:
+    // the whole name recorded on a shortened name. Few entries have one.
+    void Record(std::uint32_t offset, std::u16string deviceName) {
+        m_recorded.emplace(offset, std::move(deviceName));
+    }
+    void AddRecorded(std::string_view hostName, std::u16string deviceName, std::uint32_t attributes,
+                     const HostEntry& entry) {
+        if (deviceName.size() < kMaxPath) {
+            const std::uint32_t offset = KeepName(hostName);
+            Record(offset, std::move(deviceName));
+            Add(offset, static_cast<std::uint32_t>(hostName.size()), attributes, entry);
+        }
     }
     // An entry named `hostName`, unless its device name does not fit the record's buffer (a
     // truncated name would point at another entry).
@@ -81,7 +98,11 @@ class FoundList {
 
     FindData RecordOf(const Found& found) const {
         FindData data;
-        CopyBounded(data.cFileName, std::u16string_view(HostBytesToUtf16(NameOf(found))));
+        if (const auto it = m_recorded.find(found.nameOffset); it != m_recorded.end()) {
+            CopyBounded(data.cFileName, std::u16string_view(it->second));
+        } else {
+            CopyBounded(data.cFileName, std::u16string_view(HostBytesToUtf16(NameOf(found))));
+        }
         data.dwFileAttributes = found.attributes;
         data.lastWriteTime = found.entry.lastWriteTime;
         data.fileSize = (found.attributes & kAttrDirectory) != 0 ? 0 : found.entry.size;
@@ -90,6 +111,7 @@ class FoundList {
 
     std::string m_names;
     std::vector<Found> m_found;
+    std::unordered_map<std::uint32_t, std::u16string> m_recorded;
 };
 
 // "My Documents" and the cards that are present, as root entries; each is a directory on the
@@ -149,7 +171,12 @@ FoundList FindOne(const DeviceNamespace& ns, const std::vector<std::u16string_vi
         return {};
     }
     FoundList found;
-    found.Add(hostName.back(), HostBytesToUtf16(hostName.back()).size(), entry->attributes, *entry);
+    if (auto recorded = RecordedDeviceName(AT_FDCWD, host)) {
+        found.AddRecorded(hostName.back(), std::move(*recorded), entry->attributes, *entry);
+    } else {
+        found.Add(hostName.back(), HostBytesToUtf16(hostName.back()).size(), entry->attributes,
+                  *entry);
+    }
     return found;
 }
 
@@ -168,7 +195,12 @@ void Collect(DIR* dir, std::u16string_view leaf, const std::vector<Overlay>& ove
         if (hostName == "." || hostName == "..") {
             continue;
         }
-        const std::u16string name = HostBytesToUtf16(hostName);
+        // A shortened name lists under the whole name recorded on it.
+        std::optional<std::u16string> recorded;
+        if (IsShortenedHostName(hostName)) {
+            recorded = RecordedDeviceName(dirFd, std::string(hostName));
+        }
+        const std::u16string name = recorded ? *recorded : HostBytesToUtf16(hostName);
         // An overlay hides a host entry of its name, since its device path leads there.
         const bool hidden = std::any_of(overlays.begin(), overlays.end(), [&](const auto& o) {
             return EqualsNoCaseAscii(o.name, name);
@@ -178,7 +210,11 @@ void Collect(DIR* dir, std::u16string_view leaf, const std::vector<Overlay>& ove
         if (hidden || name.size() >= kMaxPath || !MatchesWildcard(leaf, name)) {
             continue;
         }
-        names.push_back({found.KeepName(hostName), static_cast<std::uint32_t>(hostName.size())});
+        const std::uint32_t offset = found.KeepName(hostName);
+        if (recorded) {
+            found.Record(offset, std::move(*recorded));
+        }
+        names.push_back({offset, static_cast<std::uint32_t>(hostName.size())});
     }
     found.Reserve(names.size());
     std::string hostName;

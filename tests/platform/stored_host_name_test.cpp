@@ -1,0 +1,139 @@
+// Names the host cannot hold as they are: written through the byte-path output, listed back by
+// the enumeration under their whole device names, opened again by their device paths.
+
+#include "platform/stored_host_name.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/byte_file_output.h"
+#include "platform/device_path.h"
+#include "platform/file_search.h"
+#include "platform/mapped_file.h"
+#include "platform/settings.h"
+#include "platform/text_utf.h"
+#include "tests/platform/scoped_env.h"
+#include "tests/platform/temp_dir.h"
+
+namespace {
+
+using platform_test::HostNames;
+using platform_test::IsolatedDevice;
+using platform_test::TempDir;
+
+// 90 hanzi and ".txt": 184 bytes in GBK, 274 in UTF-8, more than the host's 255.
+std::u16string NinetyHanzi(char16_t last) {
+    return std::u16string(89, u'\u4E2D') + last + u".txt";
+}
+
+std::string Gbk(const std::u16string& name) {
+    std::string bytes;
+    for (const char16_t c : name) {
+        if (c == u'\u4E2D') {
+            bytes += "\xD6\xD0";
+        } else if (c == u'\u6587') {
+            bytes += "\xCE\xC4";
+        } else {
+            bytes.push_back(static_cast<char>(c));
+        }
+    }
+    return bytes;
+}
+
+class StoredHostNameTest : public testing::Test {
+  protected:
+    std::string PathBytes(const std::string& name) const {
+        return platform::Utf16ToUtf8(platform::DevicePathFromHost(m_dir.Path())) + "\\" + name;
+    }
+    std::u16string DevicePath(const std::u16string& name) const {
+        return platform::DevicePathFromHost(m_dir.Path()) + u"\\" + name;
+    }
+    std::vector<std::u16string> Listed() const {
+        std::vector<std::u16string> names;
+        for (const auto& found : platform::FindAll(DevicePath(u"*.*"))) {
+            names.emplace_back(platform::BoundedView(found.cFileName));
+        }
+        return names;
+    }
+    bool Write(platform::ByteFileOutput& output, const std::string& nameBytes,
+               std::string_view data) {
+        auto file = output.Create(PathBytes(nameBytes).c_str());
+        return file && file->Write(data.data(), data.size()) == data.size() && file->Close();
+    }
+
+    ~StoredHostNameTest() override { platform::FollowNameCodePage(936); }
+
+    TempDir m_dir;
+    TempDir m_documents;
+    IsolatedDevice m_device{m_documents.Path()};
+};
+
+TEST_F(StoredHostNameTest, LongNamesListUnderTheirWholeNames) {
+    platform::FollowNameCodePage(936);
+    platform::ByteFileOutput output;
+    ASSERT_TRUE(Write(output, Gbk(NinetyHanzi(u'\u4E2D')), "one"));
+    ASSERT_TRUE(Write(output, Gbk(NinetyHanzi(u'\u6587')), "two"));
+
+    // Two files, each at most 255 bytes, each keeping the extension.
+    const std::vector<std::string> hostNames = HostNames(m_dir.Path());
+    ASSERT_EQ(hostNames.size(), 2u);
+    for (const std::string& name : hostNames) {
+        EXPECT_LE(name.size(), 255u);
+        EXPECT_TRUE(platform::IsShortenedHostName(name)) << name;
+        EXPECT_EQ(name.substr(name.size() - 4), ".txt");
+    }
+    std::vector<std::u16string> listed = Listed();
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed,
+              (std::vector<std::u16string>{NinetyHanzi(u'\u4E2D'), NinetyHanzi(u'\u6587')}));
+
+    // The device path opens the file it names.
+    const auto mapped = platform::MappedFile::Open(DevicePath(NinetyHanzi(u'\u6587')));
+    ASSERT_TRUE(mapped);
+    EXPECT_EQ(
+        std::string(reinterpret_cast<const char*>(mapped->Bytes().data()), mapped->Bytes().size()),
+        "two");
+}
+
+TEST_F(StoredHostNameTest, AnotherLetterCaseTruncatesTheSameFile) {
+    platform::FollowNameCodePage(936);
+    const std::string lower = Gbk(std::u16string(88, u'\u4E2D') + u"ab.txt");
+    const std::string upper = Gbk(std::u16string(88, u'\u4E2D') + u"AB.TXT");
+    {
+        platform::ByteFileOutput output;
+        ASSERT_TRUE(Write(output, lower, "first"));
+    }
+    // A later operation finds the file by the name recorded on it.
+    platform::ByteFileOutput output;
+    ASSERT_TRUE(Write(output, upper, "second"));
+    EXPECT_EQ(HostNames(m_dir.Path()).size(), 1u);
+    EXPECT_EQ(Listed(), std::vector<std::u16string>{std::u16string(88, u'\u4E2D') + u"ab.txt"});
+}
+
+// Byte escapes that would read back as a character are stored under a shortened name, so the
+// file lists back as the bytes it was made of: C3 80 is no Big5 character, but UTF-8 "À".
+TEST_F(StoredHostNameTest, EscapesThatWouldReadAsACharacter) {
+    platform::FollowNameCodePage(950);
+    platform::ByteFileOutput output;
+    ASSERT_TRUE(Write(output, "\xC3\x80.txt", "x"));
+    EXPECT_EQ(Listed(), std::vector<std::u16string>{u"\xDCC3\xDC80.txt"});
+    EXPECT_TRUE(platform::IsShortenedHostName(platform::StoredHostName(u"\xDCC3\xDC80.txt")));
+    EXPECT_EQ(platform::StoredHostName(u"\xDC81"
+                                       u"0.txt"),
+              "\x81"
+              "0.txt");
+    EXPECT_EQ(platform::StoredHostName(u"plain.txt"), "plain.txt");
+}
+
+TEST(StoredHostName, ShortenedNamesAreRecognised) {
+    EXPECT_TRUE(platform::IsShortenedHostName("abc~0123456789abcdef.txt"));
+    EXPECT_TRUE(platform::IsShortenedHostName("abc~0123456789abcdef"));
+    EXPECT_FALSE(platform::IsShortenedHostName("abc~0123456789abcde.txt"));
+    EXPECT_FALSE(platform::IsShortenedHostName("abc~0123456789ABCDEF.txt"));
+    EXPECT_FALSE(platform::IsShortenedHostName("abc.txt"));
+}
+
+}  // namespace
