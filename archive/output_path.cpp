@@ -5,7 +5,8 @@
 namespace archive {
 
 OutputPath::OutputPath(std::string_view directory, std::string_view baseName) {
-    m_fits = platform::CopyBounded(m_bytes, directory) &&
+    // An empty directory names no folder (see SetOutputDir), never the device's root.
+    m_fits = !directory.empty() && platform::CopyBounded(m_bytes, directory) &&
              platform::AppendBounded(m_bytes, std::string_view("\\")) &&
              platform::AppendBounded(m_bytes, baseName);
 }

@@ -39,7 +39,8 @@ class CUnzipArchive {
     const char16_t* GetPath() const { return m_szPath.data(); }
 
     // Sets g_szOutputDir for every CUnzipArchive. A directory of more than 259 bytes is cut to
-    // 259; every output path built on it is then too long, so nothing is written anywhere.
+    // 259; every output path built on it is then too long, so nothing is written anywhere. An
+    // empty directory names no folder either: every output file then fails.
     void SetOutputDir(const char* dir);
 
     // One empty placeholder per file entry in g_szOutputDir.

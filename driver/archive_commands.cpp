@@ -11,6 +11,7 @@
 #include "driver/archive_level_commands.h"
 #include "driver/name_bytes_argument.h"
 #include "driver/script_arguments.h"
+#include "workspace/output_folder.h"
 
 namespace driver {
 namespace {
@@ -82,8 +83,20 @@ CommandResult WithoutArgument(const ScriptLine& line, Use use) {
     return CommandResult::Ok();
 }
 
+// As the program points the operations at a folder: the folder's name bytes, or no folder when
+// they would not read back as that folder.
 CommandResult SetOutputDir(ArchiveSession& s, const ScriptLine& line) {
-    return WithNameBytes(line, "PATH", [&s](const char* bytes) { s.archive.SetOutputDir(bytes); });
+    std::string error;
+    const auto path = OneArgument(line, "PATH", error);
+    if (!path) {
+        return CommandResult::BadLine(error);
+    }
+    const std::u16string wide = DevicePathArgument(*path);
+    if (!NameBytesOf(wide, error)) {
+        return CommandResult::Fail(error);
+    }
+    workspace::SetOutputFolder(s.archive, wide.c_str());
+    return CommandResult::Ok();
 }
 
 template <typename Operation>

@@ -12,6 +12,7 @@
 #include "platform/bounded_string.h"
 #include "view/dunmere_unzip_view.h"
 #include "workspace/listing.h"
+#include "workspace/output_folder.h"
 
 namespace {
 
@@ -27,8 +28,7 @@ bool SetDestination(CUnzipArchive& archive, std::u16string_view destination,
         return false;
     }
     bytes.fill('\0');
-    WideNameToBytes(bytes.data(), wide.data(), kNameBytesCapacity);
-    archive.SetOutputDir(bytes.data());
+    workspace::SetOutputFolder(archive, wide.data());
     return true;
 }
 

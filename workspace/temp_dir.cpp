@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "archive/unzip_archive.h"
-#include "encoding/wide_name_to_bytes.h"
 #include "platform/program_path.h"
 #include "platform/workspace_folder.h"
+#include "workspace/output_folder.h"
 
 namespace workspace {
 
@@ -37,9 +37,7 @@ void InitTempDir(platform::WidePath& tempDir, CUnzipArchive& archive) {
         std::fprintf(stderr, "dunmere-unzip: the workspace cannot be used: %s\n", refusal->c_str());
     }
 
-    platform::NameBytes bytes{};
-    WideNameToBytes(bytes.data(), tempDir.data(), static_cast<std::int32_t>(bytes.size()));
-    archive.SetOutputDir(bytes.data());
+    SetOutputFolder(archive, tempDir.data());
 }
 
 }  // namespace workspace

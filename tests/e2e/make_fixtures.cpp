@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/e2e/fixture_entries.h"
+#include "tests/e2e/name_fixtures.h"
 #include "tests/e2e/viewer_fixtures.h"
 #include "tests/support/zip_writer.h"
 
@@ -109,6 +110,7 @@ int main(int argc, char** argv) {
         WriteTexts(dir);
         WriteFolders(dir);
         e2e_fixtures::WriteViewerFixtures(dir);
+        e2e_fixtures::WriteNameFixtures(dir);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "e2e_fixtures: %s\n", e.what());
         return 1;
