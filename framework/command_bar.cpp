@@ -85,7 +85,8 @@ bool CCommandBar::InsertMenuBar(std::uint32_t menuId) {
             continue;
         }
         auto* button = new QToolButton(bar);
-        button->setText(MenuText(m_menu->GetMenuString(static_cast<unsigned>(i), MF_BYPOSITION)));
+        button->setText(MenuTextWithAccessKey(
+            m_menu->GetMenuString(static_cast<unsigned>(i), MF_BYPOSITION), m_menuAccessKeys));
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         button->setPopupMode(QToolButton::InstantPopup);
         auto* popup = new QMenu(button);
@@ -265,6 +266,22 @@ void CCommandBar::UpdateButtonStates() {
             return;
         }
     }
+}
+
+bool CCommandBar::OpenMenu(int position) {
+    int seen = 0;
+    for (const Entry& entry : m_entries) {
+        if (entry.kind != ItemKind::Menu || seen++ != position) {
+            continue;
+        }
+        if (entry.button == nullptr) {
+            return false;
+        }
+        QPointer<QToolButton> button = entry.button;
+        button->showMenu();
+        return true;
+    }
+    return false;
 }
 
 void CCommandBar::PressButton(CommandId id) {

@@ -7,10 +7,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
 
+#include <QChar>
 #include <QObject>
 #include <QPixmap>
 
@@ -83,6 +85,9 @@ class CCommandBar : public CWnd {
 
     // Requests every button's state through the frame's routing and applies it.
     void UpdateButtonStates();
+    // Opens the menu of the bar's menu button `position` (0: the first), as a click on it does;
+    // returns when the menu has closed. False when there is no such menu.
+    bool OpenMenu(int position);
     // What a tap on a button or on the close button does.
     void PressButton(CommandId id);
     void PressCloseButton();
@@ -98,6 +103,8 @@ class CCommandBar : public CWnd {
     std::vector<QPixmap> m_images;
     std::vector<Entry> m_entries;
     std::vector<std::u16string> m_tooltips;
+    // The access keys the menu buttons show, one each.
+    std::set<QChar> m_menuAccessKeys;
     std::uint32_t m_barStyle = 0;
 };
 

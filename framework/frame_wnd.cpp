@@ -13,10 +13,12 @@
 #include "framework/cmd_ui.h"
 #include "framework/doc_template.h"
 #include "framework/document.h"
+#include "framework/frame_keys.h"
 #include "framework/frame_window.h"
 #include "framework/low_memory_monitor.h"
 #include "framework/menu.h"
 #include "framework/modal_host.h"
+#include "framework/resource_module.h"
 #include "framework/view.h"
 #include "framework/win_app.h"
 
@@ -131,6 +133,16 @@ bool CFrameWnd::LoadFrame(std::uint32_t resourceId, CWinApp* app, CCreateContext
         return false;
     }
     m_lowMemory = std::make_unique<LowMemoryMonitor>([this] { DeliverLowMemoryRequest(); });
+    const AcceleratorResource* table = FindAcceleratorResource(resourceId);
+    m_keys = std::make_unique<FrameKeys>(
+        Widget(), table != nullptr ? *table : AcceleratorResource{},
+        [this](CommandId id) {
+            // An accelerator does what its menu item or button would, and only when they could.
+            if (IsCommandEnabled(id)) {
+                SendCommand(id);
+            }
+        },
+        [this] { m_wndCommandBar.OpenMenu(0); });
     return true;
 }
 
@@ -231,6 +243,7 @@ void CFrameWnd::DestroyWindow() {
     OnDestroy();
     m_pView.reset();
     m_lowMemory.reset();
+    m_keys.reset();
     if (QWidget* window = Detach()) {
         static_cast<FrameWindow*>(window)->Orphan();
         window->hide();
@@ -252,6 +265,10 @@ void CFrameWnd::InitialUpdateFrame(CDocument* /*document*/, bool makeVisible) {
     }
     if (makeVisible) {
         ShowWindow(SW_SHOW);
+    }
+    // The keyboard starts in the list, not on the command bar's first button.
+    if (m_pView) {
+        m_pView->SetFocus();
     }
     RefreshCommandBar();
 }

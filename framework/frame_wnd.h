@@ -22,6 +22,7 @@ class CDocument;
 class CMenu;
 class CView;
 class CWinApp;
+class FrameKeys;
 class LowMemoryMonitor;
 
 // What a frame needs to make its view during creation.
@@ -36,7 +37,8 @@ class CFrameWnd : public CWnd {
     ~CFrameWnd() override;
 
     // Makes the frame's window for resource `resourceId` (the command bar's menu, the title from
-    // the document string) and runs OnCreate. False when creation fails; the window is then gone.
+    // the document string, the accelerator table) and runs OnCreate. False when creation fails;
+    // the window is then gone.
     bool LoadFrame(std::uint32_t resourceId, CWinApp* app, CCreateContext* context);
 
     // Pre-creation hook. Base: true.
@@ -102,6 +104,7 @@ class CFrameWnd : public CWnd {
     void HoldUntilNoModal(bool& held);
 
     std::unique_ptr<LowMemoryMonitor> m_lowMemory;
+    std::unique_ptr<FrameKeys> m_keys;
     bool m_destroyed = false;
     bool m_hibernateHeld = false;
     bool m_closeHeld = false;

@@ -70,6 +70,8 @@ class ListCtrlEvents {
         (void)row;
         (void)screen;
     }
+    // A key pressed with Alt held (WM_SYSKEYDOWN), as a virtual-key code; only Enter is reported.
+    virtual void OnListSysKey(unsigned virtualKey) { (void)virtualKey; }
     // A character typed into the list. Returns true when the list's default key handling is
     // to follow.
     virtual bool OnListChar(unsigned character) = 0;

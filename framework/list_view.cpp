@@ -47,6 +47,10 @@ void CListView::OnListContextKey(int row, Point screen) {
     OnContextKey(row, screen);
 }
 
+void CListView::OnListSysKey(unsigned virtualKey) {
+    OnSysKeyDown(virtualKey);
+}
+
 bool CListView::OnListChar(unsigned character) {
     const std::weak_ptr<const void> life = GetLifeToken();
     m_defaultKeyHandling = false;

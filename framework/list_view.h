@@ -36,6 +36,8 @@ class CListView : public CView, private ListCtrlEvents {
         (void)row;
         (void)screen;
     }
+    // A key pressed with Alt held (WM_SYSKEYDOWN), as a virtual-key code. Base: nothing.
+    virtual void OnSysKeyDown(unsigned virtualKey) { (void)virtualKey; }
     // A character typed into the list (WM_CHAR). Calling the base asks for the list's default
     // key handling once the override returns.
     virtual void OnChar(unsigned character, unsigned repeatCount, unsigned flags);
@@ -48,6 +50,7 @@ class CListView : public CView, private ListCtrlEvents {
     void OnListDoubleTap() override;
     void OnListTapAndHold(Point screen) override;
     void OnListContextKey(int row, Point screen) override;
+    void OnListSysKey(unsigned virtualKey) override;
     bool OnListChar(unsigned character) override;
     void OnListSelectionChanged() override;
 

@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 
+#include "framework/accelerator_resource.h"
 #include "framework/geometry_qt.h"
 #include "framework/list_ctrl.h"
 
@@ -141,6 +142,15 @@ void ListWidget::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
         event->accept();
         DeliverContextKey();
+        return;
+    }
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & Qt::AltModifier) != 0) {
+        // Alt+Enter types no character: it is a key of its own.
+        event->accept();
+        if (m_events != nullptr) {
+            m_events->OnListSysKey(VK_RETURN);
+        }
         return;
     }
     unsigned character = 0;

@@ -13,13 +13,29 @@ QString MenuText(std::u16string_view text) {
     return shown;
 }
 
+QString MenuTextWithAccessKey(std::u16string_view text, std::set<QChar>& taken) {
+    const QString plain = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+    QString shown;
+    bool marked = false;
+    for (const QChar c : plain) {
+        if (!marked && c.isLetterOrNumber() && taken.insert(c.toUpper()).second) {
+            shown += QLatin1Char('&');
+            marked = true;
+        }
+        shown += c == QLatin1Char('&') ? QStringLiteral("&&") : QString(c);
+    }
+    return shown;
+}
+
 void FillQMenu(QMenu& target, const CMenu& source) {
     target.clear();
+    std::set<QChar> taken;
     const int count = source.GetMenuItemCount();
     for (int i = 0; i < count; ++i) {
         const auto position = static_cast<unsigned>(i);
         const unsigned state = source.GetMenuState(position, MF_BYPOSITION);
-        const QString text = MenuText(source.GetMenuString(position, MF_BYPOSITION));
+        const QString text =
+            MenuTextWithAccessKey(source.GetMenuString(position, MF_BYPOSITION), taken);
         if ((state & MF_SEPARATOR) != 0) {
             target.addSeparator();
         } else if (const CMenu* popup = source.GetSubMenu(i)) {

@@ -54,6 +54,10 @@ const MenuResource* FindMenuResource(std::uint32_t id) {
     return Find(CurrentResources().menus, id);
 }
 
+const AcceleratorResource* FindAcceleratorResource(std::uint32_t id) {
+    return Find(CurrentResources().accelerators, id);
+}
+
 const DialogTemplate* FindDialogTemplate(std::uint32_t id) {
     return Find(CurrentResources().dialogs, id);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-// The program's resources (strings, menus, dialog templates, bitmaps, icons), as the program
-// installs them at start. Everything that loads a resource by id looks here; the framework keeps
-// only a pointer to the module, which the program owns.
+// The program's resources (strings, menus, accelerators, dialog templates, bitmaps, icons), as
+// the program installs them at start. Everything that loads a resource by id looks here; the
+// framework keeps only a pointer to the module, which the program owns.
 
 #include <cstdint>
 #include <map>
@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 
+#include "framework/accelerator_resource.h"
 #include "framework/dialog_template.h"
 #include "framework/image_resource.h"
 #include "framework/menu_resource.h"
@@ -19,6 +20,7 @@ namespace framework {
 struct ResourceModule {
     std::map<std::uint32_t, std::u16string> strings;
     std::map<std::uint32_t, MenuResource> menus;
+    std::map<std::uint32_t, AcceleratorResource> accelerators;
     std::map<std::uint32_t, DialogTemplate> dialogs;
     std::map<std::uint32_t, BitmapResource> bitmaps;
     std::map<std::uint32_t, IconResource> icons;
@@ -49,6 +51,7 @@ std::optional<std::u16string> LoadString(std::uint32_t id);
 int LoadString(std::uint32_t id, std::span<char16_t> buffer);
 
 const MenuResource* FindMenuResource(std::uint32_t id);
+const AcceleratorResource* FindAcceleratorResource(std::uint32_t id);
 const DialogTemplate* FindDialogTemplate(std::uint32_t id);
 const BitmapResource* FindBitmapResource(std::uint32_t id);
 const IconResource* FindIconResource(std::uint32_t id);

@@ -47,6 +47,7 @@ class CDunmereUnzipView : public framework::CListView, private workspace::Listin
     void OnDblClk() override;
     void OnTapAndHold(framework::Point screen) override;
     void OnContextKey(int row, framework::Point screen) override;
+    void OnSysKeyDown(unsigned virtualKey) override;
     void OnChar(unsigned character, unsigned repeatCount, unsigned flags) override;
 
   private:

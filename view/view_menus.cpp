@@ -1,10 +1,12 @@
 // The list's gestures: tap-and-hold (or a right click) opens the row menu over a row or, with an
 // archive open, the archive menu over empty space, where the gesture was made; the keyboard's
 // context-menu key does the same for the current row, beside it. A double tap and the Enter key
-// run View.
+// run View, Alt+Enter shows the properties.
 
 #include <minizip/unzip.h>
 
+#include "framework/accelerator_resource.h"
+#include "framework/frame_wnd.h"
 #include "framework/list_ctrl.h"
 #include "framework/menu.h"
 #include "view/dunmere_unzip_view.h"
@@ -69,6 +71,20 @@ void CDunmereUnzipView::ShowContextMenu(int row, framework::Point screen) {
     }
     popup->TrackPopupMenu(framework::TPM_LEFTALIGN | framework::TPM_TOPALIGN, screen.x, screen.y,
                           this);
+}
+
+void CDunmereUnzipView::OnSysKeyDown(unsigned virtualKey) {
+    if (virtualKey != framework::VK_RETURN) {
+        return;
+    }
+    // Alt+Enter: the properties of the selected file, or of the archive when no row is
+    // selected, as the menus offer them.
+    framework::CFrameWnd* frame = GetParentFrame();
+    const bool selected = GetListCtrl().GetNextItem(-1, framework::LVNI_SELECTED) >= 0;
+    const framework::CommandId id = selected ? ids::ID_FILE_PROPERTY : ids::ID_ARCHIVE_PROPERTY;
+    if (frame != nullptr && frame->IsCommandEnabled(id)) {
+        frame->SendCommand(id);
+    }
 }
 
 void CDunmereUnzipView::OnDblClk() {

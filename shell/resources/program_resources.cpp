@@ -16,6 +16,7 @@ framework::ResourceModule BuildResources() {
         {ids::IDR_ROW_MENU, r::RowMenu()},
         {ids::IDR_ARCHIVE_MENU, r::ArchiveMenu()},
     };
+    module.accelerators = {{ids::IDR_MAINFRAME, r::MainAccelerators()}};
     module.dialogs = {
         {ids::IDD_ABOUTBOX, r::AboutDialog()},     {ids::IDD_EXTRACT_TO, r::ExtractToDialog()},
         {ids::IDD_PROPERTY, r::PropertyDialog()},  {ids::IDD_COMMENT, r::CommentDialog()},

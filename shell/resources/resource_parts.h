@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "framework/accelerator_resource.h"
 #include "framework/dialog_template.h"
 #include "framework/image_resource.h"
 #include "framework/menu_resource.h"
@@ -19,6 +20,9 @@ std::map<std::uint32_t, std::u16string> StringTable();
 framework::MenuResource MainMenu();
 framework::MenuResource RowMenu();
 framework::MenuResource ArchiveMenu();
+
+// Accelerators 128, the frame's keys.
+framework::AcceleratorResource MainAccelerators();
 
 framework::DialogTemplate AboutDialog();      // 100
 framework::DialogTemplate ExtractToDialog();  // 134

@@ -41,13 +41,14 @@ class CommandBarTest : public framework_test::FrameworkTest {
     }
     QMenu* FileMenu() {
         for (QToolButton* button : m_bar->Widget()->findChildren<QToolButton*>()) {
-            if (button->text() == "File") {
+            if (button->text() == "&File") {
                 return button->menu();
             }
         }
         return nullptr;
     }
-    // What the File menu shows once it has asked for its states, as "text:on" / "text:off".
+    // What the File menu shows once it has asked for its states, as "text:on" / "text:off"; each
+    // text marks its access key with '&' and shows a '&' of its own doubled.
     std::vector<std::string> OpenFileMenu() {
         std::vector<std::string> shown;
         QMenu* menu = FileMenu();
@@ -178,20 +179,20 @@ TEST_F(CommandBarTest, SelectionChangeRefreshesTheBar) {
 TEST_F(CommandBarTest, FileMenuAsksForItsStatesBeforeItOpens) {
     Start();
     EXPECT_EQ(OpenFileMenu(),
-              (std::vector<std::string>{"Open...:on", "Close:off", "Recent files:off",
-                                        "About...:on", "Exit:on"}));
+              (std::vector<std::string>{"&Open...:on", "&Close:off", "&Recent files:off",
+                                        "&About...:on", "&Exit:on"}));
     m_frame->SendCommand(57601);
-    EXPECT_EQ(OpenFileMenu()[1], "Close:on");
+    EXPECT_EQ(OpenFileMenu()[1], "&Close:on");
 }
 
 TEST_F(CommandBarTest, ChoosingAMenuItemSendsItsCommand) {
     Start();
     OpenFileMenu();
-    QAction* about = FileAction("About...");
+    QAction* about = FileAction("&About...");
     ASSERT_NE(about, nullptr);
     about->trigger();
     EXPECT_EQ(m_world.log, std::vector<std::string>{"about"});
-    FileAction("Exit")->trigger();
+    FileAction("&Exit")->trigger();
     EXPECT_EQ(m_app.GetMainWnd(), nullptr);
     EXPECT_EQ(m_world.log.back(), "~doc");
 }
@@ -202,16 +203,16 @@ TEST_F(CommandBarTest, RecentFilesReplaceTheirMenuItem) {
         {{u"File1", u"\\My Documents\\new.zip"}, {u"File2", u"\\old & odd.zip"}}));
     Start();
     const std::vector<std::string> expected{
-        "Open...:on",  "Close:off", "1 \\My Documents\\new.zip:on", "2 \\old && odd.zip:on",
-        "About...:on", "Exit:on"};
+        "&Open...:on",  "&Close:off", "&1 \\My Documents\\new.zip:on", "&2 \\old && odd.zip:on",
+        "&About...:on", "&Exit:on"};
     EXPECT_EQ(OpenFileMenu(), expected);
     // Asking again gives the same menu, not a second set of entries.
     EXPECT_EQ(OpenFileMenu(), expected);
-    FileAction("2 \\old && odd.zip")->trigger();
+    FileAction("&2 \\old && odd.zip")->trigger();
     EXPECT_EQ(m_world.log, std::vector<std::string>{"recent 1"});
 
     m_app.AddToRecentFileList(u"\\third.zip");
-    EXPECT_EQ(OpenFileMenu()[2], "1 \\third.zip:on");
+    EXPECT_EQ(OpenFileMenu()[2], "&1 \\third.zip:on");
     EXPECT_EQ(OpenFileMenu().size(), 7u);
     CMenu* file = m_frame->GetMenu()->GetSubMenu(0);
     EXPECT_EQ(file->GetMenuItemID(3), 57616u);
