@@ -38,7 +38,7 @@ CommandResult Start(ProgramState& state, const ScriptLine& line) {
 
 CommandResult Answer(ProgramState& state, Transcript& transcript, const ScriptLine& line) {
     std::string error;
-    const auto words = LineWords(line, 2, "open|extract-to|menu|password ANSWER", error);
+    const auto words = LineWords(line, 2, "open|extract-to|menu|password|progress ANSWER", error);
     if (!words) {
         return CommandResult::BadLine(error);
     }
@@ -60,8 +60,11 @@ CommandResult Answer(ProgramState& state, Transcript& transcript, const ScriptLi
         host.QueueDialogAnswer(std::move(*dialogAnswer));
     } else if (kind == "password") {
         host.QueueDialogAnswer(ParsePasswordAnswer(answer));
+    } else if (kind == "progress" && answer == "cancel") {
+        host.QueueProgressCancel();
     } else {
-        return CommandResult::BadLine("expected: answer open|extract-to|menu|password ANSWER");
+        return CommandResult::BadLine(
+            "expected: answer open|extract-to|menu|password ANSWER, or answer progress cancel");
     }
     return CommandResult::Ok();
 }

@@ -48,4 +48,8 @@ void ProgramObserver::OnPopupMenu(const std::vector<std::u16string>& items,
     WriteMenuLine(m_transcript, items, choice);
 }
 
+void ProgramObserver::OnProgressWindow(std::u16string_view title) {
+    m_transcript.Line({"progress", TranscriptText(title)});
+}
+
 }  // namespace driver

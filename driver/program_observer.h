@@ -1,7 +1,7 @@
 #pragma once
 
 // Prints the program's modal interactions as transcript lines while the scripted host answers
-// them: message boxes, the file-open dialog, dialogs and popup menus.
+// them: message boxes, the file-open dialog, dialogs, popup menus and progress windows.
 
 #include "driver/transcript.h"
 #include "framework/testing/scripted_modal_host.h"
@@ -19,6 +19,8 @@ class ProgramObserver final : public framework::testing::ScriptedModalHost::Obse
     void OnDialogClosed(const framework::CDialog& dialog, int result) override;
     void OnPopupMenu(const std::vector<std::u16string>& items,
                      const std::optional<std::u16string>& choice) override;
+    // "progress TITLE".
+    void OnProgressWindow(std::u16string_view title) override;
 
   private:
     Transcript& m_transcript;

@@ -4,8 +4,12 @@
 #include <QByteArray>
 #include <QDeadlineTimer>
 
+#include <chrono>
+#include <memory>
+
 #include "shell/dunmere_unzip_app.h"
 #include "shell/main_frame.h"
+#include "view/dunmere_unzip_view.h"
 #include "workspace/listing_totals.h"
 
 namespace driver {
@@ -45,6 +49,14 @@ bool ProgramState::Start(std::vector<std::u16string> arguments) {
     if (!m_app->InitInstance()) {
         End();
         return false;
+    }
+    if (CDunmereUnzipView* view = View()) {
+        // A script has no time to wait: each reading of the clock is a second after the last,
+        // so an entry large enough for a progress window shows it at its second step.
+        view->SetProgressClock([tick = std::make_shared<std::chrono::seconds>(0)] {
+            *tick += std::chrono::seconds(1);
+            return std::chrono::steady_clock::time_point(*tick);
+        });
     }
     // An archive on the command line opens from the event loop once the window has painted;
     // the script's next line sees it opened. The deadline only keeps a broken start from

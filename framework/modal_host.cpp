@@ -82,9 +82,38 @@ class CountingHost final : public ModalHost {
         const OpenInteraction open;
         return InstalledHost().TrackPopupMenu(popup, screen, flags);
     }
+    std::unique_ptr<ProgressWindow> ShowProgressWindow(std::u16string_view title) override;
 };
 
+// A progress window counts as open for its whole life: its updates let events through, and a
+// close or low-memory request among them waits until the work is done.
+class CountedProgressWindow final : public ProgressWindow {
+  public:
+    explicit CountedProgressWindow(std::unique_ptr<ProgressWindow> window)
+        : m_window(std::move(window)) {}
+    void Update(std::u16string_view text, std::uint64_t done, std::uint64_t total) override {
+        m_window->Update(text, done, total);
+    }
+    bool CancelRequested() override { return m_window->CancelRequested(); }
+
+  private:
+    OpenInteraction m_open;  // destroyed after the window
+    std::unique_ptr<ProgressWindow> m_window;
+};
+
+std::unique_ptr<ProgressWindow> CountingHost::ShowProgressWindow(std::u16string_view title) {
+    auto window = InstalledHost().ShowProgressWindow(title);
+    if (!window) {
+        return nullptr;
+    }
+    return std::make_unique<CountedProgressWindow>(std::move(window));
+}
+
 }  // namespace
+
+std::unique_ptr<ProgressWindow> ModalHost::ShowProgressWindow(std::u16string_view /*title*/) {
+    return nullptr;
+}
 
 ModalHost* SetModalHost(ModalHost* host) {
     ModalHost* previous = g_installedHost;

@@ -7,12 +7,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "framework/command_ids.h"
 #include "framework/geometry.h"
+#include "framework/progress_window.h"
 
 namespace framework {
 
@@ -48,6 +50,10 @@ class ModalHost {
     // Shows `popup` at `screen` and returns the chosen command, 0 when the popup closed with no
     // choice.
     virtual CommandId TrackPopupMenu(const CMenu& popup, Point screen, unsigned flags) = 0;
+
+    // Shows the window of long work titled `title`, modal for as long as it lives. Base: no
+    // window (null), and the work goes on without one.
+    virtual std::unique_ptr<ProgressWindow> ShowProgressWindow(std::u16string_view title);
 };
 
 // Installs `host` (null: the host that shows real windows) and returns the one it replaces.

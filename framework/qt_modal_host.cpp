@@ -1,11 +1,15 @@
 #include "framework/qt_modal_host.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProgressDialog>
+
+#include <algorithm>
 
 #include "framework/dialog.h"
 #include "framework/file_dialog.h"
@@ -38,7 +42,41 @@ QMessageBox::Icon IconOf(unsigned type) {
     }
 }
 
+// The bar counts in thousandths, so that sizes past the range of an int fit.
+constexpr int kBarSteps = 1000;
+
+class QtProgressWindow final : public ProgressWindow {
+  public:
+    explicit QtProgressWindow(std::u16string_view title) {
+        m_dialog.setWindowTitle(ToQString(title));
+        m_dialog.setWindowModality(Qt::ApplicationModal);
+        m_dialog.setRange(0, kBarSteps);
+        m_dialog.setAutoClose(false);
+        m_dialog.setAutoReset(false);
+        m_dialog.setMinimumDuration(0);
+        m_dialog.setMinimumWidth(320);
+        m_dialog.show();
+        QCoreApplication::processEvents();
+    }
+    void Update(std::u16string_view text, std::uint64_t done, std::uint64_t total) override {
+        m_dialog.setLabelText(ToQString(text));
+        const double part =
+            total == 0 ? 1.0
+                       : static_cast<double>(std::min(done, total)) / static_cast<double>(total);
+        m_dialog.setValue(static_cast<int>(part * kBarSteps));
+        QCoreApplication::processEvents();
+    }
+    bool CancelRequested() override { return m_dialog.wasCanceled(); }
+
+  private:
+    QProgressDialog m_dialog;
+};
+
 }  // namespace
+
+std::unique_ptr<ProgressWindow> QtModalHost::ShowProgressWindow(std::u16string_view title) {
+    return std::make_unique<QtProgressWindow>(title);
+}
 
 QString QtFileFilter(const FileFilter& filter) {
     QString description = ToQString(filter.description).trimmed();

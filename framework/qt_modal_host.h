@@ -20,6 +20,8 @@ class QtModalHost final : public ModalHost {
     std::optional<std::u16string> RunFileDialog(const FileDialogRequest& request) override;
     int RunDialog(CDialog& dialog) override;
     CommandId TrackPopupMenu(const CMenu& popup, Point screen, unsigned flags) override;
+    // A QProgressDialog, application-modal, shown at once.
+    std::unique_ptr<ProgressWindow> ShowProgressWindow(std::u16string_view title) override;
 };
 
 }  // namespace framework

@@ -12,6 +12,7 @@
 #include "framework/image_list.h"
 #include "framework/list_view.h"
 #include "platform/bounded_string.h"
+#include "view/extract_progress.h"
 #include "view/registry_location.h"
 #include "view/view_dialogs.h"
 #include "view/wait_cursor_hook.h"
@@ -38,6 +39,12 @@ class CDunmereUnzipView : public framework::CListView, private workspace::Listin
     std::u16string_view GetZipPath() const { return platform::BoundedView(m_szZipPath); }
     std::u16string_view GetTempDir() const { return platform::BoundedView(m_szTempDir); }
     std::u16string_view GetRecentSlot(int slot) const;
+
+    // The clock that the progress of long work reads (extract_progress.h); the steady clock
+    // unless a caller that runs the program from a script sets its own.
+    void SetProgressClock(view::ExtractProgress::Clock clock) {
+        m_progressClock = std::move(clock);
+    }
 
     bool PreCreateWindow(framework::CREATESTRUCT& cs) override;
     void OnInitialUpdate() override;
@@ -108,4 +115,5 @@ class CDunmereUnzipView : public framework::CListView, private workspace::Listin
     platform::WidePath m_szTempDir{};
     view::FrameworkWaitCursor m_waitCursor;
     view::ViewDialogs* m_dialogs = nullptr;
+    view::ExtractProgress::Clock m_progressClock;
 };

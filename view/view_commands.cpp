@@ -11,6 +11,7 @@
 #include "framework/wait_cursor.h"
 #include "platform/bounded_string.h"
 #include "view/dunmere_unzip_view.h"
+#include "view/extract_progress.h"
 #include "workspace/listing.h"
 #include "workspace/output_folder.h"
 
@@ -61,9 +62,14 @@ void CDunmereUnzipView::OnFileView() {
     platform::NameBytes bytes{};
     WideNameToBytes(bytes.data(), path.data(), kNameBytesCapacity);
     // The entry lands over its placeholder. A failure has shown its boxes; the viewer opens
-    // regardless, on whatever the workspace file now holds.
-    m_archive.ExtractEntry(bytes.data());
-
+    // regardless, on whatever the workspace file now holds. Cancelled, it shows nothing.
+    {
+        view::ExtractProgress progress(m_archive, u"View", m_progressClock);
+        m_archive.ExtractEntry(bytes.data());
+        if (progress.Cancelled()) {
+            return;
+        }
+    }
     m_dialogs->ViewFile(path.data());
 }
 
@@ -79,11 +85,13 @@ void CDunmereUnzipView::OnFileExtract() {
     if (!SetDestination(m_archive, chosen.destination, bytes)) {
         return;
     }
-    // The selected rows in increasing index order, each under its own wait cursor. The name
-    // buffer is reused: each conversion rewrites it from its first byte.
+    // The selected rows in increasing index order, each under its own wait cursor, until the
+    // person cancels in the progress window. The name buffer is reused: each conversion rewrites
+    // it from its first byte.
+    view::ExtractProgress progress(m_archive, u"Extract", m_progressClock);
     framework::CListCtrl& list = GetListCtrl();
-    for (int row = list.GetNextItem(-1, framework::LVNI_SELECTED); row >= 0;
-         row = list.GetNextItem(row, framework::LVNI_SELECTED)) {
+    for (int row = list.GetNextItem(-1, framework::LVNI_SELECTED);
+         row >= 0 && !progress.Cancelled(); row = list.GetNextItem(row, framework::LVNI_SELECTED)) {
         framework::CWaitCursor wait;
         platform::WidePath name{};
         if (!platform::CopyBounded(
@@ -108,6 +116,7 @@ void CDunmereUnzipView::OnFileExtractAll() {
     if (!SetDestination(m_archive, chosen.destination, bytes)) {
         return;
     }
+    const view::ExtractProgress progress(m_archive, u"Extract all", m_progressClock);
     m_archive.ExtractAll();
 }
 

@@ -57,9 +57,52 @@ void ScriptedModalHost::Arrive(ModalEvent::Kind kind) {
     }
 }
 
+void ScriptedModalHost::QueueProgressCancel() {
+    ++m_progressCancels;
+}
+
 std::size_t ScriptedModalHost::PendingAnswers() const {
     return m_messageBoxAnswers.size() + m_fileAnswers.size() + m_dialogAnswers.size() +
-           m_menuAnswers.size();
+           m_menuAnswers.size() + static_cast<std::size_t>(m_progressCancels);
+}
+
+namespace {
+
+// Keeps the texts it is shown in its log entry, and is cancelled from the start or never.
+class ScriptedProgressWindow final : public ProgressWindow {
+  public:
+    ScriptedProgressWindow(std::vector<ModalEvent>& log, std::size_t entry, bool cancel)
+        : m_log(log), m_entry(entry), m_cancel(cancel) {}
+    void Update(std::u16string_view text, std::uint64_t done, std::uint64_t total) override {
+        std::vector<std::u16string>& texts = m_log[m_entry].items;
+        if (texts.empty() || texts.back() != text) {
+            texts.emplace_back(text);
+        }
+        m_log[m_entry].result = total == 0 ? 100 : static_cast<int>(done * 100 / total);
+    }
+    bool CancelRequested() override { return m_cancel; }
+
+  private:
+    std::vector<ModalEvent>& m_log;
+    std::size_t m_entry;
+    bool m_cancel;
+};
+
+}  // namespace
+
+std::unique_ptr<ProgressWindow> ScriptedModalHost::ShowProgressWindow(std::u16string_view title) {
+    const bool cancel = m_progressCancels > 0;
+    if (cancel) {
+        --m_progressCancels;
+    }
+    ModalEvent event = NewEvent(ModalEvent::Kind::Progress);
+    event.text = title;
+    m_log.push_back(std::move(event));
+    if (m_observer != nullptr) {
+        m_observer->OnProgressWindow(title);
+    }
+    Arrive(ModalEvent::Kind::Progress);
+    return std::make_unique<ScriptedProgressWindow>(m_log, m_log.size() - 1, cancel);
 }
 
 int ScriptedModalHost::MessageBox(std::u16string_view text, std::u16string_view caption,

@@ -21,9 +21,9 @@ namespace testing {
 
 // One interaction as it happened.
 struct ModalEvent {
-    enum class Kind { MessageBox, FileDialog, Dialog, PopupMenu };
+    enum class Kind { MessageBox, FileDialog, Dialog, PopupMenu, Progress };
     Kind kind = Kind::MessageBox;
-    std::u16string text;     // message box text; file dialog filter; dialog title
+    std::u16string text;     // message box text; file dialog filter; dialog or progress title
     std::u16string caption;  // message box caption
     unsigned flags = 0;      // message box type; file dialog flags; popup flags
     std::uint32_t dialogId = 0;
@@ -56,6 +56,8 @@ class ScriptedModalHost final : public ModalHost {
         // The popup's items; `choice` is the chosen item's text or nothing.
         virtual void OnPopupMenu(const std::vector<std::u16string>& items,
                                  const std::optional<std::u16string>& choice) = 0;
+        // A progress window was shown.
+        virtual void OnProgressWindow(std::u16string_view /*title*/) {}
     };
 
     void QueueMessageBoxAnswer(int button);
@@ -65,6 +67,8 @@ class ScriptedModalHost final : public ModalHost {
     // An item's text, or nothing to close the popup without a choice. A text that names no
     // enabled item chooses nothing.
     void QueuePopupMenuAnswer(std::optional<std::u16string> itemText);
+    // The next progress window is cancelled as soon as it shows (else it runs to its end).
+    void QueueProgressCancel();
 
     // Something that arrives while the next interaction of `kind` waits for its person (a
     // low-memory request, a close): run once, inside it, before it is answered.
@@ -83,6 +87,8 @@ class ScriptedModalHost final : public ModalHost {
     std::optional<std::u16string> RunFileDialog(const FileDialogRequest& request) override;
     int RunDialog(CDialog& dialog) override;
     CommandId TrackPopupMenu(const CMenu& popup, Point screen, unsigned flags) override;
+    // Logged with its title; its texts are kept in the log entry's items as they change.
+    std::unique_ptr<ProgressWindow> ShowProgressWindow(std::u16string_view title) override;
 
   private:
     void Arrive(ModalEvent::Kind kind);
@@ -91,6 +97,7 @@ class ScriptedModalHost final : public ModalHost {
     std::deque<std::optional<std::u16string>> m_fileAnswers;
     std::deque<DialogAnswer> m_dialogAnswers;
     std::deque<std::optional<std::u16string>> m_menuAnswers;
+    int m_progressCancels = 0;
     std::vector<ModalEvent> m_log;
     Observer* m_observer = nullptr;
     ModalEvent::Kind m_arrivalKind = ModalEvent::Kind::MessageBox;

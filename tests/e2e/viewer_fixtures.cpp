@@ -88,6 +88,21 @@ ZipArchive Encrypted() {
     return archive;
 }
 
+// An entry large enough (5 MiB) for a progress window, between two small ones.
+ZipArchive Large() {
+    std::string large(5 * 1024 * 1024, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i) {
+        large[i] = static_cast<char>('a' + i % 26);
+    }
+    ZipArchive archive;
+    archive.entries = {
+        Stored("a.txt", "first\n", DosDate(2003, 5, 6), DosTime(7, 8, 8)),
+        Stored("big.bin", std::move(large), DosDate(2003, 5, 6), DosTime(7, 8, 10)),
+        Stored("z.txt", "last\n", DosDate(2003, 5, 6), DosTime(7, 8, 12)),
+    };
+    return archive;
+}
+
 }  // namespace
 
 void WriteViewerFixtures(const std::filesystem::path& dir) {
@@ -96,6 +111,7 @@ void WriteViewerFixtures(const std::filesystem::path& dir) {
     SetFixedTime(test_support::WriteZip(dir, "big5_comment.zip", Big5Comment()));
     test_support::WriteZip(dir, "partial.zip", Partial());
     test_support::WriteZip(dir, "encrypted.zip", Encrypted());
+    test_support::WriteZip(dir, "large.zip", Large());
 
     // A device to extract into: main memory with two folders (and a file, which is not
     // offered), the card "Storage Card" with one folder, the card "SD" without "My Documents".

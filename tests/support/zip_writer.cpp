@@ -274,6 +274,71 @@ std::filesystem::path WriteZip(const std::filesystem::path& dir, std::string_vie
     return path;
 }
 
+void WriteLargeStoredZip(const std::filesystem::path& path,
+                         const std::vector<LargeEntry>& entries) {
+    constexpr std::size_t kChunk = 1024 * 1024;
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    std::string central;
+    std::string chunk(kChunk, '\0');
+    for (const LargeEntry& large : entries) {
+        ZipEntry entry;
+        entry.name = large.name;
+        const std::uint32_t size = Size32(large.size);
+        const auto offset = static_cast<std::uint32_t>(file.tellp());
+        // The CRC is known only after the data: the local header is mended afterwards.
+        std::string header;
+        Put32(header, kLocalHeaderSignature);
+        const std::size_t crcAt = header.size() + 10;
+        PutCommonFields(header, entry, 0, size, size);
+        Put16(header, 0);  // extra field length
+        header += entry.name;
+        file.write(header.data(), static_cast<std::streamsize>(header.size()));
+        uLong crc = crc32(0L, Z_NULL, 0);
+        for (std::uint64_t done = 0; done < large.size;) {
+            const auto n =
+                static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, large.size - done));
+            for (std::size_t i = 0; i < n; ++i) {
+                chunk[i] = LargeEntryByte(done + i);
+            }
+            crc = crc32(crc, reinterpret_cast<const Bytef*>(chunk.data()), static_cast<uInt>(n));
+            file.write(chunk.data(), static_cast<std::streamsize>(n));
+            done += n;
+        }
+        const auto end = file.tellp();
+        std::string crcBytes;
+        Put32(crcBytes, static_cast<std::uint32_t>(crc));
+        file.seekp(static_cast<std::streamoff>(offset + crcAt));
+        file.write(crcBytes.data(), 4);
+        file.seekp(end);
+
+        Put32(central, kCentralHeaderSignature);
+        Put16(central, kVersion);
+        PutCommonFields(central, entry, static_cast<std::uint32_t>(crc), size, size);
+        Put16(central, 0);  // extra field length
+        Put16(central, 0);  // comment length
+        Put16(central, 0);  // disk number start
+        Put16(central, 0);  // internal attributes
+        Put32(central, kFileAttribute);
+        Put32(central, offset);
+        central += entry.name;
+    }
+    const auto directoryAt = static_cast<std::uint32_t>(file.tellp());
+    std::string tail = central;
+    Put32(tail, kEndRecordSignature);
+    Put16(tail, 0);
+    Put16(tail, 0);
+    Put16(tail, Size32(entries.size()));
+    Put16(tail, Size32(entries.size()));
+    Put32(tail, Size32(central.size()));
+    Put32(tail, directoryAt);
+    Put16(tail, 0);
+    file.write(tail.data(), static_cast<std::streamsize>(tail.size()));
+    file.close();
+    if (!file) {
+        throw std::runtime_error("ZIP writer: cannot write " + path.string());
+    }
+}
+
 std::string ReadBytes(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {

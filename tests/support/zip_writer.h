@@ -88,4 +88,20 @@ std::filesystem::path WriteZip(const std::filesystem::path& dir, std::string_vie
 // The bytes of a file, for comparing extracted output.
 std::string ReadBytes(const std::filesystem::path& path);
 
+// Archives too large to hold in memory, for tests of long work, written at test time: stored
+// entries (below 4 GiB each, no ZIP64 records) whose bytes are generated as they are written,
+// a mebibyte at a time, with the default date and time.
+struct LargeEntry {
+    std::string name;
+    std::uint64_t size = 0;
+};
+
+// The byte at `offset` of every generated entry: a repeating alphabet.
+inline char LargeEntryByte(std::uint64_t offset) {
+    return static_cast<char>('a' + offset % 26);
+}
+
+// Writes the entries to `path` (created or truncated).
+void WriteLargeStoredZip(const std::filesystem::path& path, const std::vector<LargeEntry>& entries);
+
 }  // namespace test_support

@@ -55,6 +55,8 @@ QString KindName(ModalEvent::Kind kind) {
             return "dialog";
         case ModalEvent::Kind::PopupMenu:
             return "popup";
+        case ModalEvent::Kind::Progress:
+            return "progress";
     }
     return "?";
 }

@@ -7,3 +7,9 @@ foreach(name view_commands view_menus low_memory)
         SOURCES ${name}_test.cpp
         LIBRARIES dunmere_program_session dunmere_driver_dialogs)
 endforeach()
+
+# The real progress window over an archive of a few hundred MiB written at test time.
+dunmere_add_qt_test(tests_view_progress_window
+    PREFIX view.progress_window
+    SOURCES progress_window_test.cpp
+    LIBRARIES dunmere_program_session)

@@ -1,0 +1,179 @@
+// The progress window of long work, as the person sees it: the real window on the offscreen
+// platform over an archive of a few hundred MiB, written at test time. The window shows the
+// entry's name and the bytes done, repaints while the copy runs, and its Cancel stops the copy
+// after the current step: the partly written file goes, the file finished before stays, the
+// entry after is not started, and no box is shown. The clock is the test's own, each reading
+// 20 ms after the last, so that the window shows at the same step on any machine.
+
+#include <QApplication>
+#include <QEvent>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "archive/unzip_archive.h"
+#include "framework/modal_host.h"
+#include "framework/testing/scripted_modal_host.h"
+#include "tests/support/message_recorder.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/zip_writer.h"
+#include "view/extract_progress.h"
+
+namespace {
+
+constexpr std::uint64_t kHugeSize = 300ull * 1024 * 1024;
+
+// Counts the paint events of the progress window and of what it holds.
+class PaintCounter final : public QObject {
+  public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            for (QObject* o = watched; o != nullptr; o = o->parent()) {
+                if (qobject_cast<QProgressDialog*>(o) != nullptr) {
+                    ++paints;
+                    break;
+                }
+            }
+        }
+        return false;
+    }
+    int paints = 0;
+};
+
+QProgressDialog* ShownProgressWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QProgressDialog*>(widget); dialog && dialog->isVisible()) {
+            return dialog;
+        }
+    }
+    return nullptr;
+}
+
+std::set<std::string> FileNames(const std::filesystem::path& dir) {
+    std::set<std::string> names;
+    for (const auto& item : std::filesystem::directory_iterator(dir)) {
+        names.insert(item.path().filename().string());
+    }
+    return names;
+}
+
+}  // namespace
+
+class ProgressWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void cancelStopsAfterTheStepAndKeepsTheFilesBefore();
+    void showsOnlyForALargeEntryAfterHalfASecond_data();
+    void showsOnlyForALargeEntryAfterHalfASecond();
+};
+
+void ProgressWindowTest::showsOnlyForALargeEntryAfterHalfASecond_data() {
+    QTest::addColumn<qulonglong>("size");
+    QTest::addColumn<int>("stepMs");  // clock time per step
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<bool>("shown");
+    constexpr qulonglong kLarge = 4 * 1024 * 1024 + 1;
+    QTest::newRow("large, 0.5 s") << kLarge << 10 << 50 << true;
+    QTest::newRow("large, just under 0.5 s") << kLarge << 10 << 49 << false;
+    QTest::newRow("4 MiB exactly, for ever") << qulonglong{4 * 1024 * 1024} << 1000 << 50 << false;
+}
+
+// What the observer makes of the steps it hears of, through the scripted host.
+void ProgressWindowTest::showsOnlyForALargeEntryAfterHalfASecond() {
+    QFETCH(qulonglong, size);
+    QFETCH(int, stepMs);
+    QFETCH(int, steps);
+    QFETCH(bool, shown);
+    framework::testing::ScriptedModalHost host;
+    const framework::ScopedModalHost installed(host);
+    CUnzipArchive archive;
+    auto now = std::make_shared<std::chrono::milliseconds>(0);
+    view::ExtractProgress progress(archive, u"View",
+                                   [now] { return std::chrono::steady_clock::time_point(*now); });
+    progress.EntryStarted("big.bin", size);
+    for (int i = 1; i <= steps; ++i) {
+        *now += std::chrono::milliseconds(stepMs);
+        QVERIFY(progress.EntryProgress(static_cast<std::uint64_t>(i) * 16384));
+    }
+    progress.EntryEnded();
+    QCOMPARE(host.Log().size(), shown ? std::size_t{1} : std::size_t{0});
+    if (shown) {
+        QCOMPARE(host.Log()[0].text, std::u16string(u"View"));
+        QCOMPARE(host.Log()[0].items.back(),
+                 view::ProgressText(u"big.bin", static_cast<std::uint64_t>(steps) * 16384, size));
+    }
+}
+
+void ProgressWindowTest::cancelStopsAfterTheStepAndKeepsTheFilesBefore() {
+    test_support::TempDir dir;
+    std::filesystem::create_directory(dir / "out");
+    test_support::WriteLargeStoredZip(
+        dir / "large.zip", {{"first.txt", 1000}, {"media/huge.bin", kHugeSize}, {"last.txt", 10}});
+    test_support::MessageRecorder messages;
+    // No host installed: the windows are the real ones.
+    framework::ModalHost* previous = framework::SetModalHost(nullptr);
+
+    CUnzipArchive archive;
+    archive.SetPath(dir.DevicePath("large.zip").c_str());
+    archive.SetOutputDir((dir.DeviceBytes() + "\\out").c_str());
+
+    PaintCounter paints;
+    qApp->installEventFilter(&paints);
+    // Plays the person: looks at the window whenever it lets events through, and after a few
+    // looks presses its Cancel.
+    QString title;
+    QString text;
+    int looks = 0;
+    int paintsBeforeCancel = 0;
+    QTimer person;
+    person.setInterval(0);
+    QObject::connect(&person, &QTimer::timeout, [&] {
+        QProgressDialog* window = ShownProgressWindow();
+        if (window == nullptr) {
+            return;
+        }
+        title = window->windowTitle();
+        text = window->labelText();
+        if (++looks == 20) {
+            paintsBeforeCancel = paints.paints;
+            window->findChild<QPushButton*>()->click();
+        }
+    });
+    person.start();
+
+    auto tick = std::make_shared<std::chrono::milliseconds>(0);
+    int result = -1;
+    bool cancelled = false;
+    {
+        view::ExtractProgress progress(archive, u"Extract all", [tick] {
+            *tick += std::chrono::milliseconds(20);
+            return std::chrono::steady_clock::time_point(*tick);
+        });
+        result = archive.ExtractAll();
+        cancelled = progress.Cancelled();
+    }
+    person.stop();
+    qApp->removeEventFilter(&paints);
+    framework::SetModalHost(previous);
+
+    QCOMPARE(result, 0);
+    QVERIFY(cancelled);
+    QCOMPARE(title, QStringLiteral("Extract all"));
+    QVERIFY2(text.startsWith(QStringLiteral("huge.bin\n")), qPrintable(text));
+    QVERIFY2(text.endsWith(QStringLiteral(" of 314,572,800 bytes")), qPrintable(text));
+    QCOMPARE(looks, 20);
+    QVERIFY2(paintsBeforeCancel > 0, "the window painted while the copy ran");
+    QVERIFY(ShownProgressWindow() == nullptr);
+    QVERIFY(messages.Messages().empty());
+    QCOMPARE(FileNames(dir / "out"), (std::set<std::string>{"first.txt"}));
+}
+
+QTEST_MAIN(ProgressWindowTest)
+#include "progress_window_test.moc"

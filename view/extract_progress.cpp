@@ -1,0 +1,90 @@
+#include "view/extract_progress.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "encoding/code_page_converter.h"
+#include "framework/modal_host.h"
+#include "platform/settings.h"
+
+namespace view {
+namespace {
+
+std::u16string Grouped(std::uint64_t value) {
+    const std::string digits = std::to_string(value);
+    std::u16string out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) {
+            out.push_back(u',');
+        }
+        out.push_back(static_cast<char16_t>(digits[i]));
+    }
+    return out;
+}
+
+// Name bytes as the list shows them: through the names' code page.
+std::u16string NameText(std::string_view bytes) {
+    const std::string terminated(bytes);
+    std::vector<char16_t> wide(terminated.size() + 1);
+    BytesToWide(wide.data(), terminated.c_str(), static_cast<std::int32_t>(wide.size()),
+                static_cast<std::int32_t>(platform::AnsiCodePage()));
+    return std::u16string(wide.data());
+}
+
+}  // namespace
+
+std::u16string ProgressText(std::u16string_view name, std::uint64_t done, std::uint64_t size) {
+    return std::u16string(name) + u"\n" + Grouped(done) + u" of " + Grouped(size) + u" bytes";
+}
+
+ExtractProgress::ExtractProgress(CUnzipArchive& archive, std::u16string title, Clock clock)
+    : m_archive(archive), m_title(std::move(title)), m_clock(std::move(clock)) {
+    m_archive.SetProgressObserver(this);
+}
+
+ExtractProgress::~ExtractProgress() {
+    m_archive.SetProgressObserver(nullptr);
+}
+
+std::chrono::steady_clock::time_point ExtractProgress::Now() const {
+    return m_clock ? m_clock() : std::chrono::steady_clock::now();
+}
+
+void ExtractProgress::EntryStarted(std::string_view name, std::uint64_t size) {
+    m_name = NameText(name);
+    m_size = size;
+    m_started = Now();
+    if (m_window) {
+        Show(0);
+    }
+}
+
+bool ExtractProgress::EntryProgress(std::uint64_t done) {
+    if (m_cancelled) {
+        return false;
+    }
+    const auto now = Now();
+    if (!m_window) {
+        if (m_size <= kLargeEntry || now - m_started < kShowAfter) {
+            return true;
+        }
+        m_window = framework::CurrentModalHost().ShowProgressWindow(m_title);
+        if (!m_window) {
+            return true;
+        }
+        m_updated = now - kUpdateEvery;
+    }
+    if (now - m_updated >= kUpdateEvery) {
+        m_updated = now;
+        Show(done);
+    }
+    m_cancelled = m_window->CancelRequested();
+    return !m_cancelled;
+}
+
+void ExtractProgress::Show(std::uint64_t done) {
+    m_window->Update(ProgressText(m_name, done, m_size), done, m_size);
+}
+
+}  // namespace view
