@@ -33,8 +33,10 @@ void CUnzipArchive::SetOutputDir(const char* dir) {
     platform::CopyBounded(g_szOutputDir, dir != nullptr ? std::string_view(dir) : "");
 }
 
-int CUnzipArchive::CreatePlaceholders() {
-    if (CreatePlaceholdersFromZip(m_szPath.data()) != 0) {
+int CUnzipArchive::CreatePlaceholders(const archive::CentralDirectory* walked) {
+    const int failed = walked != nullptr ? CreatePlaceholdersFromWalk(m_szPath.data(), *walked)
+                                         : CreatePlaceholdersFromZip(m_szPath.data());
+    if (failed != 0) {
         ShowArchiveError(kUnzipError, kMemberCaption);
         return 0;
     }

@@ -17,6 +17,10 @@
 #include "archive/progress_observer.h"
 #include "platform/bounded_string.h"
 
+namespace archive {
+class CentralDirectory;
+}
+
 class CUnzipArchive {
   public:
     CUnzipArchive() = default;
@@ -43,8 +47,10 @@ class CUnzipArchive {
     // empty directory names no folder either: every output file then fails.
     void SetOutputDir(const char* dir);
 
-    // One empty placeholder per file entry in g_szOutputDir.
-    int CreatePlaceholders();
+    // One empty placeholder per file entry in g_szOutputDir. With `walked`, a walk of this
+    // archive made earlier in the same open, the entries come from it instead of a walk of their
+    // own.
+    int CreatePlaceholders(const archive::CentralDirectory* walked = nullptr);
     // Every file entry, flat into g_szOutputDir.
     int ExtractAll();
     // The entry whose base name matches that of `name` (bare name or whole path).

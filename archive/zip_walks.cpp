@@ -1,6 +1,7 @@
 // The three workers that open an archive by its path and write into g_szOutputDir.
 
 #include "archive/archive_messages.h"
+#include "archive/central_directory.h"
 #include "archive/create_placeholders_from_zip.h"
 #include "archive/entry_base_name.h"
 #include "archive/extract_all_from_zip.h"
@@ -13,6 +14,7 @@
 #include "platform/settings.h"
 
 #include <memory>
+#include <string>
 
 using namespace archive;
 
@@ -52,18 +54,50 @@ int ExtractAllFromZip(const char16_t* zipPath, const EntryAccess& access) {
     });
 }
 
+namespace {
+
+// One placeholder: 0 when it was made, else 1 after its message.
+int CreatePlaceholder(std::string_view base, platform::ByteFileOutput& output) {
+    const OutputPath path = OutputPathInOutputDir(base);
+    auto file = path.Fits() ? output.Create(path.Bytes()) : std::nullopt;
+    if (!file) {
+        ShowArchiveError(kErrorOpeningOutputFiles, kWorkerCaption);
+        return 1;
+    }
+    file->Close();
+    return 0;
+}
+
+}  // namespace
+
 int CreatePlaceholdersFromZip(const char16_t* zipPath) {
     return ForEachFileEntry(
         zipPath, [](const ZipHandle&, std::string_view base, platform::ByteFileOutput& output) {
-            const OutputPath path = OutputPathInOutputDir(base);
-            auto file = path.Fits() ? output.Create(path.Bytes()) : std::nullopt;
-            if (!file) {
-                ShowArchiveError(kErrorOpeningOutputFiles, kWorkerCaption);
+            return CreatePlaceholder(base, output);
+        });
+}
+
+int CreatePlaceholdersFromWalk(const char16_t* zipPath, const CentralDirectory& walked) {
+    // The archive must still open as the walk's own open would: the workspace clearing since
+    // the walk may have removed it.
+    if (!OpenZipAtFirstEntry(zipPath)) {
+        ShowArchiveError(kErrorOpeningZipFile, kWorkerCaption);
+        return 1;
+    }
+    platform::ByteFileOutput output;
+    const std::uint32_t codePage = platform::AnsiCodePage();
+    std::string name;
+    for (const CentralDirectory::Entry& entry : walked) {
+        // A terminated copy, which the base-name rule rewrites in place.
+        name.assign(walked.NameOf(entry));
+        name.push_back('\0');
+        if (const auto base = BaseNameOfEntryName(name, codePage)) {
+            if (CreatePlaceholder(*base, output) != 0) {
                 return 1;
             }
-            file->Close();
-            return 0;
-        });
+        }
+    }
+    return 0;
 }
 
 int ExtractEntryFromZip(const char16_t* zipPath, const char* name, const EntryAccess& access) {

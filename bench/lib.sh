@@ -74,14 +74,14 @@ seconds_in_fresh_dir() {
     rm -rf "$dir"
     echo "$t"
 }
-# empty_files_zip OUT: an archive of 100,000 empty stored entries docs/file000000.txt and on,
-# each dated 2002-04-15 13:26:36; kept when OUT exists already.
+# empty_files_zip OUT [COUNT]: an archive of COUNT (default 100,000) empty stored entries
+# docs/file000000.txt and on, each dated 2002-04-15 13:26:36; kept when OUT exists already.
 empty_files_zip() {
     [ -f "$1" ] && return
-    python3 - "$1" <<'PY'
+    python3 - "$1" "${2:-100000}" <<'PY'
 import sys, zipfile
 with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_STORED) as z:
-    for i in range(100000):
+    for i in range(int(sys.argv[2])):
         z.writestr(zipfile.ZipInfo('docs/file%06d.txt' % i, (2002, 4, 15, 13, 26, 36)), b'')
 PY
 }

@@ -13,6 +13,7 @@
 
 #include "platform/ascii_fold.h"
 #include "platform/directory_handle.h"
+#include "platform/folded_name_set.h"
 #include "platform/host_entry.h"
 #include "platform/name_converter.h"
 #include "platform/path_components.h"
@@ -28,7 +29,7 @@ namespace platform {
 // name alone.
 struct ByteFileOutput::DirectoryIndex {
     DirectoryHandle directory;
-    std::unordered_map<std::string, std::string> names;
+    FoldedNameSet names;
 };
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
@@ -191,10 +192,12 @@ ByteFileOutput::DirectoryIndex* ByteFileOutput::IndexFor(const std::string& host
         }
         // A shortened name is known by the whole name recorded on it.
         const auto recorded = RecordedDeviceName(entriesFd, name);
-        const std::string key = FoldedHostName(recorded ? Utf16ToHostBytes(*recorded) : name);
-        auto [slot, inserted] = index->names.try_emplace(key, name);
-        if (!inserted && HostNameLess(name, slot->second)) {
-            slot->second.assign(name);  // several spellings: the first in name order wins
+        const std::string key = recorded ? Utf16ToHostBytes(*recorded) : name;
+        const std::optional<std::string_view> kept = index->names.Find(key);
+        if (!kept) {
+            index->names.Insert(key, name);
+        } else if (HostNameLess(name, *kept)) {
+            index->names.Respell(key, name);  // several spellings: the first in name order wins
         }
     }
     return m_indexes.emplace(hostDirectory, std::move(index)).first->second.get();
@@ -226,8 +229,7 @@ std::optional<ByteFileOutput::Target> ByteFileOutput::Resolve(const char* pathBy
     }
     const std::u16string_view leaf = components.back();
     std::string requested = StoredHostName(leaf);
-    std::string folded = FoldedHostName(Utf16ToHostBytes(leaf));
-    return Target{index, std::move(requested), std::move(folded), std::u16string(leaf)};
+    return Target{index, std::move(requested), Utf16ToHostBytes(leaf), std::u16string(leaf)};
 }
 
 std::optional<OutputFile> ByteFileOutput::Create(const char* pathBytes, std::size_t bufferSize) {
@@ -235,9 +237,9 @@ std::optional<OutputFile> ByteFileOutput::Create(const char* pathBytes, std::siz
     if (!target) {
         return std::nullopt;
     }
-    auto& names = target->index->names;
-    const auto existing = names.find(target->folded);
-    const std::string& name = existing != names.end() ? existing->second : target->requested;
+    FoldedNameSet& names = target->index->names;
+    const std::optional<std::string_view> existing = names.Find(target->key);
+    const std::string name(existing ? *existing : std::string_view(target->requested));
 
     UniqueFd fd = target->index->directory.CreateFile(name);
     if (!fd.Valid()) {
@@ -247,8 +249,8 @@ std::optional<OutputFile> ByteFileOutput::Create(const char* pathBytes, std::siz
         // Without the record the file still exists, and lists under its shortened name.
         RecordDeviceName(fd.Get(), target->deviceName);
     }
-    if (existing == names.end()) {
-        names.emplace(std::move(target->folded), std::move(target->requested));
+    if (!existing) {
+        names.Insert(target->key, target->requested);
     }
     return OutputFile(std::move(fd), bufferSize);
 }
@@ -258,13 +260,13 @@ bool ByteFileOutput::Remove(const char* pathBytes) {
     if (!target) {
         return false;
     }
-    auto& names = target->index->names;
-    const auto existing = names.find(target->folded);
-    if (existing == names.end() ||
-        target->index->directory.DeleteFile(existing->second) != DirectoryHandle::Outcome::Done) {
+    FoldedNameSet& names = target->index->names;
+    const std::optional<std::string_view> existing = names.Find(target->key);
+    if (!existing || target->index->directory.DeleteFile(std::string(*existing)) !=
+                         DirectoryHandle::Outcome::Done) {
         return false;
     }
-    names.erase(existing);
+    names.Erase(target->key);
     return true;
 }
 

@@ -90,7 +90,7 @@ class ByteFileOutput {
     struct Target {
         DirectoryIndex* index;
         std::string requested;  // the host name the file is stored under
-        std::string folded;     // the device name's host bytes, folded
+        std::string key;        // the device name's host bytes, which the index folds
         std::u16string deviceName;
     };
     std::optional<Target> Resolve(const char* pathBytes);

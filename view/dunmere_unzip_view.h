@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "archive/unzip_archive.h"
@@ -98,6 +99,8 @@ class CDunmereUnzipView : public framework::CListView, private workspace::Listin
     void InitTempDir();
     void ClearDirectory(const char16_t* path);
     void RefreshList();
+    // The same with the index of this open's walk of the archive (workspace::RefreshList).
+    void RefreshList(std::optional<workspace::EntryRecordIndex> walked);
     int InsertRow(workspace::ListRow row, int n) override;
 
     // How the listing reaches the list control.

@@ -17,9 +17,13 @@ void CDunmereUnzipView::ClearDirectory(const char16_t* path) {
 }
 
 void CDunmereUnzipView::RefreshList() {
+    RefreshList(std::nullopt);
+}
+
+void CDunmereUnzipView::RefreshList(std::optional<workspace::EntryRecordIndex> walked) {
     // Rows are looked up in the archive the accessor holds, which a cancelled Open dialog leaves
     // as it was, not in the chosen path it empties.
-    workspace::RefreshList(m_szTempDir.data(), m_archive.GetPath(), *this);
+    workspace::RefreshList(m_szTempDir.data(), m_archive.GetPath(), *this, std::move(walked));
 }
 
 int CDunmereUnzipView::InsertRow(workspace::ListRow row, int n) {

@@ -1,5 +1,8 @@
 // The open flow and the three commands around it: Open, Close and Exit.
 
+#include <optional>
+
+#include "archive/central_directory.h"
 #include "framework/file_dialog.h"
 #include "framework/frame_wnd.h"
 #include "framework/message_box.h"
@@ -27,9 +30,13 @@ void CDunmereUnzipView::OpenArchive() {
     g_nFileCount = 0;
     g_nTotalPacked = 0;
     g_nTotalUnpacked = 0;
+    // One walk of the archive's central directory serves the whole open: the code page of its
+    // names, the placeholders and the listing's index.
+    std::optional<archive::CentralDirectory> walked =
+        archive::CentralDirectory::Read(m_szZipPath.data());
     // The code page of the archive's names is settled first, so that the workspace path, the
     // placeholders and every name of this open go through the same one.
-    workspace::FollowArchiveNameCodePage(m_szZipPath.data());
+    workspace::FollowArchiveNameCodePage(walked);
     // Placeholders land in the workspace, whatever an extraction pointed the output at.
     InitTempDir();
     ClearDirectory(m_szTempDir.data());
@@ -38,10 +45,17 @@ void CDunmereUnzipView::OpenArchive() {
     // extraction's destination, or nothing, which is the root): placeholders there would
     // truncate files of the same names. So nothing is created and the open fails.
     const bool haveWorkspace = m_szTempDir[0] != u'\0';
-    const bool created = haveWorkspace && m_archive.CreatePlaceholders() != 0;
+    const bool created =
+        haveWorkspace && m_archive.CreatePlaceholders(walked ? &*walked : nullptr) != 0;
+    // The index keeps what the rows need of the walk, and the walk goes before the list fills.
+    std::optional<workspace::EntryRecordIndex> index;
+    if (walked) {
+        index = workspace::EntryRecordIndex::Of(*walked);
+        walked.reset();
+    }
     // The list is refreshed either way, so after a failure it shows exactly what the workspace
     // holds: nothing, or the placeholders made before the failure.
-    RefreshList();
+    RefreshList(std::move(index));
     m_bOpened = created ? 1 : 0;
     if (!created) {
         framework::AfxMessageBox(ids::IDS_FILE_OPEN_FAILURE, framework::MB_ICONEXCLAMATION);

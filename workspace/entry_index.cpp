@@ -1,11 +1,10 @@
 #include "workspace/entry_index.h"
 
 #include <functional>
-#include <memory>
 
 #include "archive/compare_no_case.h"
+#include "archive/dos_date.h"
 #include "archive/entry_base_name.h"
-#include "archive/zip_handle.h"
 #include "platform/settings.h"
 
 namespace workspace {
@@ -13,44 +12,49 @@ namespace workspace {
 std::optional<EntryRecordIndex> EntryRecordIndex::Build(const char16_t* archivePath) {
     // The same open, names and records as a lookup by name, so every name finds what such a
     // lookup would find: a walk that stops early at an unreadable record stops here too.
-    const archive::ZipHandle zip = archive::OpenZipAtFirstEntry(archivePath);
-    if (!zip) {
+    const std::optional<archive::CentralDirectory> walked =
+        archive::CentralDirectory::Read(archivePath);
+    if (!walked) {
         return std::nullopt;
     }
+    return Of(*walked);
+}
+
+EntryRecordIndex EntryRecordIndex::Of(const archive::CentralDirectory& walked) {
     EntryRecordIndex index;
     index.m_codePage = platform::AnsiCodePage();
-    auto name = std::make_unique<archive::EntryNameBuffer>();
-    do {
+    std::string name;
+    for (const archive::CentralDirectory::Entry& entry : walked) {
+        // A terminated copy, which the base-name rule rewrites in place.
+        name.assign(walked.NameOf(entry));
+        name.push_back('\0');
         if (const std::optional<std::string_view> base =
-                EntryBaseName(zip.get(), *name, index.m_codePage)) {
-            index.Add(*base, zip.get());
+                BaseNameOfEntryName(name, index.m_codePage)) {
+            index.Add(*base, entry);
         }
-    } while (unzGoToNextFile(zip.get()) == UNZ_OK);
+    }
     return index;
 }
 
-void EntryRecordIndex::Add(std::string_view baseName, unzFile zip) {
+void EntryRecordIndex::Add(std::string_view baseName,
+                           const archive::CentralDirectory::Entry& entry) {
     const std::string folded = FoldedName(baseName, m_codePage);
     if (2 * (m_entries.size() + 1) > m_slots.size()) {
         Grow();
     }
     const std::size_t slot = SlotOf(folded);
     // The first entry of a base name wins, as the search in central-directory order finds it
-    // first; later ones are not read.
+    // first.
     if (m_slots[slot] != 0) {
         return;
     }
-    unz_file_info info{};
-    archive::ReadCurrentEntryRecord(zip, &info);
-    Entry entry{static_cast<std::uint32_t>(m_names.size()),
-                static_cast<std::uint32_t>(folded.size()),
-                {static_cast<std::uint32_t>(info.compressed_size),
-                 static_cast<std::uint32_t>(info.uncompressed_size),
-                 static_cast<std::uint16_t>(info.tmu_date.tm_year),
-                 static_cast<std::uint8_t>(info.tmu_date.tm_mon),
-                 static_cast<std::uint8_t>(info.tmu_date.tm_mday)}};
+    const tm_unz date = archive::DecodeDosDateTime(entry.dosDate);
+    m_entries.push_back(
+        {static_cast<std::uint32_t>(m_names.size()),
+         static_cast<std::uint32_t>(folded.size()),
+         {entry.compressedSize, entry.uncompressedSize, static_cast<std::uint16_t>(date.tm_year),
+          static_cast<std::uint8_t>(date.tm_mon), static_cast<std::uint8_t>(date.tm_mday)}});
     m_names.append(folded);
-    m_entries.push_back(entry);
     m_slots[slot] = static_cast<std::uint32_t>(m_entries.size());
 }
 

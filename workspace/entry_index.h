@@ -4,13 +4,13 @@
 // directory, so that a listing looks every workspace file up without walking again. Only what a
 // row needs is kept: a hundred thousand entries cost a few megabytes.
 
-#include <minizip/unzip.h>
-
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "archive/central_directory.h"
 
 namespace workspace {
 
@@ -30,6 +30,8 @@ class EntryRecordIndex {
     // opened or has no first entry, the cases in which a lookup by name reports that the
     // archive cannot be opened.
     static std::optional<EntryRecordIndex> Build(const char16_t* archivePath);
+    // The index of a walk already made, in the current name code page.
+    static EntryRecordIndex Of(const archive::CentralDirectory& walked);
 
     // The record that a lookup of `nameBytes` by base name gives: that of the first entry in
     // central-directory order whose base name equals the part of `nameBytes` after its last
@@ -45,8 +47,8 @@ class EntryRecordIndex {
         Record record;
     };
 
-    // Adds the current entry of `zip` under `baseName` unless an earlier entry has it.
-    void Add(std::string_view baseName, unzFile zip);
+    // Adds `entry` under `baseName` unless an earlier entry has it.
+    void Add(std::string_view baseName, const archive::CentralDirectory::Entry& entry);
     std::string_view NameOf(const Entry& entry) const {
         return std::string_view(m_names).substr(entry.nameOffset, entry.nameLength);
     }

@@ -4,6 +4,7 @@
 #include <span>
 #include <string_view>
 
+#include "archive/zip_handle.h"
 #include "encoding/wide_name_to_bytes.h"
 #include "platform/bounded_string.h"
 #include "platform/message_box.h"
@@ -21,15 +22,21 @@ namespace {
 // for every row.
 class LazyEntryRecords {
   public:
-    explicit LazyEntryRecords(const char16_t* archivePath)
-        : m_archivePath(archivePath != nullptr ? archivePath : u"") {}
+    LazyEntryRecords(const char16_t* archivePath, std::optional<EntryRecordIndex> walked)
+        : m_archivePath(archivePath != nullptr ? archivePath : u""), m_walked(std::move(walked)) {}
 
     // The record of `nameBytes`, or a cleared one when the archive cannot be opened or no entry
     // has that base name.
     EntryRecordIndex::Record Lookup(std::string_view nameBytes) {
         if (!m_tried) {
             m_tried = true;
-            m_index = EntryRecordIndex::Build(m_archivePath);
+            if (!m_walked) {
+                m_index = EntryRecordIndex::Build(m_archivePath);
+            } else if (archive::OpenZipAtFirstEntry(m_archivePath)) {
+                // The index of this open's walk serves once the archive still opens, as a walk
+                // of its own would have to.
+                m_index = std::move(m_walked);
+            }
             if (!m_index) {
                 platform::ShowMessageBox(u"Error opening ZIP file", u"Unzip",
                                          platform::MessageIcon::Error);
@@ -46,6 +53,7 @@ class LazyEntryRecords {
 
   private:
     const char16_t* m_archivePath;
+    std::optional<EntryRecordIndex> m_walked;
     bool m_tried = false;
     std::optional<EntryRecordIndex> m_index;
 };
@@ -71,6 +79,17 @@ void RefreshList(const char16_t* tempDir, const char16_t* archivePath, ListingSi
 
 void RefreshList(const char16_t* tempDir, const char16_t* archivePath, ListingSink& sink,
                  DirectoryServices& services) {
+    RefreshList(tempDir, archivePath, sink, services, std::nullopt);
+}
+
+void RefreshList(const char16_t* tempDir, const char16_t* archivePath, ListingSink& sink,
+                 std::optional<EntryRecordIndex> walked) {
+    PlatformDirectoryServices services;
+    RefreshList(tempDir, archivePath, sink, services, std::move(walked));
+}
+
+void RefreshList(const char16_t* tempDir, const char16_t* archivePath, ListingSink& sink,
+                 DirectoryServices& services, std::optional<EntryRecordIndex> walked) {
     if (sink.RowCount() > 0) {
         sink.DeleteAllRows();
     }
@@ -88,7 +107,7 @@ void RefreshList(const char16_t* tempDir, const char16_t* archivePath, ListingSi
                              platform::AppendBounded(pattern, std::u16string_view(u"\\*.*"));
 
     if (patternFits) {
-        LazyEntryRecords records(archivePath);
+        LazyEntryRecords records(archivePath, std::move(walked));
         int n = 0;
         services.ForEachEntry(platform::BoundedView(pattern), [&](const platform::FindData& file) {
             if (!IsEntryOfKind(file.dwFileAttributes, /*directories=*/false)) {

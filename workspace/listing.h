@@ -5,7 +5,10 @@
 
 #include <cstdint>
 
+#include <optional>
+
 #include "workspace/directory_services.h"
+#include "workspace/entry_index.h"
 #include "workspace/list_row.h"
 
 namespace workspace {
@@ -53,5 +56,11 @@ class ListingSink {
 void RefreshList(const char16_t* tempDir, const char16_t* archivePath, ListingSink& sink);
 void RefreshList(const char16_t* tempDir, const char16_t* archivePath, ListingSink& sink,
                  DirectoryServices& services);
+// The same with the index of a walk of the archive made earlier in the same open, which serves
+// instead of a walk of the listing's own once the archive is found to open still.
+void RefreshList(const char16_t* tempDir, const char16_t* archivePath, ListingSink& sink,
+                 std::optional<EntryRecordIndex> walked);
+void RefreshList(const char16_t* tempDir, const char16_t* archivePath, ListingSink& sink,
+                 DirectoryServices& services, std::optional<EntryRecordIndex> walked);
 
 }  // namespace workspace

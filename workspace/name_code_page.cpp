@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,25 +30,19 @@ struct NameFacts {
     std::string together;
 };
 
-std::optional<NameFacts> WalkNames(const char16_t* archivePath) {
-    const archive::ZipHandle zip = archive::OpenZipAtFirstEntry(archivePath);
-    if (!zip) {
-        return std::nullopt;
-    }
+NameFacts FactsOf(const archive::CentralDirectory& walked) {
     NameFacts facts;
-    auto name = std::make_unique<archive::EntryNameBuffer>();
-    do {
-        const unsigned long flag = archive::ReadCurrentEntryName(zip.get(), *name);
-        const std::string_view bytes(name->data());
+    for (const archive::CentralDirectory::Entry& entry : walked) {
+        const std::string_view bytes = walked.NameOf(entry);
         if (IsAscii(bytes)) {
             continue;
         }
         facts.anyNonAscii = true;
-        facts.allFlagged = facts.allFlagged && (flag & archive::kUtf8NameFlag) != 0;
+        facts.allFlagged = facts.allFlagged && (entry.flag & archive::kUtf8NameFlag) != 0;
         facts.allUtf8 = facts.allUtf8 && platform::IsMultiByteUtf8(bytes);
         facts.together.append(bytes);
         facts.together.push_back('\0');
-    } while (unzGoToNextFile(zip.get()) == UNZ_OK);
+    }
     return facts;
 }
 
@@ -68,11 +61,14 @@ bool AllBig5(std::string_view together) {
 }  // namespace
 
 std::uint32_t NameCodePageOf(const char16_t* archivePath) {
-    const std::optional<NameFacts> walked = WalkNames(archivePath);
+    return NameCodePageOf(archive::CentralDirectory::Read(archivePath));
+}
+
+std::uint32_t NameCodePageOf(const std::optional<archive::CentralDirectory>& walked) {
     if (!walked) {
         return 936;
     }
-    const NameFacts& facts = *walked;
+    const NameFacts facts = FactsOf(*walked);
     // An all-ASCII archive has every non-ASCII name flagged, trivially: UTF-8 suits it, and lets
     // a destination folder of any name work.
     if (facts.allFlagged || (facts.anyNonAscii && facts.allUtf8)) {
@@ -93,6 +89,13 @@ void FollowArchiveNameCodePage(const char16_t* archivePath) {
         return;
     }
     platform::FollowNameCodePage(NameCodePageOf(archivePath));
+}
+
+void FollowArchiveNameCodePage(const std::optional<archive::CentralDirectory>& walked) {
+    if (platform::AnsiCodePageFixed()) {
+        return;
+    }
+    platform::FollowNameCodePage(NameCodePageOf(walked));
 }
 
 }  // namespace workspace

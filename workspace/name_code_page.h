@@ -5,6 +5,9 @@
 // Extract, Extract all and Property) reads and writes names through one code page.
 
 #include <cstdint>
+#include <optional>
+
+#include "archive/central_directory.h"
 
 namespace workspace {
 
@@ -15,9 +18,13 @@ namespace workspace {
 //   over all names together answers 950;
 // - else 936, which is also the answer for an archive that cannot be opened.
 std::uint32_t NameCodePageOf(const char16_t* archivePath);
+// The same from a walk already made; none stands for an archive that cannot be opened.
+std::uint32_t NameCodePageOf(const std::optional<archive::CentralDirectory>& walked);
 
 // Makes the platform's ANSI code page that of the names of the archive at `archivePath`, unless
 // DUNMERE_ACP fixes it; then the archive is not read.
 void FollowArchiveNameCodePage(const char16_t* archivePath);
+// The same from a walk of that archive already made.
+void FollowArchiveNameCodePage(const std::optional<archive::CentralDirectory>& walked);
 
 }  // namespace workspace

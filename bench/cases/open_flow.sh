@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The open flow of the real program (the window on Qt's offscreen platform, driven by
 # dunmere-unzip-drive): Open on an archive of 100,000 empty entries empties the workspace, makes
-# the 100,000 placeholders and lists them. Timed into an empty workspace (at most 1.0 against
-# `unzip -qoj` extracting the archive into an empty folder) and again (the workspace then holds
-# the 100,000 placeholders, which the clearing deletes; at most 2.0 against the same unzip
-# figure). Also the peak memory of the program with the 100,000 rows listed: under 150 MiB.
+# the 100,000 placeholders and lists them. Timed into an empty workspace (against
+# `unzip -qoj` extracting the archive into an empty folder: at most 0.8) and again (the
+# workspace then holds the 100,000 placeholders, which the clearing deletes; at most 1.0 against
+# the same unzip figure). Also the peak memory of the program with the 100,000 rows listed (at
+# most 55 MB) and with 1,000,000 entries opened and listed (at most 450 MB), MB as 1,000 KiB
+# of /usr/bin/time's figure.
 #
 # The driver's transcript carries no times, so each figure is the difference of two scripts run
 # as whole processes: start only, start and open, start and open twice. Best of three each; the
@@ -73,10 +75,26 @@ open_empty=$(echo "$once_t - $start_t" | bc -l)
 open_again=$(echo "$twice_t - $once_t" | bc -l)
 printf 'program start alone %.3fs; start and open %.3fs; start and open twice %.3fs\n' \
     "$start_t" "$once_t" "$twice_t"
-report "open 100,000 files, empty workspace" "$open_empty" "unzip -qoj" "$unzip_t" 1.0
-report "open 100,000 files again" "$open_again" "unzip -qoj" "$unzip_t" 2.0
+report "open 100,000 files, empty workspace" "$open_empty" "unzip -qoj" "$unzip_t" 0.8
+report "open 100,000 files again" "$open_again" "unzip -qoj" "$unzip_t" 1.0
 
-limit_kib=$((150 * 1024))
-if [ "$peak_kib" -lt "$limit_kib" ]; then verdict=within; else verdict=OVER; fi
-printf '%-40s ours %8d KiB  (limit %d KiB: %s)\n' "open flow peak memory, 100,000 rows" \
-    "$peak_kib" "$limit_kib" "$verdict"
+# peak_line NAME KIB LIMIT_MB: the peak resident set against a limit in MB of 1,000 KiB.
+peak_line() {
+    local limit_kib=$(($3 * 1000)) verdict
+    if [ "$2" -le "$limit_kib" ]; then verdict=within; else verdict=OVER; fi
+    printf '%-40s ours %8d KiB  (limit %d KiB: %s)\n' "$1" "$2" "$limit_kib" "$verdict"
+}
+peak_line "open flow peak memory, 100,000 rows" "$peak_kib" 55
+
+# A million entries opened and listed once, for the peak memory alone.
+million="$WORK_DIR/open_flow_1m.zip"
+empty_files_zip "$million" 1000000
+printf 'start\nanswer open %s\ncommand 57601\ndump state\n' "$million" >"$scripts/million.txt"
+read -r t kib < <(run_script million)
+if ! grep -q $'^state\topened=1\tfiles=1000000\t' "$scripts/million.out"; then
+    echo "open_flow: the program did not list the 1,000,000 files:" >&2
+    cat "$scripts/million.out" >&2
+    exit 1
+fi
+printf 'open 1,000,000 files and list them: %.3fs\n' "$t"
+peak_line "open flow peak memory, 1,000,000 rows" "$kib" 450

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <ostream>
 
 #include <string>
 #include <vector>
 
+#include "archive/central_directory.h"
 #include "tests/archive/archive_test_helpers.h"
 
 namespace {
@@ -397,5 +400,55 @@ TEST_P(OperationTest, ResultMessagesAndFiles) {
 
 INSTANTIATE_TEST_SUITE_P(Walks, OperationTest, testing::ValuesIn(Rows()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+std::vector<OperationRow> PlaceholderRows() {
+    std::vector<OperationRow> rows;
+    for (const OperationRow& row : Rows()) {
+        if (row.operation == Operation::Placeholders) {
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
+// The open flow makes the placeholders from the walk it read the archive with: every row of
+// the placeholders above gives the same result, boxes and files that way. An archive the walk
+// cannot open gives no walk, and the placeholders then walk on their own, as before.
+class PlaceholdersFromWalkTest : public testing::TestWithParam<OperationRow> {};
+
+TEST_P(PlaceholdersFromWalkTest, GiveWhatTheirOwnWalkGives) {
+    const OperationRow& row = GetParam();
+    ArchiveSandbox sandbox;
+    sandbox.WriteArchive({.entries = row.entries, .prefix = row.prefix});
+    const std::filesystem::path out =
+        row.destination == Destination::Existing ? sandbox.OutputDir() : sandbox.Root() / "missing";
+    sandbox.SetOutputDir(out);
+    const std::optional<archive::CentralDirectory> walked =
+        archive::CentralDirectory::Read(sandbox.Archive().GetPath());
+
+    EXPECT_EQ(sandbox.Archive().CreatePlaceholders(walked ? &*walked : nullptr), row.result);
+    EXPECT_EQ(sandbox.Messages(), row.messages);
+    EXPECT_EQ(FilesIn(out), row.files);
+}
+
+INSTANTIATE_TEST_SUITE_P(Walks, PlaceholdersFromWalkTest, testing::ValuesIn(PlaceholderRows()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The clearing that comes between the walk and the placeholders may remove the archive itself
+// (one opened from the workspace): the placeholders then fail as their own walk would.
+TEST(PlaceholdersFromWalk, ArchiveRemovedSinceTheWalkCannotBeOpened) {
+    ArchiveSandbox sandbox;
+    sandbox.WriteArchive({.entries = {Stored("a.txt", "a"), Stored("b.txt", "b")}});
+    sandbox.SetOutputDir(sandbox.OutputDir());
+    const std::optional<archive::CentralDirectory> walked =
+        archive::CentralDirectory::Read(sandbox.Archive().GetPath());
+    ASSERT_TRUE(walked.has_value());
+    ASSERT_EQ(walked->size(), 2u);
+    std::filesystem::remove(sandbox.ArchivePath());
+
+    EXPECT_EQ(sandbox.Archive().CreatePlaceholders(&*walked), 0);
+    EXPECT_EQ(sandbox.Messages(), (std::vector<RecordedMessage>{kOpeningZip, kUnzipError}));
+    EXPECT_TRUE(FilesIn(sandbox.OutputDir()).empty());
+}
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/central_directory.h"
 #include "archive/unzip_archive.h"
 #include "fake_directory_tree.h"
 #include "recording_list.h"
@@ -144,6 +145,49 @@ TEST_F(ListingTest, SameBaseNameTwiceTakesTheFirstEntry) {
     EXPECT_EQ(g_nTotalUnpacked, 10u);
     EXPECT_EQ(g_nTotalPacked, 10u);
     EXPECT_EQ(g_nFileCount, 1);
+}
+
+// The open flow hands the listing the index of the walk it read the archive with; the rows and
+// totals are those of the listing's own walk.
+TEST_F(ListingTest, IndexOfTheOpensWalkListsTheSameRows) {
+    ZipArchive zip;
+    zip.entries = {Entry("docs/readme.txt", std::string(10, 'a'), DosDate(2002, 4, 15)),
+                   Entry("old\\README.TXT", std::string(2000, 'b'), DosDate(1999, 12, 31)),
+                   Entry("b.txt", std::string(1025, 'c'), DosDate(2010, 1, 2)), Entry("dir/")};
+    Open(zip);
+    List();
+    const std::vector<ShownRow> own = m_list.rows;
+    const std::uint32_t ownPacked = g_nTotalPacked;
+
+    g_nTotalPacked = 0;
+    g_nTotalUnpacked = 0;
+    const auto walked = archive::CentralDirectory::Read(ArchivePath().c_str());
+    ASSERT_TRUE(walked.has_value());
+    workspace::RefreshList(WorkspaceDevicePath().c_str(), ArchivePath().c_str(), m_list,
+                           workspace::EntryRecordIndex::Of(*walked));
+    EXPECT_EQ(m_list.rows, own);
+    EXPECT_EQ(g_nTotalPacked, ownPacked);
+    EXPECT_EQ(g_nFileCount, 2);
+}
+
+// An archive gone since the walk (the clearing removed it) is reported as one that cannot be
+// opened, once, and its rows get cleared records, as without the walk.
+TEST_F(ListingTest, IndexOfAWalkOfAnArchiveNowGoneIsNotUsed) {
+    ZipArchive zip;
+    zip.entries = {Entry("a.txt", "aaa"), Entry("b.txt", "bb")};
+    Open(zip);
+    const auto walked = archive::CentralDirectory::Read(ArchivePath().c_str());
+    ASSERT_TRUE(walked.has_value());
+    fs::remove(m_dir.Path() / "a.zip");
+    test_support::MessageRecorder messages;
+    workspace::RefreshList(WorkspaceDevicePath().c_str(), ArchivePath().c_str(), m_list,
+                           workspace::EntryRecordIndex::Of(*walked));
+    EXPECT_EQ(messages.Messages(),
+              (std::vector<test_support::RecordedMessage>{
+                  test_support::ErrorBox(u"Error opening ZIP file", u"Unzip")}));
+    EXPECT_EQ(m_list.rows, (std::vector<ShownRow>{{u"a.txt", u"00/00/00", u"0b", 0},
+                                                  {u"b.txt", u"00/00/00", u"0b", 0}}));
+    EXPECT_EQ(g_nTotalUnpacked, 0u);
 }
 
 TEST_F(ListingTest, NameMatchesItsEntryWithoutRegardToCase) {

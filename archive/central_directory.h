@@ -1,0 +1,50 @@
+#pragma once
+
+// What one walk of an archive's central directory tells an open of it: each entry's stored
+// name, its flags and the parts of its record that the listing reads, in central-directory
+// order. The open flow reads it once, and the choice of the name code page, the placeholders and
+// the listing's index all come from that one walk instead of walking again each.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace archive {
+
+class CentralDirectory {
+  public:
+    // Twenty bytes an entry, so that an open of a million entries holds its walk in a few
+    // dozen megabytes.
+    struct Entry {
+        std::uint32_t nameOffset;
+        std::uint16_t nameLength;  // stored names are read into 64 KiB, terminator included
+        std::uint16_t flag;        // the general-purpose flag bits
+        std::uint32_t compressedSize;
+        std::uint32_t uncompressedSize;
+        std::uint32_t dosDate;
+    };
+
+    // Walks the archive at `devicePath` as every walk does: opened at its first entry, then
+    // entry by entry until minizip can go no further. None when it cannot be opened or has no
+    // first entry (OpenZipAtFirstEntry), and also when its names together exceed 4 GiB: either
+    // way the operations that would have used the walk walk on their own. A record that cannot
+    // be read gives an entry with an empty name, which every walk skips.
+    static std::optional<CentralDirectory> Read(const char16_t* devicePath);
+
+    std::size_t size() const { return m_entries.size(); }
+    const Entry& operator[](std::size_t i) const { return m_entries[i]; }
+    // The stored name as ReadCurrentEntryName gives it (cut to the name buffer).
+    std::string_view NameOf(const Entry& entry) const {
+        return std::string_view(m_names).substr(entry.nameOffset, entry.nameLength);
+    }
+    auto begin() const { return m_entries.begin(); }
+    auto end() const { return m_entries.end(); }
+
+  private:
+    std::string m_names;
+    std::vector<Entry> m_entries;
+};
+
+}  // namespace archive
