@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/device_path.h"
+#include "platform/host_entry.h"
 #include "platform/unique_fd.h"
 
 namespace archive {
@@ -145,8 +146,11 @@ voidpf ZCALLBACK OpenDeviceFile(voidpf opaque, const void* filename, int mode) {
     if (devicePath.empty()) {
         return nullptr;
     }
-    const std::string hostPath = platform::HostPathFromDevice(devicePath);
-    platform::UniqueFd fd(::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC));
+    // Names match without regard to letter case, as everywhere on the device. O_NONBLOCK keeps
+    // a FIFO from blocking the open; it is refused below.
+    const std::string hostPath =
+        platform::ResolveHostPathNoCase(platform::HostPathFromDevice(devicePath));
+    platform::UniqueFd fd(::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!fd.Valid()) {
         return nullptr;
     }

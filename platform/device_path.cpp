@@ -1,6 +1,9 @@
 #include "platform/device_path.h"
 
+#include <sys/stat.h>
+
 #include "platform/ascii_fold.h"
+#include "platform/host_entry.h"
 #include "platform/path_components.h"
 #include "platform/program_path.h"
 #include "platform/stored_host_name.h"
@@ -148,6 +151,16 @@ std::string HostPathFromDevice(std::u16string_view devicePath) {
 
 std::u16string DevicePathFromHost(std::string_view hostPath) {
     return DeviceNamespace::Current().DevicePath(hostPath);
+}
+
+std::u16string ExistingDevicePath(std::u16string_view devicePath) {
+    const DeviceNamespace ns = DeviceNamespace::Current();
+    const std::string host = ResolveHostPathNoCase(ns.HostPath(devicePath));
+    struct stat info {};
+    if (lstat(host.c_str(), &info) != 0) {
+        return std::u16string(devicePath);
+    }
+    return ns.DevicePath(host);
 }
 
 }  // namespace platform

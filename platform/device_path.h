@@ -75,4 +75,9 @@ class DeviceNamespace {
 std::string HostPathFromDevice(std::u16string_view devicePath);
 std::u16string DevicePathFromHost(std::string_view hostPath);
 
+// The device path of the entry `devicePath` names, spelled as the file system holds it: names
+// match without regard to letter case, so a typed "\A3.ZIP" is "\a3.zip" when that file exists.
+// Unchanged when no entry matches.
+std::u16string ExistingDevicePath(std::u16string_view devicePath);
+
 }  // namespace platform

@@ -5,10 +5,15 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/host_entry.h"
+#include "platform/path_components.h"
+
 namespace shell {
 
 std::string WhyNotAFile(std::string_view path) {
-    const std::string terminated(path);
+    // Names match without regard to letter case, as the open that follows finds them.
+    const std::string terminated =
+        platform::ResolveHostPathNoCase(platform::NormalizedHostPath(path));
     struct stat status {};
     if (::stat(terminated.c_str(), &status) != 0) {
         return errno == ENOENT || errno == ENOTDIR ? "no such file" : std::strerror(errno);

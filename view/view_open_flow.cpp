@@ -8,6 +8,7 @@
 #include "framework/message_box.h"
 #include "framework/wait_cursor.h"
 #include "framework/win_app.h"
+#include "platform/device_path.h"
 #include "view/dunmere_unzip_view.h"
 #include "view/resource_ids.h"
 #include "workspace/listing_totals.h"
@@ -65,8 +66,11 @@ void CDunmereUnzipView::OpenArchive() {
 void CDunmereUnzipView::OpenChosenArchive(std::u16string_view path) {
     // A path that does not fit the view's buffers is not cut, since a cut path would name
     // another file: it is not remembered, and the open flow fails on the empty path.
+    // Names match without regard to letter case, as the device's names do; the lists keep the
+    // file's own spelling, so that the next run finds it as written.
+    const std::u16string existing = platform::ExistingDevicePath(path);
     platform::WidePath chosen{};
-    if (platform::CopyBounded(chosen, path)) {
+    if (platform::CopyBounded(chosen, std::u16string_view(existing))) {
         m_szZipPath = chosen;
         // Both lists remember the path before it is opened, so one that fails is still there.
         framework::CFrameWnd* frame = GetParentFrame();

@@ -7,6 +7,10 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/text_utf.h"
+#include "tests/platform/scoped_env.h"
+#include "tests/platform/temp_dir.h"
+
 namespace {
 
 using platform::DeviceNamespace;
@@ -132,5 +136,46 @@ TEST(DevicePathTest, RelativeHostPathIsTakenFromTheWorkingDirectory) {
     EXPECT_EQ(ns.HostPath(ns.DevicePath("some/file")),
               (std::filesystem::current_path() / "some/file").string());
 }
+
+// A typed path in any letter case names the entry the file system holds, and is spelled as it
+// is; one that names nothing stays as typed.
+struct ExistingCase {
+    const char* name;
+    const char* typed;     // below the test folder, '\' separated
+    const char* existing;  // what it becomes, below the test folder
+};
+
+void PrintTo(const ExistingCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class ExistingDevicePathTest : public testing::TestWithParam<ExistingCase> {
+  protected:
+    platform_test::TempDir m_dir;
+    platform_test::TempDir m_documents;
+    platform_test::IsolatedDevice m_device{m_documents.Path()};
+};
+
+TEST_P(ExistingDevicePathTest, IsSpelledAsTheFileSystemHoldsIt) {
+    m_dir.WriteFile("Sub/a3.zip", "x");
+    m_documents.WriteFile("Doc.zip", "x");
+    const auto below = [&](std::string_view relative) {
+        if (relative.starts_with("\\")) {  // a device path of its own
+            return platform::Utf8ToUtf16(relative);
+        }
+        return platform::DevicePathFromHost(m_dir.Path()) + u"\\" + platform::Utf8ToUtf16(relative);
+    };
+    EXPECT_EQ(platform::ExistingDevicePath(below(GetParam().typed)), below(GetParam().existing));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ExistingDevicePathTest,
+    testing::Values(ExistingCase{"AsWritten", "Sub\\a3.zip", "Sub\\a3.zip"},
+                    ExistingCase{"FileInAnotherCase", "Sub\\A3.ZIP", "Sub\\a3.zip"},
+                    ExistingCase{"FolderInAnotherCase", "SUB\\a3.Zip", "Sub\\a3.zip"},
+                    ExistingCase{"OverlayInAnotherCase", "\\MY DOCUMENTS\\doc.ZIP",
+                                 "\\My Documents\\Doc.zip"},
+                    ExistingCase{"NothingMatches", "SUB\\a4.zip", "SUB\\a4.zip"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -232,6 +232,8 @@ void StartTest::archiveOnTheCommandLine_data() {
     QTest::newRow("absolute host path") << "absolute" << kTwoRows << QStringList{};
     QTest::newRow("relative host path") << "relative" << kTwoRows << QStringList{};
     QTest::newRow("relative path with dot-dot") << "dotdot" << kTwoRows << QStringList{};
+    // Found whatever its letter case, and remembered under the file's own spelling.
+    QTest::newRow("path in another letter case") << "other case" << kTwoRows << QStringList{};
     QTest::newRow("missing archive")
         << "missing" << QStringList{}
         << QStringList{"r1ivuva|Error opening ZIP file|10", "Unzip|Unzip error|10",
@@ -251,6 +253,8 @@ void StartTest::archiveOnTheCommandLine() {
         argument = "cmd line.zip";
     } else if (form == "dotdot") {
         argument = "../sub/../cmd line.zip";
+    } else if (form == "other case") {
+        argument = (session.Root() / "CMD LINE.ZIP").string();
     } else if (form == "missing") {
         argument = "absent.zip";
         expected = session.Root() / "absent.zip";

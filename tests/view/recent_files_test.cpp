@@ -90,7 +90,8 @@ class RecentFilesTest : public QObject {
     void fiveArchivesKeepTheLastFour();
     void reopeningTheThirdMovesOnlyTheMenu();
     void openingFromTheMenuReordersNeither();
-    void letterCaseMakesANewViewEntry();
+    void letterCaseOfAMissingArchiveMakesANewViewEntry();
+    void typedLetterCaseOpensTheArchiveUnderItsOwnSpelling();
     void nextStartFindsTheRecentArchives();
     void slotsReadFromTheRegistry_data();
     void slotsReadFromTheRegistry();
@@ -159,10 +160,11 @@ void RecentFilesTest::openingFromTheMenuReordersNeither() {
     QCOMPARE(FrameworkList(session), (QStringList{Q(a3), Q(a2), Q(a1)}));
 }
 
-void RecentFilesTest::letterCaseMakesANewViewEntry() {
+void RecentFilesTest::letterCaseOfAMissingArchiveMakesANewViewEntry() {
     ProgramSession session;
     QVERIFY(session.Start());
-    const std::u16string path = WriteNamedArchive(session, "Mixed");
+    // No file has either spelling, so each is kept as typed.
+    const std::u16string path = session.DevicePath(session.Root() / "Mixed.zip");
     std::u16string otherCase = path;
     otherCase.replace(otherCase.size() - 9, 9, u"MIXED.ZIP");
 
@@ -172,6 +174,22 @@ void RecentFilesTest::letterCaseMakesANewViewEntry() {
     QCOMPARE(ViewSlots(session), (QStringList{Q(otherCase), Q(path), "", ""}));
     // The framework's list compares paths as the device does, without letter case.
     QCOMPARE(FrameworkList(session), QStringList{Q(otherCase)});
+}
+
+void RecentFilesTest::typedLetterCaseOpensTheArchiveUnderItsOwnSpelling() {
+    ProgramSession session;
+    QVERIFY(session.Start());
+    const std::u16string path = WriteNamedArchive(session, "Mixed");
+    std::u16string otherCase = path;
+    otherCase.replace(otherCase.size() - 9, 9, u"MIXED.ZIP");
+
+    session.OpenThroughDialog(otherCase);
+    QCOMPARE(ToQStringList(session.Rows()).size(), 1);
+    QCOMPARE(ToQStringList(session.MessageBoxes()), QStringList{});
+    session.OpenThroughDialog(path);
+
+    QCOMPARE(ViewSlots(session), (QStringList{Q(path), "", "", ""}));
+    QCOMPARE(FrameworkList(session), QStringList{Q(path)});
 }
 
 void RecentFilesTest::nextStartFindsTheRecentArchives() {
