@@ -85,12 +85,15 @@ class CountingHost final : public ModalHost {
     std::unique_ptr<ProgressWindow> ShowProgressWindow(std::u16string_view title) override;
 };
 
-// A progress window counts as open for its whole life: its updates let events through, and a
-// close or low-memory request among them waits until the work is done.
+// A progress window counts as open for its whole life, from before the installed host makes it:
+// its updates let events through, and a close or low-memory request among them waits until the
+// work is done.
 class CountedProgressWindow final : public ProgressWindow {
   public:
-    explicit CountedProgressWindow(std::unique_ptr<ProgressWindow> window)
-        : m_window(std::move(window)) {}
+    bool Make(std::u16string_view title) {
+        m_window = InstalledHost().ShowProgressWindow(title);
+        return m_window != nullptr;
+    }
     void Update(std::u16string_view text, std::uint64_t done, std::uint64_t total) override {
         m_window->Update(text, done, total);
     }
@@ -102,11 +105,11 @@ class CountedProgressWindow final : public ProgressWindow {
 };
 
 std::unique_ptr<ProgressWindow> CountingHost::ShowProgressWindow(std::u16string_view title) {
-    auto window = InstalledHost().ShowProgressWindow(title);
-    if (!window) {
+    auto window = std::make_unique<CountedProgressWindow>();
+    if (!window->Make(title)) {
         return nullptr;
     }
-    return std::make_unique<CountedProgressWindow>(std::move(window));
+    return window;
 }
 
 }  // namespace

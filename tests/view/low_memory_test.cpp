@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QtTest>
 
+#include <chrono>
+#include <memory>
 #include <string>
 
 #include "driver/program_tap_hold.h"
@@ -83,6 +85,8 @@ void LowMemoryTest::heldUntilTheLastModalReturns_data() {
         QTest::addRow("Comment, %s", qPrintable(arrival)) << "comment" << arrival << "dialog";
         QTest::addRow("View, %s", qPrintable(arrival)) << "view" << arrival << "dialog";
         QTest::addRow("popup menu, %s", qPrintable(arrival)) << "popup" << arrival << "popup";
+        QTest::addRow("progress window, %s", qPrintable(arrival))
+            << "progress" << arrival << "progress";
     }
 }
 
@@ -93,6 +97,14 @@ void LowMemoryTest::heldUntilTheLastModalReturns() {
     ProgramSession session;
     QVERIFY(session.Start());
     ZipArchive zip{{File("one.txt", "1"), File("two.txt", "22")}};
+    if (modal == "progress") {
+        // Large enough for a progress window, on a clock that runs a second a reading.
+        zip.entries[1].data.assign(5 * 1024 * 1024, 'x');
+        session.View()->SetProgressClock([tick = std::make_shared<std::chrono::seconds>(0)] {
+            *tick += std::chrono::seconds(1);
+            return std::chrono::steady_clock::time_point(*tick);
+        });
+    }
     zip.comment = "note";
     const std::u16string archive = session.DevicePath(session.WriteArchive("a.zip", zip));
     const std::u16string opened = modal == "error box" ? archive + u".missing" : archive;
@@ -104,9 +116,10 @@ void LowMemoryTest::heldUntilTheLastModalReturns() {
     }
     session.Host().ClearLog();
 
-    const ModalEvent::Kind during = kind == "box"      ? ModalEvent::Kind::MessageBox
-                                    : kind == "dialog" ? ModalEvent::Kind::Dialog
-                                                       : ModalEvent::Kind::PopupMenu;
+    const ModalEvent::Kind during = kind == "box"        ? ModalEvent::Kind::MessageBox
+                                    : kind == "dialog"   ? ModalEvent::Kind::Dialog
+                                    : kind == "progress" ? ModalEvent::Kind::Progress
+                                                         : ModalEvent::Kind::PopupMenu;
     bool arrived = false;
     session.Host().RunDuringNext(during, [&] {
         arrived = true;
@@ -129,6 +142,8 @@ void LowMemoryTest::heldUntilTheLastModalReturns() {
         session.Command(ids::ID_FILE_COMMENT);
     } else if (modal == "view") {
         session.Command(ids::ID_FILE_VIEW);
+    } else if (modal == "progress") {
+        session.Command(ids::ID_FILE_EXTRACT_ALL);
     } else {
         framework::CListCtrl& list = session.View()->GetListCtrl();
         std::string error;
