@@ -9,27 +9,25 @@
 namespace archive {
 namespace {
 
-// ISA-L's pieces: large, so that each write moves a good deal, and never more than the entry.
-constexpr std::uint64_t kInflatedPieceSize = 256 * 1024;
-
 // The entry through ISA-L: true when its data passed the check and is written out in full.
 bool CopyThroughIsal(const DeviceFileStream& archiveFile, const RawDeflateData& data,
-                     platform::OutputFile& file, ProgressScope* progress) {
+                     platform::OutputFile& file, IsalMemory& memory, ProgressScope* progress) {
+    // Pieces never larger than the entry, so that its end is known at its last piece.
     const auto size = static_cast<std::size_t>(
-        std::clamp<std::uint64_t>(data.uncompressedSize + 1, 1, kInflatedPieceSize));
-    IsalInflater inflater(archiveFile, data, size);
-    const auto buffer = std::make_unique<char[]>(size);
+        std::clamp<std::uint64_t>(data.uncompressedSize + 1, 1, kIsalPieceSize));
+    IsalInflater inflater(archiveFile, data, size, memory);
     bool writeFailed = false;
-    return CopySteps(inflater, std::span(buffer.get(), size), file, writeFailed, progress) == 0 &&
-           !writeFailed && file.Flush();
+    return CopySteps(inflater, std::span(memory.Pieces(), size), file, writeFailed, progress,
+                     /*unbuffered=*/true) == 0 &&
+           !writeFailed;
 }
 
 }  // namespace
 
 bool CopyEntrySteps(EntryDataReader& entry, platform::OutputFile& file, int& lastRead,
-                    ProgressScope* progress) {
+                    IsalMemory& memory, ProgressScope* progress) {
     if (entry.RawData() && entry.ArchiveFile() != nullptr) {
-        if (CopyThroughIsal(*entry.ArchiveFile(), *entry.RawData(), file, progress)) {
+        if (CopyThroughIsal(*entry.ArchiveFile(), *entry.RawData(), file, memory, progress)) {
             lastRead = 0;
             return true;
         }
@@ -48,6 +46,15 @@ bool CopyEntrySteps(EntryDataReader& entry, platform::OutputFile& file, int& las
     bool writeFailed = false;
     lastRead = CopySteps(entry, std::span(buffer), file, writeFailed, progress);
     return !writeFailed;
+}
+
+bool CopyEntrySteps(EntryDataReader& entry, platform::OutputFile& file, int& lastRead,
+                    ProgressScope* progress) {
+    if (!entry.RawData()) {
+        return CopyEntrySteps<EntryDataReader>(entry, file, lastRead, progress);
+    }
+    IsalMemory memory;
+    return CopyEntrySteps(entry, file, lastRead, memory, progress);
 }
 
 ProgressScope::ProgressScope(ProgressObserver* observer, const OutputPath& path, std::uint64_t size)

@@ -22,6 +22,7 @@
 namespace archive {
 
 class EntryDataReader;
+class IsalMemory;
 
 // The progress of one entry's copy, for the observer if there is one: the entry's start, the
 // bytes written and its end (when this goes), and whether the observer asked to stop.
@@ -51,17 +52,21 @@ inline constexpr std::size_t kOutputBufferSize = 256 * 1024;
 
 // Reads `source` into `buffer` and writes each step to `file` until a step of 0 or less, whose
 // result it returns, until a write comes back short (`writeFailed`, and the step's result), or
-// until `progress`, when given, is told to stop after a step (the step's result).
+// until `progress`, when given, is told to stop after a step (the step's result). `unbuffered`
+// sends every step straight to the file, past its buffer: for large steps, which copying into
+// the buffer would only slow down.
 template <typename Source>
 int CopySteps(Source& source, std::span<char> buffer, platform::OutputFile& file, bool& writeFailed,
-              ProgressScope* progress = nullptr) {
+              ProgressScope* progress = nullptr, bool unbuffered = false) {
     for (;;) {
         const int read = source.ReadStep(buffer.data());
         if (read <= 0) {
             return read;
         }
         const auto count = static_cast<std::size_t>(read);
-        if (file.Write(buffer.data(), count) < count) {
+        const std::size_t written = unbuffered ? file.WriteUnbuffered(buffer.data(), count)
+                                               : file.Write(buffer.data(), count);
+        if (written < count) {
             writeFailed = true;
             return read;
         }
@@ -84,10 +89,13 @@ bool CopyEntrySteps(Reader& entry, platform::OutputFile& file, int& lastRead,
     return !writeFailed;
 }
 
-// The same for a plain entry, whose deflated data is first inflated with ISA-L (IsalInflater).
-// When ISA-L's result is refused or cannot be written, the file is started again and filled from
-// the entry's steps, so the file, `lastRead` and the place of a write failure are what the steps
-// alone would give.
+// The same for a plain entry, whose deflated data is first inflated with ISA-L (IsalInflater)
+// in `memory`. When ISA-L's result is refused or cannot be written, the file is started again
+// and filled from the entry's steps, so the file, `lastRead` and the place of a write failure
+// are what the steps alone would give.
+bool CopyEntrySteps(EntryDataReader& entry, platform::OutputFile& file, int& lastRead,
+                    IsalMemory& memory, ProgressScope* progress = nullptr);
+// The same with memory of its own.
 bool CopyEntrySteps(EntryDataReader& entry, platform::OutputFile& file, int& lastRead,
                     ProgressScope* progress = nullptr);
 

@@ -22,6 +22,7 @@ namespace archive {
 // Large enough that walking a central directory costs one system call per 64 KiB, small
 // enough not to matter next to inflate's own state.
 constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr std::size_t kFirstFill = 4 * 1024;
 
 // A read-only file with a position, read through one buffer with pread.
 class DeviceFileStream {
@@ -70,7 +71,12 @@ class DeviceFileStream {
                 m_position += static_cast<std::uint64_t>(n);
                 continue;
             }
-            const ssize_t n = ReadAt(m_buffer.data(), m_buffer.size(), m_position);
+            // A fill that goes on from the last grows up to the whole buffer; one elsewhere (a
+            // local header, one central record) starts small again, since reading 64 KiB for a
+            // few dozen bytes costs more than the reads it saves.
+            const bool goesOn = m_position == m_bufferStart + m_bufferLength;
+            m_fillSize = goesOn ? std::min(m_fillSize * 2, m_buffer.size()) : kFirstFill;
+            const ssize_t n = ReadAt(m_buffer.data(), m_fillSize, m_position);
             if (n <= 0) {
                 break;
             }
@@ -128,6 +134,7 @@ class DeviceFileStream {
     std::vector<char> m_buffer;
     std::uint64_t m_bufferStart = 0;
     std::size_t m_bufferLength = 0;
+    std::size_t m_fillSize = kFirstFill;
     bool m_failed = false;
 };
 

@@ -47,10 +47,8 @@ int EntryDataReader::Open() {
     m_outputSize = static_cast<std::size_t>(std::min<std::uint64_t>(
                        kOutputAhead, std::max<std::uint64_t>(m_stated, m_step))) +
                    1;
-    m_output = std::make_unique<unsigned char[]>(m_outputSize);
     m_inputSize =
         static_cast<std::size_t>(std::clamp<std::uint64_t>(info.compressed_size, 1, kInputChunk));
-    m_input = std::make_unique<unsigned char[]>(m_inputSize);
     if (m_file != nullptr) {
         // Where minizip itself would read the data: after the local header, past any bytes in
         // front of the archive.
@@ -107,6 +105,11 @@ int EntryDataReader::ReadAhead(void* buffer) {
 }
 
 void EntryDataReader::Inflate() {
+    // Taken at the first step, so that an entry copied beside this reader (RawData) costs none.
+    if (!m_output) {
+        m_output = std::make_unique<unsigned char[]>(m_outputSize);
+        m_input = std::make_unique<unsigned char[]>(m_inputSize);
+    }
     // Keep what is not handed out yet at the front, then fill the rest.
     if (m_begin > 0) {
         std::memmove(m_output.get(), m_output.get() + m_begin, m_end - m_begin);

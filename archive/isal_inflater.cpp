@@ -15,20 +15,27 @@ constexpr std::uint64_t kInputChunk = 128 * 1024;
 
 }  // namespace
 
+IsalMemory::IsalMemory()
+    : m_state(std::make_unique<inflate_state>()),
+      m_input(std::make_unique<unsigned char[]>(kInputChunk)),
+      m_pieces(std::make_unique<char[]>(kIsalPieceSize)) {}
+
+IsalMemory::~IsalMemory() = default;
+
 IsalInflater::IsalInflater(const DeviceFileStream& file, const RawDeflateData& data,
-                           std::size_t stepSize)
+                           std::size_t stepSize, IsalMemory& memory)
     : m_file(file),
       m_data(data),
       m_step(std::min<std::size_t>(stepSize, INT_MAX)),
-      m_state(std::make_unique<inflate_state>()),
+      m_state(*memory.m_state),
+      m_input(memory.m_input.get()),
+      m_inputSize(
+          static_cast<std::size_t>(std::clamp<std::uint64_t>(data.compressedSize, 1, kInputChunk))),
       m_inputPosition(data.position),
       m_inputRemaining(data.compressedSize) {
-    isal_inflate_init(m_state.get());
+    isal_inflate_init(&m_state);
     // A raw deflate stream, whose output's CRC-32 (the one ZIP records) ISA-L keeps in `crc`.
-    m_state->crc_flag = ISAL_GZIP_NO_HDR;
-    m_inputSize =
-        static_cast<std::size_t>(std::clamp<std::uint64_t>(data.compressedSize, 1, kInputChunk));
-    m_input = std::make_unique<unsigned char[]>(m_inputSize);
+    m_state.crc_flag = ISAL_GZIP_NO_HDR;
 }
 
 IsalInflater::~IsalInflater() = default;
@@ -42,13 +49,13 @@ bool IsalInflater::ReadInput() {
     const std::size_t wanted =
         static_cast<std::size_t>(std::min<std::uint64_t>(m_inputSize, m_inputRemaining));
     // A short read is a file that ends before its stated data does.
-    if (ReadArchiveAt(m_file, m_inputPosition, m_input.get(), wanted) != wanted) {
+    if (ReadArchiveAt(m_file, m_inputPosition, m_input, wanted) != wanted) {
         return false;
     }
     m_inputPosition += wanted;
     m_inputRemaining -= wanted;
-    m_state->next_in = m_input.get();
-    m_state->avail_in = static_cast<std::uint32_t>(wanted);
+    m_state.next_in = m_input;
+    m_state.avail_in = static_cast<std::uint32_t>(wanted);
     return true;
 }
 
@@ -56,7 +63,7 @@ int IsalInflater::ReadStep(void* buffer) {
     if (m_refused) {
         return -1;
     }
-    inflate_state& state = *m_state;
+    inflate_state& state = m_state;
     // Room for one byte past the stated size at most: any byte there refuses the data.
     const std::uint64_t room =
         std::min<std::uint64_t>(m_step, m_data.uncompressedSize - m_produced + 1);

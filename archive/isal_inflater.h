@@ -28,10 +28,33 @@ struct RawDeflateData {
     std::uint32_t crc = 0;
 };
 
+// The memory inflating takes: ISA-L's state, the compressed data read at a time, and room for
+// the inflated pieces (kIsalPieceSize bytes, the callers' to use). Whoever inflates many entries
+// keeps one, so that each entry does not take and touch it afresh.
+inline constexpr std::size_t kIsalPieceSize = 256 * 1024;
+
+class IsalMemory {
+  public:
+    IsalMemory();
+    ~IsalMemory();
+    IsalMemory(const IsalMemory&) = delete;
+    IsalMemory& operator=(const IsalMemory&) = delete;
+
+    char* Pieces() { return m_pieces.get(); }
+
+  private:
+    friend class IsalInflater;
+    std::unique_ptr<inflate_state> m_state;
+    std::unique_ptr<unsigned char[]> m_input;
+    std::unique_ptr<char[]> m_pieces;
+};
+
 class IsalInflater {
   public:
-    // Inflates `data` of `file` in steps of up to `stepSize` bytes.
-    IsalInflater(const DeviceFileStream& file, const RawDeflateData& data, std::size_t stepSize);
+    // Inflates `data` of `file` in steps of up to `stepSize` bytes, with `memory`, which no other
+    // inflater may use while this one lives.
+    IsalInflater(const DeviceFileStream& file, const RawDeflateData& data, std::size_t stepSize,
+                 IsalMemory& memory);
     ~IsalInflater();
     IsalInflater(const IsalInflater&) = delete;
     IsalInflater& operator=(const IsalInflater&) = delete;
@@ -48,8 +71,8 @@ class IsalInflater {
     const DeviceFileStream& m_file;
     RawDeflateData m_data;
     std::size_t m_step;
-    std::unique_ptr<inflate_state> m_state;
-    std::unique_ptr<unsigned char[]> m_input;
+    inflate_state& m_state;
+    unsigned char* m_input;
     std::size_t m_inputSize = 0;
     std::uint64_t m_inputPosition = 0;
     std::uint64_t m_inputRemaining = 0;

@@ -64,6 +64,18 @@ int CUnzipArchive::ExtractEntry(const char* name) {
     return 1;
 }
 
+int CUnzipArchive::ExtractEntries(std::span<const char* const> names) {
+    int extracted = 0;
+    ExtractEntriesFromZip(m_szPath.data(), names, Access(), [&](std::size_t, int result) {
+        if (result == 0) {
+            ++extracted;
+        } else if (result != kExtractionCancelled) {
+            ShowArchiveError(kRequestAFileError, kMemberCaption);
+        }
+    });
+    return extracted;
+}
+
 int CUnzipArchive::GetEntryInfo(const char* name, unz_file_info* info) {
     const ZipHandle zip = OpenZipAtFirstEntry(m_szPath.data());
     if (!zip) {

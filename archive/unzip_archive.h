@@ -10,6 +10,7 @@
 #include <minizip/unzip.h>
 
 #include <cstdint>
+#include <span>
 
 #include "archive/archive_passwords.h"
 #include "archive/entry_access.h"
@@ -55,6 +56,9 @@ class CUnzipArchive {
     int ExtractAll();
     // The entry whose base name matches that of `name` (bare name or whole path).
     int ExtractEntry(const char* name);
+    // ExtractEntry for each of `names` in turn, with its results and boxes in that order, the
+    // entries written at once by the pool; the number of names extracted.
+    int ExtractEntries(std::span<const char* const> names);
 
     // Fills `info` from the entry whose base name matches; 1 when found, else 0 and the record
     // is untouched. A box only when the archive cannot be opened.

@@ -1,13 +1,14 @@
-// The three workers that open an archive by its path and write into g_szOutputDir.
+// The workers that open an archive by its path and write into g_szOutputDir. Entry data is
+// written by the pool of an OrderedExtraction, finished in the order of today's single walk.
 
 #include "archive/archive_messages.h"
 #include "archive/central_directory.h"
 #include "archive/create_placeholders_from_zip.h"
 #include "archive/entry_base_name.h"
 #include "archive/extract_all_from_zip.h"
-#include "archive/extract_current_entry.h"
 #include "archive/extract_entry_from_zip.h"
 #include "archive/find_entry_by_base_name.h"
+#include "archive/ordered_extraction.h"
 #include "archive/output_path.h"
 #include "archive/zip_handle.h"
 #include "platform/byte_file_output.h"
@@ -30,13 +31,12 @@ int ForEachFileEntry(const char16_t* zipPath, Act act) {
         ShowArchiveError(kErrorOpeningZipFile, kWorkerCaption);
         return 1;
     }
-    platform::ByteFileOutput output;
     const std::uint32_t codePage = platform::AnsiCodePage();
     // The whole-name buffer (64 KiB) is kept off the stack.
     auto name = std::make_unique<EntryNameBuffer>();
     do {
         if (const auto base = EntryBaseName(zip.get(), *name, codePage)) {
-            if (const int result = act(zip, *base, output); result != 0) {
+            if (const int result = act(zip, *base); result != 0) {
                 return result;
             }
         }
@@ -44,14 +44,29 @@ int ForEachFileEntry(const char16_t* zipPath, Act act) {
     return 0;
 }
 
+// Finishes entries of `extraction` while `more` holds: 0, or the result of the first that
+// failed or was stopped.
+template <typename More>
+int FinishWhile(OrderedExtraction& extraction, More more) {
+    while (more()) {
+        if (const int result = extraction.FinishOldest().result; result != 0) {
+            return result;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 int ExtractAllFromZip(const char16_t* zipPath, const EntryAccess& access) {
-    return ForEachFileEntry(zipPath, [&access](const ZipHandle& zip, std::string_view base,
-                                               platform::ByteFileOutput& output) {
-        return ExtractCurrentEntry(zip.get(), OutputPathInOutputDir(base), output,
-                                   ArchiveFileOf(zip), access);
-    });
+    platform::ByteFileOutput output;
+    OrderedExtraction extraction(zipPath, output, access);
+    const int walked =
+        ForEachFileEntry(zipPath, [&extraction](const ZipHandle& zip, std::string_view base) {
+            extraction.Add(zip.get(), OutputPathInOutputDir(base));
+            return FinishWhile(extraction, [&] { return extraction.Full(); });
+        });
+    return walked != 0 ? walked : FinishWhile(extraction, [&] { return !extraction.Empty(); });
 }
 
 namespace {
@@ -71,10 +86,10 @@ int CreatePlaceholder(std::string_view base, platform::ByteFileOutput& output) {
 }  // namespace
 
 int CreatePlaceholdersFromZip(const char16_t* zipPath) {
-    return ForEachFileEntry(
-        zipPath, [](const ZipHandle&, std::string_view base, platform::ByteFileOutput& output) {
-            return CreatePlaceholder(base, output);
-        });
+    platform::ByteFileOutput output;
+    return ForEachFileEntry(zipPath, [&output](const ZipHandle&, std::string_view base) {
+        return CreatePlaceholder(base, output);
+    });
 }
 
 int CreatePlaceholdersFromWalk(const char16_t* zipPath, const CentralDirectory& walked) {
@@ -110,7 +125,46 @@ int ExtractEntryFromZip(const char16_t* zipPath, const char* name, const EntryAc
         return 1;
     }
     platform::ByteFileOutput output;
+    OrderedExtraction extraction(zipPath, output, access);
     const std::string_view base = RequestBaseName(std::string_view(name), platform::AnsiCodePage());
-    return ExtractCurrentEntry(zip.get(), OutputPathInOutputDir(base), output, ArchiveFileOf(zip),
-                               access);
+    extraction.Add(zip.get(), OutputPathInOutputDir(base));
+    return extraction.FinishOldest().result;
+}
+
+void ExtractEntriesFromZip(const char16_t* zipPath, std::span<const char* const> names,
+                           const EntryAccess& access,
+                           const std::function<void(std::size_t, int)>& finished) {
+    platform::ByteFileOutput output;
+    OrderedExtraction extraction(zipPath, output, access);
+    bool stopped = false;
+    const auto finishWhile = [&](auto more) {
+        while (!stopped && more()) {
+            const OrderedExtraction::Finished done = extraction.FinishOldest();
+            finished(done.tag, done.result);
+            // A stop ends the whole request: the names after it are not tried.
+            stopped = done.result == kExtractionCancelled;
+        }
+    };
+    const auto finishAll = [&] { finishWhile([&] { return !extraction.Empty(); }); };
+    for (std::size_t i = 0; i < names.size() && !stopped; ++i) {
+        // Each name on its own, as ExtractEntryFromZip: a fresh open, a search from the first
+        // entry. A name that fails here has its boxes after those of the names before it.
+        const ZipHandle zip = OpenZipAtFirstEntry(zipPath);
+        if (!zip || FindEntryByBaseName(zip.get(), names[i]) != 0) {
+            finishAll();
+            if (stopped) {
+                break;
+            }
+            if (!zip) {
+                ShowArchiveError(kErrorOpeningZipFile, kEntryWorkerCaption);
+            }
+            finished(i, 1);
+            continue;
+        }
+        const std::string_view base =
+            RequestBaseName(std::string_view(names[i]), platform::AnsiCodePage());
+        extraction.Add(zip.get(), OutputPathInOutputDir(base), i);
+        finishWhile([&] { return extraction.Full(); });
+    }
+    finishAll();
 }

@@ -1,8 +1,9 @@
 // Runs one archive operation the way the program does, for the benchmarks:
 //   archive_tool extract-all ARCHIVE OUTDIR
 //   archive_tool placeholders ARCHIVE OUTDIR
-// ARCHIVE and OUTDIR are host paths (OUTDIR ASCII). Prints the peak resident set size after
-// the operation; message boxes go to standard error. Exit status 0 on success.
+// ARCHIVE and OUTDIR are host paths (OUTDIR ASCII). Prints the number of extraction workers
+// (DUNMERE_EXTRACT_WORKERS sets it) and the peak resident set size after the operation; message
+// boxes go to standard error. Exit status 0 on success.
 
 #include <sys/resource.h>
 
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "archive/extraction_workers.h"
 #include "archive/unzip_archive.h"
 #include "platform/device_path.h"
 
@@ -48,6 +50,7 @@ int main(int argc, char** argv) {
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
+    std::printf("workers: %u\n", archive::ExtractionWorkerCount());
     std::printf("peak RSS: %ld KiB\n", usage.ru_maxrss);
     return ok == 1 ? 0 : 1;
 }

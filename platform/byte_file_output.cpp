@@ -17,12 +17,59 @@
 #include "platform/host_entry.h"
 #include "platform/name_converter.h"
 #include "platform/path_components.h"
+#include "platform/pending_file.h"
 #include "platform/settings.h"
 #include "platform/stored_host_name.h"
 #include "platform/text_utf.h"
 #include "platform/unique_dir.h"
 
 namespace platform {
+
+namespace {
+
+// Copies the whole of the file `from` to the position of `to`, in the kernel where it can.
+bool CopyFileContents(int from, int to) {
+    off_t offset = 0;
+    for (;;) {
+        const ssize_t n = ::copy_file_range(from, &offset, to, nullptr, 1 << 30, 0);
+        if (n > 0) {
+            continue;
+        }
+        if (n == 0) {
+            return true;
+        }
+        if (errno == EINTR) {
+            continue;
+        }
+        if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
+            return false;
+        }
+        break;  // not between these two files: copied through a buffer
+    }
+    std::vector<char> buffer(64 * 1024);
+    for (;;) {
+        const ssize_t n = ::pread(from, buffer.data(), buffer.size(), offset);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return n == 0;
+        }
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t written = ::write(to, buffer.data() + done, n - done);
+            if (written < 0 && errno == EINTR) {
+                continue;
+            }
+            if (written <= 0) {
+                return false;
+            }
+            done += written;
+        }
+        offset += n;
+    }
+}
+
+}  // namespace
 
 // The names of one host directory by folded name, and the directory itself, opened once at its
 // real host path (its own components matched case-insensitively) so that files are created by
@@ -119,6 +166,17 @@ std::size_t OutputFile::Write(const void* data, std::size_t count) {
         taken += n;
     }
     return taken;
+}
+
+std::size_t OutputFile::WriteUnbuffered(const void* data, std::size_t count) {
+    if (!m_fd.Valid() || data == nullptr || m_failed || !Flush()) {
+        return 0;
+    }
+    const std::size_t written = WriteThrough(static_cast<const unsigned char*>(data), count);
+    if (written < count) {
+        m_failed = true;
+    }
+    return written;
 }
 
 bool OutputFile::Close() {
@@ -232,25 +290,38 @@ std::optional<ByteFileOutput::Target> ByteFileOutput::Resolve(const char* pathBy
     return Target{index, std::move(requested), Utf16ToHostBytes(leaf), std::u16string(leaf)};
 }
 
+void ByteFileOutput::RecordName(int fd, const std::string& name, const Target& target) {
+    if (IsShortenedHostName(name) && name == StoredHostName(target.deviceName)) {
+        // Without the record the file still exists, and lists under its shortened name.
+        RecordDeviceName(fd, target.deviceName);
+    }
+}
+
+UniqueFd ByteFileOutput::CreateAt(Target& target, std::string& name) {
+    FoldedNameSet& names = target.index->names;
+    const std::optional<std::string_view> existing = names.Find(target.key);
+    name.assign(existing ? *existing : std::string_view(target.requested));
+
+    UniqueFd fd = target.index->directory.CreateFile(name);
+    if (!fd.Valid()) {
+        return fd;
+    }
+    RecordName(fd.Get(), name, target);
+    if (!existing) {
+        names.Insert(target.key, target.requested);
+    }
+    return fd;
+}
+
 std::optional<OutputFile> ByteFileOutput::Create(const char* pathBytes, std::size_t bufferSize) {
     auto target = Resolve(pathBytes);
     if (!target) {
         return std::nullopt;
     }
-    FoldedNameSet& names = target->index->names;
-    const std::optional<std::string_view> existing = names.Find(target->key);
-    const std::string name(existing ? *existing : std::string_view(target->requested));
-
-    UniqueFd fd = target->index->directory.CreateFile(name);
+    std::string name;
+    UniqueFd fd = CreateAt(*target, name);
     if (!fd.Valid()) {
         return std::nullopt;
-    }
-    if (IsShortenedHostName(name) && name == StoredHostName(target->deviceName)) {
-        // Without the record the file still exists, and lists under its shortened name.
-        RecordDeviceName(fd.Get(), target->deviceName);
-    }
-    if (!existing) {
-        names.Insert(target->key, target->requested);
     }
     return OutputFile(std::move(fd), bufferSize);
 }
@@ -268,6 +339,86 @@ bool ByteFileOutput::Remove(const char* pathBytes) {
     }
     names.Erase(target->key);
     return true;
+}
+
+std::optional<PendingFile> ByteFileOutput::CreatePending(const char* pathBytes,
+                                                         std::size_t bufferSize) {
+    const auto target = Resolve(pathBytes);
+    if (!target) {
+        return std::nullopt;
+    }
+    const DirectoryHandle& directory = target->index->directory;
+    UniqueFd file = directory.CreateUnnamedFile();
+    std::optional<DirectoryHandle> namedIn;
+    std::string name;
+    if (!file.Valid()) {
+        // A file system without unnamed files (a FAT card): a hidden file of a unique name.
+        namedIn = directory.Duplicate();
+        for (int attempt = 0; namedIn && !file.Valid() && attempt < 8; ++attempt) {
+            name = UniquePendingName();
+            file = directory.CreateNewFile(name);
+            if (!file.Valid() && errno != EEXIST) {
+                break;
+            }
+        }
+        if (!file.Valid()) {
+            return std::nullopt;
+        }
+    }
+    UniqueFd writer(::fcntl(file.Get(), F_DUPFD_CLOEXEC, 0));
+    PendingFile pending(std::move(file), OutputFile(std::move(writer), bufferSize),
+                        directory.HostPath(), std::move(namedIn), std::move(name));
+    if (!pending.m_contents.m_fd.Valid()) {
+        return std::nullopt;  // dropping it removes a hidden file
+    }
+    return pending;
+}
+
+ByteFileOutput::PublishResult ByteFileOutput::Publish(PendingFile pending, const char* pathBytes) {
+    // Contents not closed yet may still hold bytes: written out now, or nothing is published.
+    if (pending.m_contents.m_fd.Valid() && !pending.m_contents.Close()) {
+        return PublishResult::Failed;
+    }
+    auto target = Resolve(pathBytes);
+    if (!target) {
+        return PublishResult::NotCreated;
+    }
+    // A name that nothing holds yet simply becomes the pending file's; anything in the way
+    // (something that appeared meanwhile, a folder that refuses it) takes Create's road below.
+    FoldedNameSet& names = target->index->names;
+    if (!names.Find(target->key)) {
+        RecordName(pending.m_file.Get(), target->requested, *target);
+        if (pending.LinkAs(target->index->directory, target->requested)) {
+            names.Insert(target->key, target->requested);
+            return PublishResult::Published;
+        }
+    }
+    std::string name;
+    UniqueFd fd = CreateAt(*target, name);
+    if (!fd.Valid()) {
+        return PublishResult::NotCreated;
+    }
+    struct stat existing {};
+    if (::fstat(fd.Get(), &existing) != 0) {
+        return PublishResult::Failed;
+    }
+    const bool plainFileOfOurs =
+        S_ISREG(existing.st_mode) && existing.st_nlink == 1 && existing.st_uid == ::geteuid();
+    // A shortened name's file is written through too: it keeps the whole name recorded on it.
+    if (plainFileOfOurs && !IsShortenedHostName(name) &&
+        pending.MoveTo(target->index->directory, name, existing.st_mode & 07777)) {
+        return PublishResult::Published;
+    }
+    // Into the file itself, which keeps its links, its owner, its mode and its recorded name, as
+    // writing it would; it takes the pending file's times, as renaming would have kept them.
+    struct stat written {};
+    if (!CopyFileContents(pending.m_file.Get(), fd.Get()) ||
+        ::fstat(pending.m_file.Get(), &written) != 0) {
+        return PublishResult::Failed;
+    }
+    const std::array<timespec, 2> times{written.st_atim, written.st_mtim};
+    ::futimens(fd.Get(), times.data());
+    return fd.Close() ? PublishResult::Published : PublishResult::Failed;
 }
 
 }  // namespace platform

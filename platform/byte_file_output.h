@@ -29,6 +29,8 @@
 
 namespace platform {
 
+class PendingFile;
+
 class OutputFile {
   public:
     OutputFile(OutputFile&& other) noexcept;
@@ -42,6 +44,9 @@ class OutputFile {
     // only when writing out the full buffer failed, and from then on the file takes nothing.
     // 0 once closed.
     std::size_t Write(const void* data, std::size_t count);
+    // Writes out what is held, then `data` straight to the file, as one large fwrite does: for
+    // a caller whose pieces are large already. The count as Write's; a short one fails the file.
+    std::size_t WriteUnbuffered(const void* data, std::size_t count);
     // fflush: writes out what is held; false when that failed or an earlier write-out did.
     bool Flush();
     // fclose: writes out what is held, then closes; false when either failed, when an earlier
@@ -83,6 +88,23 @@ class ByteFileOutput {
     // deletes a file: false when there is none, or when it is read-only.
     bool Remove(const char* pathBytes);
 
+    // A file to be written now and published under `pathBytes` later, in the folder that path
+    // leads to (pending_file.h); none when that folder cannot be found or holds no new file.
+    // Its contents get a buffer of `bufferSize` bytes, as with Create.
+    std::optional<PendingFile> CreatePending(const char* pathBytes, std::size_t bufferSize = 0);
+
+    enum class PublishResult {
+        Published,   // the file at `pathBytes` now holds the pending file's content
+        NotCreated,  // Create would give no stream for `pathBytes`; nothing changed
+        Failed,      // the file at `pathBytes` was created or truncated, but holds nothing else
+    };
+    // Gives `pending`, complete, the place Create(pathBytes) would write: the same name (the
+    // existing spelling in another letter case), the same failures, the same file truncated.
+    // A new or plain file of ours is replaced by renaming the pending one over it, keeping its
+    // permission bits; any other file (linked elsewhere, another owner's, no regular file, one
+    // under a shortened name) gets the content copied in, as writing it would.
+    PublishResult Publish(PendingFile pending, const char* pathBytes);
+
   private:
     struct DirectoryIndex;
     // Where `pathBytes` leads: the index of its directory, the name asked for and its folded
@@ -94,6 +116,12 @@ class ByteFileOutput {
         std::u16string deviceName;
     };
     std::optional<Target> Resolve(const char* pathBytes);
+    // Create's open of `target`: the file under its existing spelling or as asked, created or
+    // truncated; that name is recorded in the index.
+    UniqueFd CreateAt(Target& target, std::string& name);
+    // Records the device name of `target` on the file `fd` that gets the host name `name`, when
+    // that is the target's shortened name.
+    static void RecordName(int fd, const std::string& name, const Target& target);
     std::u16string DecodeName(std::string_view bytes);
     DirectoryIndex* IndexFor(const std::string& hostDirectory);
 

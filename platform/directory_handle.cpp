@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <string>
 
 #include "platform/ascii_fold.h"
 #include "platform/file_search.h"
@@ -147,6 +149,44 @@ std::optional<std::string> DirectoryHandle::FindNoCase(const std::string& name) 
         }
     }
     return best;
+}
+
+UniqueFd DirectoryHandle::CreateUnnamedFile() const {
+    return UniqueFd(RetryOnInterrupt(
+        [&] { return ::openat(m_fd.Get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0644); }));
+}
+
+UniqueFd DirectoryHandle::CreateNewFile(const std::string& name) const {
+    return UniqueFd(RetryOnInterrupt([&] {
+        return ::openat(m_fd.Get(), name.c_str(),
+                        O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    }));
+}
+
+bool DirectoryHandle::LinkUnnamedFile(int fd, const std::string& name) const {
+    // linkat with AT_EMPTY_PATH needs a privilege; the descriptor's /proc entry does not.
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return ::linkat(AT_FDCWD, self.c_str(), m_fd.Get(), name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+bool DirectoryHandle::RenameFile(const std::string& from, const std::string& to) const {
+    return ::renameat(m_fd.Get(), from.c_str(), m_fd.Get(), to.c_str()) == 0;
+}
+
+bool DirectoryHandle::RenameFileNoReplace(const std::string& from, const std::string& to) const {
+    return ::renameat2(m_fd.Get(), from.c_str(), m_fd.Get(), to.c_str(), RENAME_NOREPLACE) == 0;
+}
+
+bool DirectoryHandle::UnlinkFile(const std::string& name) const {
+    return ::unlinkat(m_fd.Get(), name.c_str(), 0) == 0;
+}
+
+std::optional<DirectoryHandle> DirectoryHandle::Duplicate() const {
+    UniqueFd fd(::fcntl(m_fd.Get(), F_DUPFD_CLOEXEC, 0));
+    if (!fd.Valid()) {
+        return std::nullopt;
+    }
+    return DirectoryHandle(std::move(fd), m_hostPath);
 }
 
 UniqueDir DirectoryHandle::Entries() const {

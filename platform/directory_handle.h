@@ -45,6 +45,24 @@ class DirectoryHandle {
     // The name of an entry that matches `name` case-insensitively (ASCII letters; the smallest
     // in name order when several do), or none.
     std::optional<std::string> FindNoCase(const std::string& name) const;
+
+    // A file that is written before it gets its name (ByteFileOutput's pending files): an
+    // unnamed file in this directory (O_TMPFILE), read-write; invalid where the file system
+    // has none.
+    UniqueFd CreateUnnamedFile() const;
+    // A new file `name`, read-write, never an existing entry nor through a link; invalid when
+    // `name` exists.
+    UniqueFd CreateNewFile(const std::string& name) const;
+    // Gives the unnamed file `fd` the name `name`, which must not exist yet.
+    bool LinkUnnamedFile(int fd, const std::string& name) const;
+    // Renames `from` to `to` within this directory; an entry `to` is replaced, never followed.
+    bool RenameFile(const std::string& from, const std::string& to) const;
+    // The same, but refused when an entry `to` exists.
+    bool RenameFileNoReplace(const std::string& from, const std::string& to) const;
+    // Removes the name `name` of a file of our own, whatever its attributes.
+    bool UnlinkFile(const std::string& name) const;
+    // A second handle on the same directory.
+    std::optional<DirectoryHandle> Duplicate() const;
     // A fresh stream over the directory's entries, read from the start.
     UniqueDir Entries() const;
 

@@ -4,6 +4,7 @@
 // failures. A view that was given no dialogs runs none of these commands.
 
 #include <string_view>
+#include <vector>
 
 #include "encoding/wide_name_to_bytes.h"
 #include "framework/command_ids.h"
@@ -85,22 +86,31 @@ void CDunmereUnzipView::OnFileExtract() {
     if (!SetDestination(m_archive, chosen.destination, bytes)) {
         return;
     }
-    // The selected rows in increasing index order, each under its own wait cursor, until the
-    // person cancels in the progress window. The name buffer is reused: each conversion rewrites
-    // it from its first byte.
+    // The selected rows in increasing index order, extracted together under the wait cursor and
+    // the progress window: the pool writes them at once, each row still gets its own result and
+    // boxes in turn, and a cancel in the progress window ends the command there.
     view::ExtractProgress progress(m_archive, u"Extract", m_progressClock);
     framework::CListCtrl& list = GetListCtrl();
-    for (int row = list.GetNextItem(-1, framework::LVNI_SELECTED);
-         row >= 0 && !progress.Cancelled(); row = list.GetNextItem(row, framework::LVNI_SELECTED)) {
-        framework::CWaitCursor wait;
+    std::vector<platform::NameBytes> names;
+    for (int row = list.GetNextItem(-1, framework::LVNI_SELECTED); row >= 0;
+         row = list.GetNextItem(row, framework::LVNI_SELECTED)) {
         platform::WidePath name{};
         if (!platform::CopyBounded(
                 name, std::u16string_view(list.GetItemText(row, workspace::kNameColumn)))) {
             continue;
         }
-        WideNameToBytes(bytes.data(), name.data(), kNameBytesCapacity);
-        m_archive.ExtractEntry(bytes.data());
+        WideNameToBytes(names.emplace_back().data(), name.data(), kNameBytesCapacity);
     }
+    std::vector<const char*> requests;
+    requests.reserve(names.size());
+    for (const platform::NameBytes& name : names) {
+        requests.push_back(name.data());
+    }
+    if (requests.empty()) {
+        return;
+    }
+    framework::CWaitCursor wait;
+    m_archive.ExtractEntries(requests);
 }
 
 void CDunmereUnzipView::OnFileExtractAll() {

@@ -25,6 +25,13 @@ inline RecordedMessage Box(std::u16string_view text, std::u16string_view caption
     return test_support::ErrorBox(text, caption);
 }
 
+inline const RecordedMessage kOpeningZip = Box(u"Error opening ZIP file", u"r1ivuva");
+inline const RecordedMessage kOpeningZipForEntry = Box(u"Error opening ZIP file", u"r1ivuva Error");
+inline const RecordedMessage kOpenEntry = Box(u"Error open ZIP file", u"r1ivuva");
+inline const RecordedMessage kOpeningOutput = Box(u"Error opening output file(s)", u"r1ivuva");
+inline const RecordedMessage kUnzipError = Box(u"Unzip error", u"Unzip");
+inline const RecordedMessage kRequestError = Box(u"Request a file error", u"Unzip");
+
 // Name -> content of every regular file directly in `dir` (none when it does not exist).
 std::map<std::string, std::string> FilesIn(const std::filesystem::path& dir);
 

@@ -20,12 +20,11 @@ namespace {
 using archive_test::ArchiveSandbox;
 using archive_test::Box;
 using archive_test::FilesIn;
+using archive_test::kOpenEntry;
+using archive_test::kRequestError;
+using archive_test::kUnzipError;
 using test_support::RecordedMessage;
 using test_support::ZipEntry;
-
-const RecordedMessage kOpenEntry = Box(u"Error open ZIP file", u"r1ivuva");
-const RecordedMessage kUnzipError = Box(u"Unzip error", u"Unzip");
-const RecordedMessage kRequestError = Box(u"Request a file error", u"Unzip");
 
 constexpr const char* kPassword = "s3cret";
 // Stands, in a row's answers, for a wrong password that the check byte lets through.

@@ -140,7 +140,9 @@ std::optional<IsalRead> ThroughIsal(const std::u16string& archive, std::size_t s
     if (reader.Open() != UNZ_OK || !reader.RawData()) {
         return std::nullopt;
     }
-    archive::IsalInflater inflater(*archive::ArchiveFileOf(zip), *reader.RawData(), stepSize);
+    archive::IsalMemory memory;
+    archive::IsalInflater inflater(*archive::ArchiveFileOf(zip), *reader.RawData(), stepSize,
+                                   memory);
     IsalRead read;
     std::vector<char> buffer(stepSize);
     for (int i = 0; i < kMaxSteps * 16; ++i) {

@@ -19,6 +19,12 @@ namespace {
 using archive_test::ArchiveSandbox;
 using archive_test::Box;
 using archive_test::FilesIn;
+using archive_test::kOpenEntry;
+using archive_test::kOpeningOutput;
+using archive_test::kOpeningZip;
+using archive_test::kOpeningZipForEntry;
+using archive_test::kRequestError;
+using archive_test::kUnzipError;
 using test_support::RecordedMessage;
 using test_support::ZipEntry;
 
@@ -40,13 +46,6 @@ struct OperationRow {
 void PrintTo(const OperationRow& row, std::ostream* out) {
     *out << row.name;
 }
-
-const RecordedMessage kOpeningZip = Box(u"Error opening ZIP file", u"r1ivuva");
-const RecordedMessage kOpeningZipForEntry = Box(u"Error opening ZIP file", u"r1ivuva Error");
-const RecordedMessage kOpenEntry = Box(u"Error open ZIP file", u"r1ivuva");
-const RecordedMessage kOpeningOutput = Box(u"Error opening output file(s)", u"r1ivuva");
-const RecordedMessage kUnzipError = Box(u"Unzip error", u"Unzip");
-const RecordedMessage kRequestError = Box(u"Request a file error", u"Unzip");
 
 ZipEntry Stored(std::string name, std::string data) {
     return {.name = std::move(name), .data = std::move(data)};

@@ -20,10 +20,9 @@ using archive_test::ArchiveSandbox;
 using archive_test::AsciiBytes;
 using archive_test::Box;
 using archive_test::FilesIn;
+using archive_test::kOpeningOutput;
+using archive_test::kUnzipError;
 using test_support::RecordedMessage;
-
-const RecordedMessage kOpeningOutput = Box(u"Error opening output file(s)", u"r1ivuva");
-const RecordedMessage kUnzipError = Box(u"Unzip error", u"Unzip");
 
 std::size_t DeviceLength(const std::filesystem::path& host) {
     return platform::DevicePathFromHost(host.string()).size();

@@ -1,5 +1,6 @@
-// Names the host cannot hold as they are: written through the byte-path output, listed back by
-// the enumeration under their whole device names, opened again by their device paths.
+// Names the host cannot hold as they are: written through the byte-path output (created and
+// written, or written as a pending file and published), listed back by the enumeration under
+// their whole device names, opened again by their device paths.
 
 #include "platform/stored_host_name.h"
 
@@ -13,6 +14,7 @@
 #include "platform/device_path.h"
 #include "platform/file_search.h"
 #include "platform/mapped_file.h"
+#include "platform/pending_file.h"
 #include "platform/settings.h"
 #include "platform/text_utf.h"
 #include "tests/platform/scoped_env.h"
@@ -43,7 +45,10 @@ std::string Gbk(const std::u16string& name) {
     return bytes;
 }
 
-class StoredHostNameTest : public testing::Test {
+// How a test writes its files: Create, or CreatePending and Publish.
+enum class WriteWay { Create, Publish };
+
+class StoredHostNameTest : public testing::TestWithParam<WriteWay> {
   protected:
     std::string PathBytes(const std::string& name) const {
         return platform::Utf16ToUtf8(platform::DevicePathFromHost(m_dir.Path())) + "\\" + name;
@@ -60,8 +65,15 @@ class StoredHostNameTest : public testing::Test {
     }
     bool Write(platform::ByteFileOutput& output, const std::string& nameBytes,
                std::string_view data) {
-        auto file = output.Create(PathBytes(nameBytes).c_str());
-        return file && file->Write(data.data(), data.size()) == data.size() && file->Close();
+        const std::string path = PathBytes(nameBytes);
+        if (GetParam() == WriteWay::Create) {
+            auto file = output.Create(path.c_str());
+            return file && file->Write(data.data(), data.size()) == data.size() && file->Close();
+        }
+        auto pending = output.CreatePending(path.c_str());
+        return pending && pending->Contents().Write(data.data(), data.size()) == data.size() &&
+               output.Publish(std::move(*pending), path.c_str()) ==
+                   platform::ByteFileOutput::PublishResult::Published;
     }
 
     ~StoredHostNameTest() override { platform::FollowNameCodePage(936); }
@@ -71,7 +83,7 @@ class StoredHostNameTest : public testing::Test {
     IsolatedDevice m_device{m_documents.Path()};
 };
 
-TEST_F(StoredHostNameTest, LongNamesListUnderTheirWholeNames) {
+TEST_P(StoredHostNameTest, LongNamesListUnderTheirWholeNames) {
     platform::FollowNameCodePage(936);
     platform::ByteFileOutput output;
     ASSERT_TRUE(Write(output, Gbk(NinetyHanzi(u'\u4E2D')), "one"));
@@ -98,7 +110,7 @@ TEST_F(StoredHostNameTest, LongNamesListUnderTheirWholeNames) {
         "two");
 }
 
-TEST_F(StoredHostNameTest, AnotherLetterCaseTruncatesTheSameFile) {
+TEST_P(StoredHostNameTest, AnotherLetterCaseTruncatesTheSameFile) {
     platform::FollowNameCodePage(936);
     const std::string lower = Gbk(std::u16string(88, u'\u4E2D') + u"ab.txt");
     const std::string upper = Gbk(std::u16string(88, u'\u4E2D') + u"AB.TXT");
@@ -115,7 +127,7 @@ TEST_F(StoredHostNameTest, AnotherLetterCaseTruncatesTheSameFile) {
 
 // Byte escapes that would read back as a character are stored under a shortened name, so the
 // file lists back as the bytes it was made of: C3 80 is no Big5 character, but UTF-8 "À".
-TEST_F(StoredHostNameTest, EscapesThatWouldReadAsACharacter) {
+TEST_P(StoredHostNameTest, EscapesThatWouldReadAsACharacter) {
     platform::FollowNameCodePage(950);
     platform::ByteFileOutput output;
     ASSERT_TRUE(Write(output, "\xC3\x80.txt", "x"));
@@ -127,6 +139,12 @@ TEST_F(StoredHostNameTest, EscapesThatWouldReadAsACharacter) {
               "0.txt");
     EXPECT_EQ(platform::StoredHostName(u"plain.txt"), "plain.txt");
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, StoredHostNameTest,
+                         testing::Values(WriteWay::Create, WriteWay::Publish),
+                         [](const auto& info) {
+                             return info.param == WriteWay::Create ? "Create" : "Publish";
+                         });
 
 TEST(StoredHostName, ShortenedNamesAreRecognised) {
     EXPECT_TRUE(platform::IsShortenedHostName("abc~0123456789abcdef.txt"));

@@ -1,0 +1,102 @@
+#include "archive/extraction_pool.h"
+
+#include <utility>
+
+#include "archive/write_pending_entry.h"
+#include "archive/zip_handle.h"
+
+namespace archive {
+
+ExtractionPool::ExtractionPool(const char16_t* zipPath, unsigned workers)
+    : m_zipPath(zipPath != nullptr ? zipPath : u""), m_maxWorkers(workers > 0 ? workers : 1) {}
+
+ExtractionPool::~ExtractionPool() {
+    DropAll();
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_workQueued.notify_all();
+    for (std::thread& thread : m_threads) {
+        thread.join();
+    }
+}
+
+void ExtractionPool::Submit(std::uint64_t ticket, const unz64_file_pos& entry,
+                            platform::PendingFile file, std::shared_ptr<JobProgress> progress) {
+    std::unique_lock lock(m_mutex);
+    m_queue.push_back(Job{ticket, entry, std::move(file), std::move(progress)});
+    if (m_idle == 0 && m_threads.size() < m_maxWorkers) {
+        m_threads.emplace_back([this] { Work(); });
+    }
+    lock.unlock();
+    m_workQueued.notify_one();
+}
+
+ExtractionPool::Done ExtractionPool::Take(std::uint64_t ticket) {
+    std::unique_lock lock(m_mutex);
+    m_jobEnded.wait(lock, [&] { return m_done.contains(ticket); });
+    auto node = m_done.extract(ticket);
+    return std::move(node.mapped());
+}
+
+bool ExtractionPool::WaitFor(std::uint64_t ticket, std::chrono::milliseconds timeout) {
+    std::unique_lock lock(m_mutex);
+    return m_jobEnded.wait_for(lock, timeout, [&] { return m_done.contains(ticket); });
+}
+
+void ExtractionPool::DropAll() {
+    std::deque<Job> queued;
+    std::map<std::uint64_t, Done> done;
+    {
+        std::unique_lock lock(m_mutex);
+        ++m_generation;
+        queued.swap(m_queue);
+        done.swap(m_done);
+        m_jobEnded.wait(lock, [&] { return m_running == 0; });
+    }
+    // The files are closed (and a hidden one removed) here, outside the lock.
+}
+
+void ExtractionPool::Work() {
+    // The worker's own handle: minizip's handles are not shared between threads.
+    ZipHandle zip;
+    bool opened = false;
+    IsalMemory memory;
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        ++m_idle;
+        m_workQueued.wait(lock, [&] { return m_stopping || !m_queue.empty(); });
+        --m_idle;
+        if (m_queue.empty()) {
+            return;  // stopping
+        }
+        Job job = std::move(m_queue.front());
+        m_queue.pop_front();
+        const std::uint64_t generation = m_generation;
+        ++m_running;
+        lock.unlock();
+
+        if (!opened) {
+            zip = OpenZip(m_zipPath.c_str());
+            opened = true;
+        }
+        const bool written = WritePendingEntry(zip, job.entry, job.file, memory, *job.progress);
+
+        lock.lock();
+        if (generation == m_generation) {
+            m_done.emplace(job.ticket, Done{written, std::move(job.file)});
+        } else {
+            // Dropped while it ran: its file is closed before DropAll may return.
+            lock.unlock();
+            { const Job dropped = std::move(job); }
+            lock.lock();
+        }
+        --m_running;
+        lock.unlock();
+        m_jobEnded.notify_one();
+        lock.lock();
+    }
+}
+
+}  // namespace archive

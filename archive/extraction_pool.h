@@ -1,0 +1,83 @@
+#pragma once
+
+// The worker threads of one extraction: each takes the next job, writes its entry into the
+// job's pending file (WritePendingEntry) through an archive handle of its own, and leaves the
+// job for the calling thread to take back. Threads are started as jobs arrive, up to the pool's
+// size, and end with the pool. Workers never show a box and never make a file visible.
+
+#include <minizip/unzip.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/pending_file.h"
+
+namespace archive {
+
+// How far a job's worker has come, and the calling thread's request to stop it, shared by both.
+struct JobProgress {
+    std::atomic<std::uint64_t> written{0};  // bytes of the entry written so far
+    std::atomic<bool> stop{false};          // the worker ends the job at its next step
+};
+
+class ExtractionPool {
+  public:
+    // Jobs read the archive at `zipPath`, with at most `workers` threads.
+    ExtractionPool(const char16_t* zipPath, unsigned workers);
+    // Drops every job and waits for the threads to end.
+    ~ExtractionPool();
+    ExtractionPool(const ExtractionPool&) = delete;
+    ExtractionPool& operator=(const ExtractionPool&) = delete;
+
+    // Queues the entry at `entry` to be written into `file`, under a ticket not used before;
+    // the worker keeps `progress` up to date.
+    void Submit(std::uint64_t ticket, const unz64_file_pos& entry, platform::PendingFile file,
+                std::shared_ptr<JobProgress> progress);
+
+    struct Done {
+        bool written = false;  // WritePendingEntry's answer
+        std::optional<platform::PendingFile> file;
+    };
+    // Waits for the job of `ticket` (submitted and neither taken nor dropped) and hands it back.
+    Done Take(std::uint64_t ticket);
+    // Waits at most `timeout` for the job of `ticket` to end: true when it has.
+    bool WaitFor(std::uint64_t ticket, std::chrono::milliseconds timeout);
+
+    // Drops every job not taken back, with its file: queued ones at once, running ones as they
+    // end, which this waits for.
+    void DropAll();
+
+  private:
+    struct Job {
+        std::uint64_t ticket;
+        unz64_file_pos entry;
+        platform::PendingFile file;
+        std::shared_ptr<JobProgress> progress;
+    };
+    void Work();
+
+    std::u16string m_zipPath;
+    unsigned m_maxWorkers;
+    std::mutex m_mutex;
+    std::condition_variable m_workQueued;  // workers wait for jobs
+    std::condition_variable m_jobEnded;    // the calling thread waits for them to end
+    std::deque<Job> m_queue;
+    std::map<std::uint64_t, Done> m_done;
+    std::uint64_t m_generation = 0;  // DropAll starts a new one; older results are dropped
+    unsigned m_idle = 0;
+    unsigned m_running = 0;
+    bool m_stopping = false;
+    std::vector<std::thread> m_threads;
+};
+
+}  // namespace archive

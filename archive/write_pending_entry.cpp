@@ -1,0 +1,59 @@
+#include "archive/write_pending_entry.h"
+
+#include "archive/copy_entry_data.h"
+#include "archive/dos_date.h"
+#include "archive/encrypted_entry_reader.h"
+#include "archive/entry_data_reader.h"
+#include "archive/progress_observer.h"
+
+namespace archive {
+namespace {
+
+// The copy's progress, handed to the calling thread through the job's shared counters; the
+// person's observer hears of it there, never from a worker.
+class JobProgressObserver final : public ProgressObserver {
+  public:
+    explicit JobProgressObserver(JobProgress& progress) : m_progress(progress) {}
+    void EntryStarted(std::string_view, std::uint64_t) override {}
+    bool EntryProgress(std::uint64_t done) override {
+        m_progress.written.store(done, std::memory_order_relaxed);
+        return !m_progress.stop.load(std::memory_order_relaxed);
+    }
+    void EntryEnded() override {}
+
+  private:
+    JobProgress& m_progress;
+};
+
+}  // namespace
+
+bool WritePendingEntry(const ZipHandle& zip, const unz64_file_pos& entry,
+                       platform::PendingFile& file, IsalMemory& memory, JobProgress& progress) {
+    unz64_file_pos position = entry;
+    unz_file_info64 info{};
+    if (!zip || unzGoToFilePos64(zip.get(), &position) != UNZ_OK ||
+        unzGetCurrentFileInfo64(zip.get(), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+        IsEncryptedEntry(info)) {
+        return false;
+    }
+    EntryDataReader reader(zip.get(), kCopyBufferSize, ArchiveFileOf(zip));
+    if (reader.Open() != UNZ_OK) {
+        return false;
+    }
+    if (const auto modified = DosDateTimeToPosix(info.dosDate)) {
+        file.Contents().KeepModificationTime(*modified);
+    }
+    JobProgressObserver observer(progress);
+    int lastRead = 0;
+    bool written = false;
+    {
+        // The scope names no file: only this job's counters hear of it.
+        ProgressScope scope(&observer, OutputPath({}, {}), info.uncompressed_size);
+        written =
+            CopyEntrySteps(reader, file.Contents(), lastRead, memory, &scope) && !scope.Cancelled();
+    }
+    reader.Close();
+    return file.Contents().Close() && written;
+}
+
+}  // namespace archive

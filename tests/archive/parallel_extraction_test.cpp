@@ -1,0 +1,305 @@
+// Extract all and Extract of several names with a pool of workers: files appear in the archive's
+// order, each only whole, so after a failure nothing of a later entry is seen (no file and no
+// hidden remains); the later of two entries with one output name wins under the first name's
+// spelling; damaged data is written as minizip gives it; every box comes from the calling thread
+// in the order the entries come. Each row runs with one worker and with four, and the archives
+// hold more entries than the pool keeps in flight.
+
+#include <gtest/gtest.h>
+#include <minizip/unzip.h>
+
+#include <filesystem>
+#include <map>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/message_box.h"
+#include "tests/archive/archive_test_helpers.h"
+#include "tests/support/scoped_env.h"
+
+namespace {
+
+using archive_test::ArchiveSandbox;
+using archive_test::Box;
+using archive_test::FilesIn;
+using archive_test::kOpenEntry;
+using archive_test::kOpeningOutput;
+using archive_test::kOpeningZipForEntry;
+using archive_test::kRequestError;
+using archive_test::kUnzipError;
+using test_support::DeflateDamage;
+using test_support::RecordedMessage;
+using test_support::ScopedEnv;
+using test_support::ZipEntry;
+
+// Text that deflates, different for every seed.
+std::string Text(std::size_t size, unsigned seed) {
+    std::string text;
+    for (std::size_t i = 0; text.size() < size; ++i) {
+        text += std::to_string(i * 7919 + seed * 104729) + " words of entry " +
+                std::to_string(seed) + ", ";
+    }
+    text.resize(size);
+    return text;
+}
+
+ZipEntry Deflated(std::string name, std::string data, DeflateDamage damage = DeflateDamage::None) {
+    return {.name = std::move(name), .data = std::move(data), .method = 8, .damage = damage};
+}
+
+// `count` deflated entries named `prefix` and a number, of a few dozen KiB each.
+std::vector<ZipEntry> Many(const std::string& prefix, int count) {
+    std::vector<ZipEntry> entries;
+    for (int i = 0; i < count; ++i) {
+        const std::string name = prefix + std::to_string(100 + i) + ".txt";
+        entries.push_back(Deflated(
+            name, Text(20000 + 1000 * static_cast<std::size_t>(i), static_cast<unsigned>(i))));
+    }
+    return entries;
+}
+
+std::map<std::string, std::string> Contents(const std::vector<ZipEntry>& entries) {
+    std::map<std::string, std::string> files;
+    for (const ZipEntry& entry : entries) {
+        files[entry.name] = entry.data;
+    }
+    return files;
+}
+
+template <typename... Parts>
+std::vector<ZipEntry> Join(const Parts&... parts) {
+    std::vector<ZipEntry> all;
+    (all.insert(all.end(), parts.begin(), parts.end()), ...);
+    return all;
+}
+
+// What minizip alone gives for the entry `name` of `archive`: its steps of 16,384 bytes up to
+// the first result of 0 or less, as the copy has always written them.
+std::string ThroughMinizip(const std::filesystem::path& archive, const char* name) {
+    unzFile zip = unzOpen64(archive.c_str());
+    std::string data;
+    if (zip == nullptr || unzLocateFile(zip, name, 1) != UNZ_OK ||
+        unzOpenCurrentFile(zip) != UNZ_OK) {
+        ADD_FAILURE() << "minizip cannot read " << name;
+    } else {
+        std::vector<char> step(16384);
+        for (int n; (n = unzReadCurrentFile(zip, step.data(), 16384)) > 0;) {
+            data.append(step.data(), static_cast<std::size_t>(n));
+        }
+    }
+    if (zip != nullptr) {
+        unzClose(zip);
+    }
+    return data;
+}
+
+struct ParallelCase {
+    const char* name;
+    std::vector<ZipEntry> entries;
+    // Files ("<dir>" for a folder) in the output folder before.
+    std::map<std::string, std::string> planted;
+    int result;
+    std::vector<RecordedMessage> messages;
+    std::map<std::string, std::string> files;  // the output folder's files afterwards
+    // Entries whose file holds what minizip gives, not their data.
+    std::vector<const char*> damaged = {};
+};
+
+void PrintTo(const ParallelCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+const std::vector<ParallelCase>& Rows() {
+    static const std::vector<ParallelCase> rows = [] {
+        const auto early = Many("a", 12);
+        const auto middle = Many("b", 14);
+        const auto late = Many("c", 12);
+        const ZipEntry first = Deflated("one/same.txt", Text(300000, 1));
+        const ZipEntry second = Deflated("two\\same.txt", Text(200000, 2));
+        auto sameFiles = Contents(Join(early, middle, late));
+        sameFiles["same.txt"] = second.data;
+
+        const ZipEntry readme = Deflated("Readme.txt", Text(250000, 3));
+        const ZipEntry README = Deflated("README.TXT", Text(50000, 4));
+        auto twinFiles = Contents(Join(early, late));
+        twinFiles["Readme.txt"] = README.data;
+
+        const ZipEntry lower = Deflated("dir/a.txt", Text(90000, 5));
+        auto existingFiles = Contents(Join(early, late));
+        existingFiles["A.TXT"] = lower.data;
+
+        const std::vector<ZipEntry> odd = {{.name = "odd.bin", .data = "BZh9", .method = 12}};
+        const std::vector<ZipEntry> blocked = {Deflated("blocked.txt", "x")};
+
+        const std::vector<ZipEntry> damaged = {
+            Deflated("corrupt.txt", Text(200000, 6), DeflateDamage::Corrupt),
+            Deflated("cut.txt", Text(150000, 7), DeflateDamage::Truncate)};
+        auto damagedFiles = Contents(Join(early, damaged, late));
+
+        return std::vector<ParallelCase>{
+            {"LaterOfTwoSameBaseNamesWins",
+             Join(early, std::vector{first}, middle, std::vector{second}, late),
+             {},
+             1,
+             {},
+             sameFiles},
+            {"TwinsInAnotherCaseKeepTheFirstSpelling",
+             Join(std::vector{readme}, early, late, std::vector{README}),
+             {},
+             1,
+             {},
+             twinFiles},
+            {"ExistingFileInAnotherCaseIsTruncatedAndKeepsItsName",
+             Join(early, std::vector{lower}, late),
+             {{"A.TXT", std::string(500000, 'o')}},
+             1,
+             {},
+             existingFiles},
+            {"EntryThatCannotBeOpenedHidesEveryLaterEntry",
+             Join(early, odd, middle, late),
+             {},
+             0,
+             {kOpenEntry, kUnzipError},
+             Contents(early)},
+            {"FileThatCannotBeCreatedHidesEveryLaterEntry",
+             Join(early, blocked, middle, late),
+             {{"blocked.txt", "<dir>"}},
+             0,
+             {kOpeningOutput, kUnzipError},
+             Contents(early)},
+            {"DamagedEntriesAreWrittenAsMinizipGivesThem",
+             Join(early, damaged, late),
+             {},
+             1,
+             {},
+             damagedFiles,
+             {"corrupt.txt", "cut.txt"}},
+        };
+    }();
+    return rows;
+}
+
+class ParallelExtractAllTest : public testing::TestWithParam<ParallelCase> {};
+
+TEST_P(ParallelExtractAllTest, FinishesInTheArchivesOrder) {
+    const ParallelCase& row = GetParam();
+    for (const char* workers : {"1", "4"}) {
+        SCOPED_TRACE(std::string("workers ") + workers);
+        const ScopedEnv pool("DUNMERE_EXTRACT_WORKERS", workers);
+        ArchiveSandbox sandbox;
+        sandbox.WriteArchive({.entries = row.entries});
+        for (const auto& [name, content] : row.planted) {
+            if (content == "<dir>") {
+                std::filesystem::create_directory(sandbox.OutputDir() / name);
+            } else {
+                test_support::WriteBytes(sandbox.OutputDir() / name, content);
+            }
+        }
+        auto expected = row.files;
+        for (const char* name : row.damaged) {
+            expected[name] = ThroughMinizip(sandbox.ArchivePath(), name);
+            EXPECT_LT(expected[name].size(), row.files.at(name).size()) << name;
+        }
+
+        EXPECT_EQ(sandbox.Archive().ExtractAll(), row.result);
+        EXPECT_EQ(sandbox.Messages(), row.messages);
+        EXPECT_EQ(FilesIn(sandbox.OutputDir()), expected);
+        std::size_t entries = 0;
+        for ([[maybe_unused]] const auto& item :
+             std::filesystem::directory_iterator(sandbox.OutputDir())) {
+            ++entries;
+        }
+        const std::size_t folders = row.planted.contains("blocked.txt") ? 1 : 0;
+        EXPECT_EQ(entries, expected.size() + folders) << "nothing else in the folder";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Archives, ParallelExtractAllTest, testing::ValuesIn(Rows()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Records the thread of every box.
+class BoxThreads {
+  public:
+    BoxThreads()
+        : m_previous(platform::SetMessageBoxHandler(
+              [this](std::u16string_view text, std::u16string_view caption, platform::MessageIcon) {
+                  m_threads.push_back(std::this_thread::get_id());
+                  m_boxes.push_back(Box(text, caption));
+              })) {}
+    ~BoxThreads() { platform::SetMessageBoxHandler(std::move(m_previous)); }
+    BoxThreads(const BoxThreads&) = delete;
+    BoxThreads& operator=(const BoxThreads&) = delete;
+
+    const std::vector<std::thread::id>& Threads() const { return m_threads; }
+    const std::vector<RecordedMessage>& Boxes() const { return m_boxes; }
+
+  private:
+    platform::MessageBoxHandler m_previous;
+    std::vector<std::thread::id> m_threads;
+    std::vector<RecordedMessage> m_boxes;
+};
+
+// Several names extracted at once: each gets ExtractEntry's result and boxes, in the order of
+// the names, shown on the calling thread.
+TEST(ParallelExtractEntries, EachNameGetsItsOwnResultAndBoxesInTurn) {
+    const ScopedEnv pool("DUNMERE_EXTRACT_WORKERS", "4");
+    ArchiveSandbox sandbox;
+    const auto many = Many("a", 20);
+    sandbox.WriteArchive(
+        {.entries =
+             Join(many, std::vector<ZipEntry>{{.name = "odd.bin", .data = "BZh9", .method = 12},
+                                              Deflated("docs/readme.TXT", Text(80000, 9))})});
+    BoxThreads boxes;
+    std::vector<std::string> names;
+    for (const ZipEntry& entry : many) {
+        names.push_back(entry.name);
+    }
+    names.insert(names.begin() + 3, "missing.txt");
+    names.insert(names.begin() + 10, "odd.bin");
+    names.push_back("README.txt");
+    std::vector<const char*> requests;
+    for (const std::string& name : names) {
+        requests.push_back(name.c_str());
+    }
+
+    EXPECT_EQ(sandbox.Archive().ExtractEntries(requests), 21);
+    EXPECT_EQ(boxes.Boxes(),
+              (std::vector<RecordedMessage>{kRequestError, kOpenEntry, kRequestError}));
+    for (const std::thread::id thread : boxes.Threads()) {
+        EXPECT_EQ(thread, std::this_thread::get_id());
+    }
+    auto expected = Contents(many);
+    expected["README.txt"] = Text(80000, 9);  // the caller's spelling
+    EXPECT_EQ(FilesIn(sandbox.OutputDir()), expected);
+}
+
+TEST(ParallelExtractEntries, ArchiveThatCannotBeOpenedFailsEveryName) {
+    const ScopedEnv pool("DUNMERE_EXTRACT_WORKERS", "4");
+    ArchiveSandbox sandbox;
+    const std::vector<const char*> requests = {"a.txt", "b.txt"};
+    EXPECT_EQ(sandbox.Archive().ExtractEntries(requests), 0);
+    EXPECT_EQ(sandbox.Messages(),
+              (std::vector<RecordedMessage>{kOpeningZipForEntry, kRequestError, kOpeningZipForEntry,
+                                            kRequestError}));
+    EXPECT_EQ(FilesIn(sandbox.OutputDir()), (std::map<std::string, std::string>{}));
+}
+
+TEST(ParallelExtractAll, BoxesComeFromTheCallingThread) {
+    const ScopedEnv pool("DUNMERE_EXTRACT_WORKERS", "4");
+    ArchiveSandbox sandbox;
+    sandbox.WriteArchive(
+        {.entries = Join(Many("a", 30),
+                         std::vector<ZipEntry>{{.name = "odd.bin", .data = "BZh9", .method = 12}},
+                         Many("b", 10))});
+    BoxThreads boxes;
+    EXPECT_EQ(sandbox.Archive().ExtractAll(), 0);
+    EXPECT_EQ(boxes.Boxes(), (std::vector<RecordedMessage>{kOpenEntry, kUnzipError}));
+    ASSERT_EQ(boxes.Threads().size(), 2u);
+    for (const std::thread::id thread : boxes.Threads()) {
+        EXPECT_EQ(thread, std::this_thread::get_id());
+    }
+}
+
+}  // namespace
