@@ -13,4 +13,8 @@ const CommandHandler* CommandTable::Find(std::string_view name) const {
     return it == m_handlers.end() ? nullptr : &it->second;
 }
 
+void CommandTable::AddEndCheck(EndCheck check) {
+    m_endChecks.push_back(std::move(check));
+}
+
 }  // namespace driver

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "driver/script_reader.h"
 #include "driver/transcript.h"
@@ -40,8 +41,15 @@ class CommandTable {
     // The handler of `name`, or null for a name no part registered.
     const CommandHandler* Find(std::string_view name) const;
 
+    // A check run when the script has run to its end: each text it returns is an error line,
+    // and the script then ends with status 1 (for instance an answer that nothing used).
+    using EndCheck = std::function<std::vector<std::string>()>;
+    void AddEndCheck(EndCheck check);
+    const std::vector<EndCheck>& EndChecks() const { return m_endChecks; }
+
   private:
     std::map<std::string, CommandHandler, std::less<>> m_handlers;
+    std::vector<EndCheck> m_endChecks;
 };
 
 // A part of the driver that adds its lines to the table. Handlers write their lines to the

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "driver/program_extract_to_answer.h"
 #include "driver/program_lines.h"
@@ -17,6 +18,7 @@
 #include "platform/text_utf.h"
 #include "shell/main_frame.h"
 #include "view/dunmere_unzip_view.h"
+#include "view/resource_ids.h"
 
 namespace driver {
 
@@ -185,6 +187,35 @@ CommandResult TapHold(ProgramState& state, const ScriptLine& line) {
     return RunTapHoldLine(view->GetListCtrl(), line);
 }
 
+std::vector<std::string> UnusedAnswerErrors(const framework::testing::ScriptedModalHost& host) {
+    using Kind = framework::testing::ModalEvent::Kind;
+    std::vector<std::string> errors;
+    for (const auto& unused : host.UnusedAnswers()) {
+        std::string answer;
+        switch (unused.kind) {
+            case Kind::FileDialog:
+                answer = "open";
+                break;
+            case Kind::PopupMenu:
+                answer = "menu";
+                break;
+            case Kind::Progress:
+                answer = "progress";
+                break;
+            case Kind::Dialog:
+                answer = unused.dialogId == ids::IDD_EXTRACT_TO ? "extract-to"
+                         : unused.dialogId == ids::IDD_PASSWORD ? "password"
+                                                                : "dialog";
+                break;
+            case Kind::MessageBox:
+                answer = "message box";
+                break;
+        }
+        errors.push_back("an answer " + answer + " was never used");
+    }
+    return errors;
+}
+
 }  // namespace
 
 CommandResult NoWindow(const ScriptLine& line) {
@@ -207,6 +238,7 @@ void RegisterProgramCommands(CommandTable& table, Transcript& transcript) {
     }
     table.Add("dump",
               [state, out](const ScriptLine& line) { return RunDumpLine(*state, *out, line); });
+    table.AddEndCheck([state] { return UnusedAnswerErrors(state->Host()); });
 }
 
 }  // namespace driver

@@ -52,4 +52,8 @@ void ProgramObserver::OnProgressWindow(std::u16string_view title) {
     m_transcript.Line({"progress", TranscriptText(title)});
 }
 
+void ProgramObserver::OnMenuAnswerUnmatched(const std::u16string& wanted) {
+    m_transcript.Error("the menu has no enabled item \"" + TranscriptText(wanted) + "\"");
+}
+
 }  // namespace driver

@@ -21,6 +21,8 @@ class ProgramObserver final : public framework::testing::ScriptedModalHost::Obse
                      const std::optional<std::u16string>& choice) override;
     // "progress TITLE".
     void OnProgressWindow(std::u16string_view title) override;
+    // An error line: the script's answer names no enabled item of the menu.
+    void OnMenuAnswerUnmatched(const std::u16string& wanted) override;
 
   private:
     Transcript& m_transcript;

@@ -40,7 +40,14 @@ int RunScript(ScriptReader& reader, const CommandTable& table, Transcript& trans
                 return kExitFailed;
         }
     }
-    return kExitDone;
+    int status = kExitDone;
+    for (const CommandTable::EndCheck& check : table.EndChecks()) {
+        for (const std::string& error : check()) {
+            transcript.Error(error);
+            status = kExitFailed;
+        }
+    }
+    return status;
 }
 
 }  // namespace driver

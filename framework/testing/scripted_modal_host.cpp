@@ -61,6 +61,26 @@ void ScriptedModalHost::QueueProgressCancel() {
     ++m_progressCancels;
 }
 
+std::vector<ScriptedModalHost::UnusedAnswer> ScriptedModalHost::UnusedAnswers() const {
+    std::vector<UnusedAnswer> unused;
+    for (std::size_t i = 0; i < m_messageBoxAnswers.size(); ++i) {
+        unused.push_back({ModalEvent::Kind::MessageBox});
+    }
+    for (std::size_t i = 0; i < m_fileAnswers.size(); ++i) {
+        unused.push_back({ModalEvent::Kind::FileDialog});
+    }
+    for (const DialogAnswer& answer : m_dialogAnswers) {
+        unused.push_back({ModalEvent::Kind::Dialog, answer.dialogId});
+    }
+    for (std::size_t i = 0; i < m_menuAnswers.size(); ++i) {
+        unused.push_back({ModalEvent::Kind::PopupMenu});
+    }
+    for (int i = 0; i < m_progressCancels; ++i) {
+        unused.push_back({ModalEvent::Kind::Progress});
+    }
+    return unused;
+}
+
 std::size_t ScriptedModalHost::PendingAnswers() const {
     return m_messageBoxAnswers.size() + m_fileAnswers.size() + m_dialogAnswers.size() +
            m_menuAnswers.size() + static_cast<std::size_t>(m_progressCancels);
@@ -218,6 +238,9 @@ CommandId ScriptedModalHost::TrackPopupMenu(const CMenu& popup, Point /*screen*/
     m_log.push_back(event);
     if (m_observer != nullptr) {
         m_observer->OnPopupMenu(event.items, choice);
+        if (wanted && !choice) {
+            m_observer->OnMenuAnswerUnmatched(*wanted);
+        }
     }
     return chosen;
 }

@@ -56,6 +56,9 @@ class ScriptedModalHost final : public ModalHost {
         // The popup's items; `choice` is the chosen item's text or nothing.
         virtual void OnPopupMenu(const std::vector<std::u16string>& items,
                                  const std::optional<std::u16string>& choice) = 0;
+        // The answer queued for the popup, `wanted`, names none of its enabled items; the popup
+        // closed without a choice.
+        virtual void OnMenuAnswerUnmatched(const std::u16string& /*wanted*/) {}
         // A progress window was shown.
         virtual void OnProgressWindow(std::u16string_view /*title*/) {}
     };
@@ -82,6 +85,12 @@ class ScriptedModalHost final : public ModalHost {
     void ClearLog() { m_log.clear(); }
     // Answers queued and not used yet, of every kind.
     std::size_t PendingAnswers() const;
+    // The same answers, one each, in the order of their kinds: what they were for.
+    struct UnusedAnswer {
+        ModalEvent::Kind kind;
+        std::uint32_t dialogId = 0;  // with Dialog: the dialog it waited for, 0 for any
+    };
+    std::vector<UnusedAnswer> UnusedAnswers() const;
 
     int MessageBox(std::u16string_view text, std::u16string_view caption, unsigned type) override;
     std::optional<std::u16string> RunFileDialog(const FileDialogRequest& request) override;

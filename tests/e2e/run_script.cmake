@@ -46,7 +46,7 @@ endfunction()
 
 function(substitute text out_var)
     foreach(name WORK FIXTURES OUT WORKSPACE MYDOCS CARD SAMPLES)
-        if(name STREQUAL "WORKSPACE")
+        if(name MATCHES "^WORKSPACE$")
             # The workspace's device path is the one beside the program, whatever folder it
             # leads to.
             transcript_device_path("${WORK}/program/Temp" device)
