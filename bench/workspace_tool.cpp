@@ -2,11 +2,13 @@
 // archives: the listing alone, or the whole flow of emptying the workspace, making the
 // placeholders and listing them.
 //
-// Usage: workspace_tool list|open ARCHIVE PROGRAM_DIR
+// Usage: workspace_tool list|open|decide ARCHIVE PROGRAM_DIR
 //   The workspace's host folder is PROGRAM_DIR/cache/dunmere-unzip/Temp (PROGRAM_DIR/cache is the
 //   private cache folder; created when missing). `list` lists what the workspace holds against
-//   ARCHIVE; `open` clears it, creates ARCHIVE's placeholders, then lists.
-//   Prints "rows N packed P unpacked U"; exits 1 when the placeholders cannot be made.
+//   ARCHIVE; `open` decides the code page of ARCHIVE's names, clears the workspace, creates the
+//   placeholders, then lists; `decide` only decides the code page, the walk that an open adds.
+//   Prints "rows N packed P unpacked U" ("codepage N" for `decide`); exits 1 when the
+//   placeholders cannot be made.
 
 #include <stdlib.h>
 
@@ -20,6 +22,7 @@
 #include "workspace/clear_directory.h"
 #include "workspace/listing.h"
 #include "workspace/listing_totals.h"
+#include "workspace/name_code_page.h"
 #include "workspace/temp_dir.h"
 
 namespace {
@@ -43,8 +46,9 @@ class CountingList final : public workspace::ListingSink {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4 || (std::strcmp(argv[1], "list") != 0 && std::strcmp(argv[1], "open") != 0)) {
-        std::fprintf(stderr, "usage: workspace_tool list|open ARCHIVE PROGRAM_DIR\n");
+    if (argc != 4 || (std::strcmp(argv[1], "list") != 0 && std::strcmp(argv[1], "open") != 0 &&
+                      std::strcmp(argv[1], "decide") != 0)) {
+        std::fprintf(stderr, "usage: workspace_tool list|open|decide ARCHIVE PROGRAM_DIR\n");
         return 2;
     }
     const bool open = std::strcmp(argv[1], "open") == 0;
@@ -53,6 +57,14 @@ int main(int argc, char** argv) {
     const std::u16string archivePath = platform::DevicePathFromHost(argv[2]);
     platform::SetProgramPath(platform::DevicePathFromHost(argv[3]) + u"\\viewer");
 
+    if (std::strcmp(argv[1], "decide") == 0) {
+        std::printf("codepage %u\n", workspace::NameCodePageOf(archivePath.c_str()));
+        return 0;
+    }
+
+    if (open) {
+        workspace::FollowArchiveNameCodePage(archivePath.c_str());
+    }
     CUnzipArchive archive;
     platform::WidePath tempDir{};
     workspace::InitTempDir(tempDir, archive);

@@ -5,7 +5,9 @@
 # archive of 100,000 empty entries is timed into an empty workspace (at most 1.0 against
 # `unzip -qoj` writing the same files flat into an empty folder) and again over the 100,000
 # placeholders of the previous open, which the clearing deletes (at most 2.0 against the same
-# figure). bench/cases/open_flow.sh times the same flow through the real window.
+# figure). The walk that decides the code page of the archive's names, which every open makes
+# first, is timed alone: at most 0.05 of the open flow into an empty workspace.
+# bench/cases/open_flow.sh times the same flow through the real window.
 set -euo pipefail
 source "$BENCH_LIB"
 
@@ -61,11 +63,13 @@ open_again() {
     seconds "$tool" open "$empty" "$WORK_DIR/flow_program"
 }
 unzip_empty() { seconds_in_fresh_dir unzip -qoj "$empty" -d; }
-empty_t="" again_t="" peer_t=""
+decide() { seconds "$tool" decide "$empty" "$WORK_DIR/flow_program"; }
+empty_t="" again_t="" peer_t="" decide_t=""
 for _ in 1 2 3; do
     empty_t=$(faster "$empty_t" "$(open_empty)")
     again_t=$(faster "$again_t" "$(open_again)")
     peer_t=$(faster "$peer_t" "$(unzip_empty)")
+    decide_t=$(faster "$decide_t" "$(decide)")
 done
 rows=$("$tool" list "$empty" "$WORK_DIR/flow_program")
 if [ "$rows" != "rows 100000 packed 0 unpacked 0" ]; then
@@ -75,3 +79,4 @@ fi
 rm -rf "$WORK_DIR/flow_program"
 report "open flow, 100,000 files, empty" "$empty_t" "unzip -qoj" "$peer_t" 1.0
 report "open flow, 100,000 files, again" "$again_t" "unzip -qoj" "$peer_t" 2.0
+report "names' code page, 100,000 files" "$decide_t" "open flow, empty" "$empty_t" 0.05
