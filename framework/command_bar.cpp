@@ -227,6 +227,10 @@ void CCommandBar::ApplyToolTips() {
         }
         const bool has = shown && index < m_tooltips.size();
         entry.button->setToolTip(has ? ToQString(m_tooltips[index]) : QString());
+        // A picture button says what it does through its tooltip's text, shown or not.
+        if (entry.kind == ItemKind::Button && index < m_tooltips.size()) {
+            entry.button->setAccessibleName(ToQString(m_tooltips[index]));
+        }
     }
 }
 

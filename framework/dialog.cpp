@@ -15,6 +15,7 @@
 #include "framework/command_ids.h"
 #include "framework/data_exchange.h"
 #include "framework/dialog_window.h"
+#include "framework/list_accessible.h"
 #include "framework/menu_qt.h"
 #include "framework/modal_host.h"
 #include "framework/resource_module.h"
@@ -75,6 +76,35 @@ bool GrowsWithDialog(const DialogControl& control) {
         default:
             return (control.style & ES_MULTILINE) != 0;
     }
+}
+
+// A static that only draws: a rule of underscores under a heading.
+bool IsRule(const DialogControl& control) {
+    return control.kind == ControlKind::StaticText && !control.text.empty() &&
+           control.text.find_first_not_of(u'_') == std::u16string::npos;
+}
+
+// Controls that a label names: text boxes and lists.
+bool TakesALabel(const DialogControl& control) {
+    switch (control.kind) {
+        case ControlKind::StaticText:
+        case ControlKind::Icon:
+        case ControlKind::PushButton:
+        case ControlKind::DefaultPushButton:
+            return false;
+        default:
+            return true;
+    }
+}
+
+// A label's text as a name: without its colon and access-key marks.
+QString NameFromLabel(std::u16string_view text) {
+    QString name = ToQString(text).trimmed();
+    name.remove(QLatin1Char('&'));
+    if (name.endsWith(QLatin1Char(':'))) {
+        name.chop(1);
+    }
+    return name.trimmed();
 }
 
 }  // namespace
@@ -159,6 +189,7 @@ bool CDialog::CreateControls() {
     if (m_template == nullptr) {
         return false;
     }
+    InstallAccessibility();
     auto* window = new DialogWindow(this);
     m_window = window;
     Attach(window);
@@ -182,7 +213,12 @@ bool CDialog::CreateControls() {
         const QString text = ToQString(control.text);
         switch (control.kind) {
             case ControlKind::StaticText: {
-                auto* label = new QLabel(text, window);
+                auto* label = new QLabel(window);
+                // Marked before it has a text: a reader may ask about it as soon as it does.
+                if (IsRule(control)) {
+                    MarkDecorative(label);
+                }
+                label->setText(text);
                 label->setTextFormat(Qt::PlainText);
                 label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
                 label->setWordWrap((control.style & 0xF) != SS_LEFTNOWORDWRAP);
@@ -191,6 +227,7 @@ bool CDialog::CreateControls() {
             }
             case ControlKind::Icon: {
                 auto* label = new QLabel(window);
+                MarkDecorative(label);
                 label->setPixmap(IconPixmap(control.iconId));
                 widget = label;
                 break;
@@ -211,6 +248,7 @@ bool CDialog::CreateControls() {
             }
             case ControlKind::ComboDropDownList: {
                 auto* combo = new QComboBox(window);
+                MarkNamedByLabel(combo);
                 combo->setEditable(false);
                 CComboBox::SetSortedStyle(combo, (control.style & CBS_SORT) != 0);
                 const int id = control.id;
@@ -264,6 +302,7 @@ bool CDialog::CreateControls() {
         QObject::connect(ok, &QPushButton::clicked, window, [this] { PressButton(IDOK); });
     }
     SetTabOrderByPosition();
+    NameControlsByTheirLabels();
     // A dialog that shows text may be made larger, never smaller than its template; the others
     // keep the size their fixed layout was made for.
     if (std::any_of(m_template->controls.begin(), m_template->controls.end(), GrowsWithDialog)) {
@@ -273,6 +312,50 @@ bool CDialog::CreateControls() {
         window->setFixedSize(m_templateSize);
     }
     return true;
+}
+
+void CDialog::NameControlsByTheirLabels() {
+    const std::size_t count = std::min(m_controls.size(), m_templateGeometry.size());
+    // A control's label is the static text on its line just to its left, else the nearest one
+    // above it; a reader names the control after it.
+    for (std::size_t i = 0; i < count; ++i) {
+        QWidget* widget = m_controls[i]->GetSafeHwnd();
+        if (widget == nullptr || !TakesALabel(m_template->controls[i])) {
+            continue;
+        }
+        const QRect& at = m_templateGeometry[i];
+        std::size_t best = count;
+        bool bestBeside = false;
+        int bestDistance = 0;
+        for (std::size_t j = 0; j < count; ++j) {
+            const DialogControl& label = m_template->controls[j];
+            if (label.kind != ControlKind::StaticText || IsRule(label) || label.text.empty()) {
+                continue;
+            }
+            const QRect& where = m_templateGeometry[j];
+            const bool beside = where.right() < at.left() && where.top() <= at.bottom() &&
+                                where.bottom() >= at.top();
+            const bool above = where.bottom() < at.top() && where.right() >= at.left() &&
+                               where.left() <= at.right();
+            if (!beside && !above) {
+                continue;
+            }
+            const int distance = beside ? at.left() - where.right() : at.top() - where.bottom();
+            if (best == count || (beside && !bestBeside) ||
+                (beside == bestBeside && distance < bestDistance)) {
+                best = j;
+                bestBeside = beside;
+                bestDistance = distance;
+            }
+        }
+        if (best == count) {
+            continue;
+        }
+        widget->setAccessibleName(NameFromLabel(m_template->controls[best].text));
+        if (auto* label = qobject_cast<QLabel*>(m_controls[best]->GetSafeHwnd())) {
+            label->setBuddy(widget);
+        }
+    }
 }
 
 void CDialog::SetTabOrderByPosition() {

@@ -91,6 +91,8 @@ class CDialog : public CWnd {
   private:
     bool CreateControls();
     void SetTabOrderByPosition();
+    // Each text box and list takes its label's text as its accessible name.
+    void NameControlsByTheirLabels();
     void DestroyControls();
     void NotifySelChange(int id);
 

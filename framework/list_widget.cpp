@@ -11,6 +11,7 @@
 
 #include "framework/accelerator_resource.h"
 #include "framework/geometry_qt.h"
+#include "framework/list_accessible.h"
 #include "framework/list_ctrl.h"
 
 namespace framework {
@@ -31,6 +32,7 @@ class CellDelegate final : public QStyledItemDelegate {
 }  // namespace
 
 ListWidget::ListWidget(QWidget* parent) : QTreeView(parent) {
+    InstallAccessibility();
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);

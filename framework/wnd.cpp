@@ -114,6 +114,13 @@ void CWnd::SetFocus() {
     }
 }
 
+void CWnd::SetAccessibleName(std::u16string_view name) {
+    if (QWidget* w = GetSafeHwnd()) {
+        w->setAccessibleName(
+            QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size())));
+    }
+}
+
 Rect CWnd::GetClientRect() const {
     if (QWidget* w = GetSafeHwnd()) {
         return {0, 0, w->width(), w->height()};

@@ -57,6 +57,8 @@ class CWnd : public CCmdTarget {
     void EnableWindow(bool enable = true);
     bool IsWindowEnabled() const;
     void SetFocus();
+    // The name screen readers say for the window.
+    void SetAccessibleName(std::u16string_view name);
 
     // The window's own area, origin at its top left corner.
     Rect GetClientRect() const;

@@ -59,6 +59,8 @@ void CDunmereUnzipView::OnInitialUpdate() {
 
     framework::CListCtrl& list = GetListCtrl();
     list.SetExtendedStyle(framework::LVS_EX_FULLROWSELECT);
+    // What a screen reader calls the list; its rows say the rest.
+    list.SetAccessibleName(u"Files");
     // The framework may run the first update again; the columns made the first time stay.
     framework::CHeaderCtrl* header = list.GetHeaderCtrl();
     if (header != nullptr && header->GetItemCount() != 0) {
