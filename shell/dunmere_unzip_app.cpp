@@ -1,6 +1,7 @@
 #include "shell/dunmere_unzip_app.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -62,6 +63,12 @@ bool CDunmereUnzipApp::InitInstance() {
         return false;
     }
     framework::SetResourceModule(&shell::ProgramResources());
+    // The desktop entry's name lets the desktop match the window to it; the icon is the
+    // installed one when the theme has it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.dunmere.unzip"));
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("org.dunmere.unzip"),
+                         QIcon(QStringLiteral(":/icons/org.dunmere.unzip.svg"))));
 
     // The framework keeps its recent-file list under "Software\Dunmere\Unzip\Recent File
     // List", the key the view reads its own slots from.
