@@ -116,8 +116,7 @@ void CWnd::SetFocus() {
 
 void CWnd::SetAccessibleName(std::u16string_view name) {
     if (QWidget* w = GetSafeHwnd()) {
-        w->setAccessibleName(
-            QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size())));
+        w->setAccessibleName(QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size())));
     }
 }
 
