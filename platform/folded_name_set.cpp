@@ -5,13 +5,20 @@
 namespace platform {
 namespace {
 
-// FNV-1a over the folded bytes.
+// FNV-1a over the folded bytes, then a final mix: FNV's low bits depend only on the inputs' low
+// bits, and the table is indexed by the low bits, so names that differ in one digit would pile
+// up in neighbouring slots.
 std::size_t FoldedHash(std::string_view name) {
     std::uint64_t hash = 14695981039346656037ull;
     for (const char c : name) {
         hash = (hash ^ FoldAscii(static_cast<unsigned char>(c))) * 1099511628211ull;
     }
-    return static_cast<std::size_t>(hash ^ (hash >> 29));
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdull;
+    hash ^= hash >> 33;
+    hash *= 0xc4ceb9fe1a85ec53ull;
+    hash ^= hash >> 33;
+    return static_cast<std::size_t>(hash);
 }
 
 bool FoldsAlike(std::string_view a, std::string_view b) {
