@@ -128,9 +128,14 @@ FileText ReadFileText(const std::string& path) {
 
 // The hives read so far, by path, with the version of the file each was read from: a run reads
 // a hive once, and again only when another process has replaced it.
+//
+// A file changed again within the time stamps' granularity keeps its stamp, and a removed file's
+// inode may be given to the next one; so a stamp is trusted only for a file that was already
+// two seconds old when it was read (the rule version control tools use for the same race).
 struct HiveCache {
     struct Entry {
         FileStamp stamp;
+        bool trusted = false;
         std::shared_ptr<const HiveDocument> document;
     };
     std::mutex mutex;
@@ -150,18 +155,26 @@ std::shared_ptr<const HiveDocument> CachedHive(const std::string& path) {
     HiveCache& cache = Cache();
     std::lock_guard lock(cache.mutex);
     const auto it = cache.entries.find(path);
-    if (it == cache.entries.end() || !(it->second.stamp == StampOf(info))) {
+    if (it == cache.entries.end() || !it->second.trusted || !(it->second.stamp == StampOf(info))) {
         return nullptr;
     }
     return it->second.document;
 }
 
+std::int64_t NowNanoseconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// `readAt`: the time, taken before the file was opened, that its contents are as of.
 std::shared_ptr<const HiveDocument> Remember(const std::string& path, const FileStamp& stamp,
-                                             HiveDocument document) {
+                                             std::int64_t readAt, HiveDocument document) {
+    constexpr std::int64_t kSettled = 2'000'000'000;
     auto shared = std::make_shared<const HiveDocument>(std::move(document));
     HiveCache& cache = Cache();
     std::lock_guard lock(cache.mutex);
-    cache.entries[path] = HiveCache::Entry{stamp, shared};
+    cache.entries[path] = HiveCache::Entry{stamp, stamp.modified + kSettled <= readAt, shared};
     return shared;
 }
 
@@ -339,6 +352,7 @@ std::shared_ptr<const HiveDocument> LoadHive(Hive hive) {
         return cached;
     }
     const auto empty = [] { return std::make_shared<const HiveDocument>(); };
+    const std::int64_t readAt = NowNanoseconds();
     const FileText file = ReadFileText(path);
     if (file.status == FileText::Status::Missing || file.status == FileText::Status::Failed) {
         if (file.status == FileText::Status::Failed) {
@@ -350,7 +364,7 @@ std::shared_ptr<const HiveDocument> LoadHive(Hive hive) {
     if (file.status == FileText::Status::Read) {
         parsed = ParseHiveText(file.text, HiveRootName(hive));
         if (parsed.document) {
-            return Remember(path, file.stamp, std::move(*parsed.document));
+            return Remember(path, file.stamp, readAt, std::move(*parsed.document));
         }
     }
     const std::string fault =
@@ -362,6 +376,7 @@ std::shared_ptr<const HiveDocument> LoadHive(Hive hive) {
         ReportDamaged(path, fault, std::nullopt, lock.Error());
         return empty();
     }
+    const std::int64_t againAt = NowNanoseconds();
     const FileText again = ReadFileText(path);
     if (again.status == FileText::Status::Missing || again.status == FileText::Status::Failed) {
         return empty();
@@ -369,7 +384,7 @@ std::shared_ptr<const HiveDocument> LoadHive(Hive hive) {
     if (again.status == FileText::Status::Read && again.text != file.text) {
         parsed = ParseHiveText(again.text, HiveRootName(hive));
         if (parsed.document) {
-            return Remember(path, again.stamp, std::move(*parsed.document));
+            return Remember(path, again.stamp, againAt, std::move(*parsed.document));
         }
     }
     const auto keptAs = SetAsideDamaged(path);
@@ -425,15 +440,9 @@ bool UpdateHive(Hive hive, const std::function<bool(HiveDocument&)>& change) {
     if (!change(document)) {
         return true;
     }
+    // The new file is read again when next opened: its stamp is too fresh to be trusted.
     Forget(path);
-    if (!ReplaceFile(path, WriteHiveText(document, HiveRootName(hive)), mode)) {
-        return false;
-    }
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0) {
-        Remember(path, StampOf(info), std::move(document));
-    }
-    return true;
+    return ReplaceFile(path, WriteHiveText(document, HiveRootName(hive)), mode);
 }
 
 }  // namespace platform::registry

@@ -186,24 +186,44 @@ TEST_F(KeyOpenTest, AKeyIsASnapshotTakenWhenOpened) {
     EXPECT_FALSE(Key::Open(Hive::CurrentUser, u"Software\\Dunmere\\Unzip\\Recent File List"));
 }
 
-TEST_F(KeyOpenTest, TheHiveIsReadOnceUntilItIsReplaced) {
-    ASSERT_TRUE(Key::Open(Hive::CurrentUser, u"Software\\Dunmere\\Unzip\\Recent File List"));
-    // The same file, the same size and time, other contents: not read again.
+// Rewrites the hive in place with `text` of the same size and gives it back the stamp (size,
+// time, inode) it had before.
+void RewriteKeepingTheStamp(const std::filesystem::path& hive, const std::string& text) {
     struct stat before {};
-    ASSERT_EQ(::stat(HivePath().c_str(), &before), 0);
-    std::string text = ReadHive();
-    text.replace(text.find("a.zip"), 5, "b.zip");
+    ASSERT_EQ(::stat(hive.c_str(), &before), 0);
     {
-        std::fstream file(HivePath(), std::ios::in | std::ios::out | std::ios::binary);
+        std::fstream file(hive, std::ios::in | std::ios::out | std::ios::binary);
         file.write(text.data(), static_cast<std::streamsize>(text.size()));
     }
     const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, hive.c_str(), times, 0), 0);
+}
+
+TEST_F(KeyOpenTest, ASettledHiveIsReadOnceUntilItIsReplaced) {
+    // Written an hour ago, as the last run's save would have left it.
+    timespec old{};
+    ::clock_gettime(CLOCK_REALTIME, &old);
+    old.tv_sec -= 3600;
+    const timespec times[2] = {old, old};
     ASSERT_EQ(::utimensat(AT_FDCWD, HivePath().c_str(), times, 0), 0);
     EXPECT_EQ(QueryFile1(), "\\a.zip");
+
+    std::string text = ReadHive();
+    text.replace(text.find("a.zip"), 5, "b.zip");
+    RewriteKeepingTheStamp(HivePath(), text);
+    EXPECT_EQ(QueryFile1(), "\\a.zip");  // not read again
 
     // Replaced, as every save replaces it: read again.
     WriteWholeFile(HivePath("next"), text);
     std::filesystem::rename(HivePath("next"), HivePath());
+    EXPECT_EQ(QueryFile1(), "\\b.zip");
+}
+
+TEST_F(KeyOpenTest, AHiveChangedWithinItsStampsGranularityIsReadAgain) {
+    EXPECT_EQ(QueryFile1(), "\\a.zip");
+    std::string text = ReadHive();
+    text.replace(text.find("a.zip"), 5, "b.zip");
+    RewriteKeepingTheStamp(HivePath(), text);
     EXPECT_EQ(QueryFile1(), "\\b.zip");
 }
 
