@@ -193,6 +193,14 @@ bool CWinApp::OnOpenRecentFile(CommandId id) {
     return true;
 }
 
+std::vector<std::u16string> CommandLineArguments(int argc, char** argv) {
+    std::vector<std::u16string> arguments;
+    for (int i = 1; i < argc && argv[i] != nullptr; ++i) {
+        arguments.push_back(platform::HostBytesToUtf16(argv[i]));
+    }
+    return arguments;
+}
+
 int AfxWinMain(CWinApp& app, int argc, char** argv) {
     int qtArgc = argc;
     std::unique_ptr<QApplication> qtApp;
@@ -201,12 +209,8 @@ int AfxWinMain(CWinApp& app, int argc, char** argv) {
     }
     const PlatformMessageBoxRoute route;
     // QApplication takes its own options (-platform, -style, ...) out of argv and lowers the
-    // count, so only the first qtArgc entries are still arguments; the rest may be null.
-    std::vector<std::u16string> arguments;
-    for (int i = 1; i < qtArgc && argv[i] != nullptr; ++i) {
-        arguments.push_back(platform::HostBytesToUtf16(argv[i]));
-    }
-    app.SetCommandLine(std::move(arguments));
+    // count, so only the first qtArgc entries are still arguments.
+    app.SetCommandLine(CommandLineArguments(qtArgc, argv));
     const int code = app.InitInstance() ? app.Run() : app.ExitInstance();
     // A start that failed half-way may have left a window; it goes while Qt still runs.
     app.CloseAllDocuments();

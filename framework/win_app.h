@@ -104,4 +104,8 @@ class CWinApp : public CCmdTarget {
 // its own options), runs InitInstance and, when it succeeds, the loop. Returns the exit code.
 int AfxWinMain(CWinApp& app, int argc, char** argv);
 
+// The arguments after the program's name in `argv` as wide text, lossless for any bytes, up to
+// `argc` or the first null (Qt takes its own options out of argv and lowers the count).
+std::vector<std::u16string> CommandLineArguments(int argc, char** argv);
+
 }  // namespace framework

@@ -1,5 +1,7 @@
 #include "platform/workspace_folder.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,6 +98,24 @@ void UseWorkspaceFolder(std::string_view name) {
     auto& choice = Choice();
     std::lock_guard lock(choice.mutex);
     choice.name.assign(name.empty() ? kDefaultWorkspace : name);
+}
+
+UniqueFd ClaimWorkspace() {
+    // The lock file sits in the private folder only once that folder is known to be private: a
+    // link there must not lead the claim elsewhere.
+    const std::string cache = PrivateCacheFolder();
+    MakeFolders(cache);
+    UniqueFd lock;
+    if (!NotPrivate(cache)) {
+        const std::string lockPath = JoinHostPath(cache, std::string(kDefaultWorkspace) + ".lock");
+        lock = UniqueFd(open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    }
+    if (lock.Valid() && flock(lock.Get(), LOCK_EX | LOCK_NB) == 0) {
+        UseWorkspaceFolder(kDefaultWorkspace);
+        return lock;
+    }
+    UseWorkspaceFolder(std::string(kDefaultWorkspace) + "-" + std::to_string(getpid()));
+    return {};
 }
 
 std::optional<std::string> WorkspaceRefusal() {

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/unique_fd.h"
+
 namespace platform {
 
 // The device path of the workspace for the program file `programPath`: the text up to and with
@@ -25,6 +27,13 @@ std::string WorkspaceHostPath();
 // Makes this process work in the folder `name` of the private cache folder instead of "Temp",
 // for a second start that must not clear the first one's workspace. Empty restores "Temp".
 void UseWorkspaceFolder(std::string_view name);
+
+// Claims "Temp" for this process through a lock on the file "Temp.lock" of the private cache
+// folder, held by the returned descriptor: keep it for the process's whole life. The kernel drops
+// the lock when the process ends however it ends, so a dead start's claim never blocks a new one.
+// When another process holds "Temp", or the lock cannot be taken at all, this process works in a
+// folder of its own, "Temp-<process id>", and the returned descriptor holds nothing.
+UniqueFd ClaimWorkspace();
 
 // Why the workspace cannot be used, or none when it can: the private cache folder and the
 // workspace must be real directories (not links), owned by the user, with no access for group

@@ -27,4 +27,24 @@ std::string WhyNotAFile(std::string_view path) {
     return {};
 }
 
+std::string HandedArchiveNotes(const std::vector<std::string>& hostPaths) {
+    if (hostPaths.empty()) {
+        return {};
+    }
+    const std::string& first = hostPaths.front();
+    std::string notes;
+    if (hostPaths.size() > 1) {
+        std::string ignored;
+        for (std::size_t i = 1; i < hostPaths.size(); ++i) {
+            ignored += (i > 1 ? " " : "") + hostPaths[i];
+        }
+        notes += "dunmere-unzip: one archive opens at a time; opening " + first + ", ignoring " +
+                 ignored + "\n";
+    }
+    if (const std::string why = WhyNotAFile(first); !why.empty()) {
+        notes += "dunmere-unzip: " + first + ": " + why + "\n";
+    }
+    return notes;
+}
+
 }  // namespace shell

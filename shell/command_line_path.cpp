@@ -7,7 +7,7 @@
 
 namespace shell {
 
-std::u16string DevicePathFromCommandLine(std::string_view argument) {
+std::string AbsoluteFromCommandLine(std::string_view argument) {
     if (argument.empty()) {
         return {};
     }
@@ -19,7 +19,14 @@ std::u16string DevicePathFromCommandLine(std::string_view argument) {
         // Without a current folder the root is the only sound base.
         path = (error ? std::filesystem::path("/") : current) / path;
     }
-    return platform::DevicePathFromHost(path.lexically_normal().native());
+    return path.lexically_normal().native();
+}
+
+std::u16string DevicePathFromCommandLine(std::string_view argument) {
+    if (argument.empty()) {
+        return {};
+    }
+    return platform::DevicePathFromHost(AbsoluteFromCommandLine(argument));
 }
 
 }  // namespace shell

@@ -9,6 +9,11 @@
 
 namespace shell {
 
+// Host path `argument` made absolute against the current folder and normalized; empty for an
+// empty argument. A second start hands this to the running window, whose current folder is
+// another.
+std::string AbsoluteFromCommandLine(std::string_view argument);
+
 // The device path of host path `argument`; empty for an empty argument.
 std::u16string DevicePathFromCommandLine(std::string_view argument);
 

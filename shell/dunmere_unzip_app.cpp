@@ -110,21 +110,10 @@ void CDunmereUnzipApp::QueueArchive(const std::vector<std::string>& hostPaths, W
     if (hostPaths.empty() || frame == nullptr) {
         return;
     }
-    const std::string& first = hostPaths.front();
-    if (hostPaths.size() > 1) {
-        std::string ignored;
-        for (std::size_t i = 1; i < hostPaths.size(); ++i) {
-            ignored += (i > 1 ? " " : "") + hostPaths[i];
-        }
-        Print(stderr, "dunmere-unzip: one archive opens at a time; opening " + first +
-                          ", ignoring " + ignored + "\n");
-    }
-    if (const std::string why = shell::WhyNotAFile(first); !why.empty()) {
-        Print(stderr, "dunmere-unzip: " + first + ": " + why + "\n");
-    }
+    Print(stderr, shell::HandedArchiveNotes(hostPaths));
     // A later hand-over replaces one that has not opened yet; each queued run opens what is
     // pending then, if anything.
-    m_pendingArchive = shell::DevicePathFromCommandLine(first);
+    m_pendingArchive = shell::DevicePathFromCommandLine(hostPaths.front());
     const auto open = [this] { OpenPendingArchive(); };
     if (when == When::AfterFirstPaint) {
         frame->RunAfterFirstPaint(open);
@@ -146,14 +135,22 @@ void CDunmereUnzipApp::OpenPendingArchive() {
     }
     const std::u16string path = std::move(*m_pendingArchive);
     m_pendingArchive.reset();
-    if (QMainWindow* window = frame->Widget()) {
-        window->raise();
-        window->activateWindow();
-    }
+    ComeToFront();
     view->OpenChosenArchive(path);
     if (framework::CFrameWnd* still = GetMainWnd()) {
         still->RefreshCommandBar();
     }
+}
+
+void CDunmereUnzipApp::ComeToFront() {
+    framework::CFrameWnd* frame = GetMainWnd();
+    QMainWindow* window = frame != nullptr ? frame->Widget() : nullptr;
+    if (window == nullptr) {
+        return;
+    }
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->raise();
+    window->activateWindow();
 }
 
 void CDunmereUnzipApp::OnAppAbout() {

@@ -35,6 +35,8 @@ class CDunmereUnzipApp : public framework::CWinApp {
     // ignored. Standard error says what was ignored, and when the path names no file (the open
     // flow's boxes say so as well).
     void OpenFromOutside(const std::vector<std::string>& hostPaths);
+    // Raises the window above the others and gives it the focus: a second start found it.
+    void ComeToFront();
     // An archive handed over that has not been opened yet.
     bool HasPendingArchive() const { return m_pendingArchive.has_value(); }
 

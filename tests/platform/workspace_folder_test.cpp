@@ -67,6 +67,34 @@ TEST_F(WorkspaceFolderTest, ASecondInstanceGetsAFolderOfItsOwn) {
     EXPECT_EQ(HostNames(Cache()), std::vector<std::string>{"Temp-4242"});
 }
 
+// The first claim holds "Temp" while its descriptor lives; a claim meanwhile (flock locks belong
+// to the open file, so a second one in this process conflicts as another process's would) works
+// in a folder of this process instead; once the first lets go, "Temp" is free again.
+TEST_F(WorkspaceFolderTest, OneClaimHoldsTempAtATime) {
+    platform::UniqueFd first = platform::ClaimWorkspace();
+    ASSERT_TRUE(first.Valid());
+    EXPECT_EQ(platform::WorkspaceHostPath(), Workspace());
+
+    const platform::UniqueFd second = platform::ClaimWorkspace();
+    EXPECT_FALSE(second.Valid());
+    EXPECT_EQ(platform::WorkspaceHostPath(), Cache() + "/Temp-" + std::to_string(getpid()));
+
+    first.Close();
+    const platform::UniqueFd third = platform::ClaimWorkspace();
+    EXPECT_TRUE(third.Valid());
+    EXPECT_EQ(platform::WorkspaceHostPath(), Workspace());
+}
+
+// A cache folder that is a link is never entered, not even for the lock file.
+TEST_F(WorkspaceFolderTest, NoClaimThroughALinkedCacheFolder) {
+    const TempDir elsewhere;
+    std::filesystem::create_directories(m_dir / "cache");
+    ASSERT_EQ(symlink(elsewhere.Path().c_str(), Cache().c_str()), 0);
+    EXPECT_FALSE(platform::ClaimWorkspace().Valid());
+    EXPECT_EQ(HostNames(elsewhere.Path()), std::vector<std::string>{});
+    platform::UseWorkspaceFolder("");
+}
+
 // What was there before the program looked, and the start of the reason it gives.
 struct RefusedCase {
     const char* name;

@@ -1,8 +1,8 @@
 // The built program as a person starts it: Qt's own options may come before the archive's path on
 // the command line. Each run is a child process with its own copy of the binary, its own
 // workspace (the private cache folder is the test's), its own settings folders and a private
-// message bus standing in for the system bus; a low-memory warning on that bus ends it. The
-// archive opened when its placeholders are in the workspace after the clean exit.
+// message bus standing in for the system and session buses; a low-memory warning on that bus ends
+// it. The archive opened when its placeholders are in the workspace after the clean exit.
 //
 // Every wait has a deadline only so that a broken program cannot hang the suite; nothing is
 // measured.
@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/shell/private_bus.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zip_writer.h"
 #include "tests/view/support/zip_entries.h"
@@ -28,39 +29,24 @@ namespace {
 
 constexpr int kDeadlineMs = 30000;
 
-// A message bus daemon of the test's own, with a connection that owns the low-memory monitor's
-// service name and sends its warnings.
-class PrivateBus {
+// A private bus standing in for the system bus, with a connection that owns the low-memory
+// monitor's service name and sends its warnings.
+class LowMemoryBus {
   public:
-    PrivateBus() {
-        m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                        QStringLiteral("--print-address=1")});
-        if (!m_daemon.waitForStarted(kDeadlineMs)) {
+    LowMemoryBus() {
+        if (!m_bus.IsReady()) {
             return;
         }
-        const QDeadlineTimer deadline(kDeadlineMs);
-        while (!m_daemon.canReadLine() && !deadline.hasExpired()) {
-            m_daemon.waitForReadyRead(100);
-        }
-        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-        if (m_address.isEmpty()) {
-            return;
-        }
-        QDBusConnection sender = QDBusConnection::connectToBus(m_address, kSenderName);
+        QDBusConnection sender = QDBusConnection::connectToBus(m_bus.Address(), kSenderName);
         m_ready = sender.isConnected() &&
                   sender.registerService(QStringLiteral("org.freedesktop.LowMemoryMonitor"));
     }
-    ~PrivateBus() {
-        QDBusConnection::disconnectFromBus(kSenderName);
-        m_daemon.kill();
-        m_daemon.waitForFinished(kDeadlineMs);
-    }
-    PrivateBus(const PrivateBus&) = delete;
-    PrivateBus& operator=(const PrivateBus&) = delete;
+    ~LowMemoryBus() { QDBusConnection::disconnectFromBus(kSenderName); }
+    LowMemoryBus(const LowMemoryBus&) = delete;
+    LowMemoryBus& operator=(const LowMemoryBus&) = delete;
 
     bool IsReady() const { return m_ready; }
-    const QString& Address() const { return m_address; }
+    const QString& Address() const { return m_bus.Address(); }
 
     bool WarnLowMemory() const {
         QDBusMessage signal = QDBusMessage::createSignal(
@@ -72,8 +58,7 @@ class PrivateBus {
 
   private:
     static inline const QString kSenderName = QStringLiteral("program-process-low-memory");
-    QProcess m_daemon;
-    QString m_address;
+    test_shell::PrivateBus m_bus;
     bool m_ready = false;
 };
 
@@ -136,7 +121,7 @@ void ProgramProcessTest::qtOptionsBeforeTheArchive_data() {
 
 void ProgramProcessTest::qtOptionsBeforeTheArchive() {
     QFETCH(QStringList, options);
-    const PrivateBus bus;
+    const LowMemoryBus bus;
     QVERIFY2(bus.IsReady(), "no private message bus could be started");
 
     const test_support::TempDir root;
@@ -156,6 +141,9 @@ void ProgramProcessTest::qtOptionsBeforeTheArchive() {
         environment.insert("QT_QPA_PLATFORM", "offscreen");
     }
     environment.insert("DBUS_SYSTEM_BUS_ADDRESS", bus.Address());
+    // The one window per user is claimed on the session bus: the private one, so that the run
+    // never hands its archive to a window open elsewhere.
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", bus.Address());
     environment.insert("DUNMERE_REGISTRY_DIR",
                        QString::fromStdString((root / "registry").string()));
     environment.insert("DUNMERE_MY_DOCUMENTS",

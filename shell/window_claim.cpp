@@ -1,0 +1,93 @@
+#include "shell/window_claim.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+
+#include <cstdio>
+
+#include "platform/workspace_folder.h"
+#include "shell/archive_path_check.h"
+#include "shell/command_line_path.h"
+#include "shell/dunmere_unzip_app.h"
+
+namespace shell {
+namespace {
+
+const QString kService = QStringLiteral("org.dunmere.Unzip");
+const QString kPath = QStringLiteral("/org/dunmere/Unzip");
+const QString kInterface = QStringLiteral("org.dunmere.Unzip");
+const QString kOpen = QStringLiteral("Open");
+
+// The running window only queues the archive, so it answers at once even while a box of its own
+// waits; one that has not answered by then is taken as gone.
+constexpr int kHandOverTimeoutMs = 10000;
+
+void PrintError(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
+}  // namespace
+
+WindowClaim::WindowClaim(CDunmereUnzipApp& app) : m_app(app) {}
+
+WindowClaim::~WindowClaim() {
+    if (m_ownsName) {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        bus.unregisterService(kService);
+        bus.unregisterObject(kPath);
+    }
+}
+
+bool WindowClaim::ClaimOrHandOver(const std::vector<std::string>& archives) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected()) {
+        // The object is there before the name, so that a start that finds the name can call it.
+        if (bus.registerObject(kPath, this, QDBusConnection::ExportScriptableSlots)) {
+            m_ownsName = bus.registerService(kService);
+            if (!m_ownsName) {
+                bus.unregisterObject(kPath);
+            }
+        }
+        if (!m_ownsName && HandOver(archives)) {
+            return true;
+        }
+    }
+    m_workspace = platform::ClaimWorkspace();
+    if (!m_workspace.Valid()) {
+        PrintError("dunmere-unzip: another window holds the workspace; this one works in " +
+                   platform::WorkspaceHostPath() + "\n");
+    }
+    return false;
+}
+
+bool WindowClaim::HandOver(const std::vector<std::string>& archives) {
+    const std::string path =
+        archives.empty() ? std::string() : AbsoluteFromCommandLine(archives[0]);
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, kOpen);
+    call << QByteArray::fromStdString(path);
+    const QDBusMessage reply =
+        QDBusConnection::sessionBus().call(call, QDBus::Block, kHandOverTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage) {
+        PrintError("dunmere-unzip: the running window did not take the archive (" +
+                   reply.errorMessage().toStdString() + "); opening it here\n");
+        return false;
+    }
+    // The person who typed the command looks here, not at the running window's output.
+    std::vector<std::string> handed = archives;
+    if (!handed.empty()) {
+        handed.front() = path;
+    }
+    PrintError(HandedArchiveNotes(handed));
+    return true;
+}
+
+void WindowClaim::Open(const QByteArray& hostPath) {
+    if (hostPath.isEmpty()) {
+        m_app.ComeToFront();
+        return;
+    }
+    m_app.OpenFromOutside({hostPath.toStdString()});
+}
+
+}  // namespace shell

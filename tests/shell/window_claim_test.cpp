@@ -1,0 +1,225 @@
+// One window per user, with two real starts of the built program on the offscreen platform.
+// Each case has its own session bus (a private daemon, or an address where none listens), its own
+// private cache folder, runtime folder and settings folders, so no case reaches a window a person
+// has open or another test's. What a window opened shows in its workspace: one placeholder per
+// file entry.
+//
+// Every wait has a deadline only so that a broken program cannot hang the suite; nothing is
+// measured.
+
+#include <signal.h>
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QStringList>
+#include <QtTest>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "tests/shell/private_bus.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/zip_writer.h"
+#include "tests/view/support/zip_entries.h"
+
+using test_support::ZipArchive;
+using test_view::File;
+
+namespace {
+
+constexpr int kDeadlineMs = 30000;
+
+const QStringList kFirstNames{"one.txt", "two.txt"};
+const QStringList kSecondNames{"four.txt", "three.txt"};
+
+QStringList SortedNames(const std::filesystem::path& folder) {
+    QStringList names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        names << QString::fromStdString(entry.path().filename().string());
+    }
+    names.sort();
+    return names;
+}
+
+// Waits until `folder` lists `names` or the run `program` has ended.
+bool AwaitNames(const std::filesystem::path& folder, const QStringList& names, QProcess& program) {
+    const QDeadlineTimer deadline(kDeadlineMs);
+    while (SortedNames(folder) != names && !deadline.hasExpired()) {
+        if (program.state() == QProcess::NotRunning) {
+            return SortedNames(folder) == names;
+        }
+        program.waitForFinished(20);
+    }
+    return SortedNames(folder) == names;
+}
+
+// A run of the program, killed at the end of the case if it still runs.
+class Run {
+  public:
+    Run(const QProcessEnvironment& environment, const std::filesystem::path& folder,
+        const QStringList& arguments) {
+        m_process.setProcessEnvironment(environment);
+        m_process.setWorkingDirectory(QString::fromStdString(folder.string()));
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start(QStringLiteral(DUNMERE_UNZIP_BINARY), arguments);
+        m_process.waitForStarted(kDeadlineMs);
+    }
+    ~Run() {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(kDeadlineMs);
+        }
+    }
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+    QProcess& Process() { return m_process; }
+    bool Ends() { return m_process.waitForFinished(kDeadlineMs); }
+    QString Output() { return QString::fromUtf8(m_process.readAll()); }
+
+  private:
+    QProcess m_process;
+};
+
+// The folders and archives of one case: a.zip in a/, b.zip in b/, the runs starting in run/.
+class Setting {
+  public:
+    // Without a bus address, the session bus is one where none listens.
+    explicit Setting(const QString& sessionBus = {}) {
+        for (const char* folder : {"a", "b", "run", "registry", "documents", "runtime"}) {
+            std::filesystem::create_directories(m_root / folder);
+        }
+        std::filesystem::permissions(m_root / "runtime", std::filesystem::perms::owner_all);
+        test_support::WriteZip(m_root / "a", "a.zip",
+                               ZipArchive{{File("one.txt", "1"), File("sub/two.txt", "22")}});
+        test_support::WriteZip(m_root / "b", "b.zip",
+                               ZipArchive{{File("three.txt", "3"), File("four.txt", "4")}});
+        m_environment = QProcessEnvironment::systemEnvironment();
+        m_environment.insert("QT_QPA_PLATFORM", "offscreen");
+        m_environment.insert("DBUS_SESSION_BUS_ADDRESS",
+                             sessionBus.isEmpty() ? NoBus() : sessionBus);
+        // No low-memory monitor of the machine's ends a run half-way.
+        m_environment.insert("DBUS_SYSTEM_BUS_ADDRESS", NoBus());
+        m_environment.insert("XDG_RUNTIME_DIR", Host("runtime"));
+        m_environment.insert("XDG_CACHE_HOME", Host("cache"));
+        m_environment.insert("DUNMERE_REGISTRY_DIR", Host("registry"));
+        m_environment.insert("DUNMERE_MY_DOCUMENTS", Host("documents"));
+        m_environment.insert("DUNMERE_STORAGE_CARDS", "");
+    }
+
+    // An address of the case's own where no bus listens.
+    QString NoBus() const { return "unix:path=" + Host("no-bus"); }
+    QString Host(const std::string& name) const {
+        return QString::fromStdString((m_root / name).string());
+    }
+    std::filesystem::path Path(const std::string& name) const { return m_root / name; }
+    std::filesystem::path Cache() const { return m_root / "cache" / "dunmere-unzip"; }
+    std::filesystem::path Workspace() const { return Cache() / "Temp"; }
+    const QProcessEnvironment& Environment() const { return m_environment; }
+
+  private:
+    test_support::TempDir m_root;
+    QProcessEnvironment m_environment;
+};
+
+}  // namespace
+
+class WindowClaimTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void secondStartHandsOver_data();
+    void secondStartHandsOver();
+    void withoutABusEachWorksInItsOwnFolder();
+    void deadWindowDoesNotBlock();
+};
+
+void WindowClaimTest::secondStartHandsOver_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QStringList>("opened");
+    QTest::newRow("absolute path") << "run"
+                                   << "B" << kSecondNames;
+    // Against the second start's folder, which is not the first's.
+    QTest::newRow("relative path") << "b"
+                                   << "b.zip" << kSecondNames;
+    QTest::newRow("no archive") << "run" << QString() << kFirstNames;
+}
+
+// The first window opens a.zip; a second start hands over its archive, which the first opens in
+// its workspace, and ends with 0 without a workspace of its own.
+void WindowClaimTest::secondStartHandsOver() {
+    QFETCH(QString, folder);
+    QFETCH(QString, argument);
+    QFETCH(QStringList, opened);
+    const test_shell::PrivateBus bus;
+    QVERIFY2(bus.IsReady(), "no private message bus could be started");
+    const Setting setting(bus.Address());
+
+    Run first(setting.Environment(), setting.Path("run"), {setting.Host("a/a.zip")});
+    QVERIFY2(AwaitNames(setting.Workspace(), kFirstNames, first.Process()),
+             qPrintable(first.Output()));
+
+    QStringList arguments;
+    if (argument == "B") {
+        arguments << setting.Host("b/b.zip");
+    } else if (!argument.isEmpty()) {
+        arguments << argument;
+    }
+    Run second(setting.Environment(), setting.Path(folder.toStdString()), arguments);
+    QVERIFY2(second.Ends(), "the second start did not end");
+    const QString secondOutput = second.Output();
+    QCOMPARE(second.Process().exitStatus(), QProcess::NormalExit);
+    QVERIFY2(second.Process().exitCode() == 0, qPrintable(secondOutput));
+
+    QVERIFY2(AwaitNames(setting.Workspace(), opened, first.Process()),
+             qPrintable(SortedNames(setting.Workspace()).join(' ') + "\n" + first.Output()));
+    QVERIFY2(first.Process().state() == QProcess::Running, qPrintable(first.Output()));
+    // The second start made no workspace: only the first's and its claim are there.
+    QCOMPARE(SortedNames(setting.Cache()), (QStringList{"Temp", "Temp.lock"}));
+}
+
+// With no bus to reach, the second start cannot hand over: it works in a folder of its own, and
+// the first's placeholders stay.
+void WindowClaimTest::withoutABusEachWorksInItsOwnFolder() {
+    const Setting setting;
+
+    Run first(setting.Environment(), setting.Path("run"), {setting.Host("a/a.zip")});
+    QVERIFY2(AwaitNames(setting.Workspace(), kFirstNames, first.Process()),
+             qPrintable(first.Output()));
+
+    Run second(setting.Environment(), setting.Path("run"), {setting.Host("b/b.zip")});
+    const std::filesystem::path own =
+        setting.Cache() / ("Temp-" + std::to_string(second.Process().processId()));
+    QVERIFY2(AwaitNames(own, kSecondNames, second.Process()), qPrintable(second.Output()));
+
+    QCOMPARE(SortedNames(setting.Workspace()), kFirstNames);
+    QVERIFY2(first.Process().state() == QProcess::Running, qPrintable(first.Output()));
+    QVERIFY2(second.Process().state() == QProcess::Running, qPrintable(second.Output()));
+}
+
+// A window killed outright leaves no claim behind: the next start is the first again, in the
+// workspace itself.
+void WindowClaimTest::deadWindowDoesNotBlock() {
+    const test_shell::PrivateBus bus;
+    QVERIFY2(bus.IsReady(), "no private message bus could be started");
+    const Setting setting(bus.Address());
+    {
+        Run killed(setting.Environment(), setting.Path("run"), {setting.Host("a/a.zip")});
+        QVERIFY2(AwaitNames(setting.Workspace(), kFirstNames, killed.Process()),
+                 qPrintable(killed.Output()));
+        ::kill(static_cast<pid_t>(killed.Process().processId()), SIGKILL);
+        QVERIFY(killed.Ends());
+    }
+
+    Run next(setting.Environment(), setting.Path("run"), {setting.Host("b/b.zip")});
+    QVERIFY2(AwaitNames(setting.Workspace(), kSecondNames, next.Process()),
+             qPrintable(next.Output()));
+    QVERIFY2(next.Process().state() == QProcess::Running, qPrintable(next.Output()));
+    QCOMPARE(SortedNames(setting.Cache()), (QStringList{"Temp", "Temp.lock"}));
+}
+
+QTEST_GUILESS_MAIN(WindowClaimTest)
+#include "window_claim_test.moc"
