@@ -17,11 +17,13 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/shell/folder_names.h"
 #include "tests/shell/private_bus.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zip_writer.h"
 #include "tests/view/support/zip_entries.h"
 
+using test_shell::SortedNames;
 using test_support::ZipArchive;
 using test_view::File;
 
@@ -61,16 +63,6 @@ class LowMemoryBus {
     test_shell::PrivateBus m_bus;
     bool m_ready = false;
 };
-
-QStringList SortedNames(const std::filesystem::path& folder) {
-    QStringList names;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        names << QString::fromStdString(entry.path().filename().string());
-    }
-    names.sort();
-    return names;
-}
 
 }  // namespace
 

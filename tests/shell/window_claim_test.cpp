@@ -18,11 +18,13 @@
 #include <memory>
 #include <string>
 
+#include "tests/shell/folder_names.h"
 #include "tests/shell/private_bus.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zip_writer.h"
 #include "tests/view/support/zip_entries.h"
 
+using test_shell::SortedNames;
 using test_support::ZipArchive;
 using test_view::File;
 
@@ -32,16 +34,6 @@ constexpr int kDeadlineMs = 30000;
 
 const QStringList kFirstNames{"one.txt", "two.txt"};
 const QStringList kSecondNames{"four.txt", "three.txt"};
-
-QStringList SortedNames(const std::filesystem::path& folder) {
-    QStringList names;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        names << QString::fromStdString(entry.path().filename().string());
-    }
-    names.sort();
-    return names;
-}
 
 // Waits until `folder` lists `names` or the run `program` has ended.
 bool AwaitNames(const std::filesystem::path& folder, const QStringList& names, QProcess& program) {
