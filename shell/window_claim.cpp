@@ -13,9 +13,9 @@
 namespace shell {
 namespace {
 
-const QString kService = QStringLiteral("org.dunmere.Unzip");
-const QString kPath = QStringLiteral("/org/dunmere/Unzip");
-const QString kInterface = QStringLiteral("org.dunmere.Unzip");
+const QString kService = QStringLiteral("org.dunmere.unzip");
+const QString kPath = QStringLiteral("/org/dunmere/unzip");
+const QString kInterface = QStringLiteral("org.dunmere.unzip");
 const QString kOpen = QStringLiteral("Open");
 
 // The running window only queues the archive, so it answers at once even while a box of its own

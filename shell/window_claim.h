@@ -1,7 +1,7 @@
 #pragma once
 
 // One window per user, as the handheld's programs run: the first start claims the name
-// org.dunmere.Unzip on the session bus for its whole life, and a later start hands its archive
+// org.dunmere.unzip on the session bus for its whole life, and a later start hands its archive
 // (or nothing, to bring the window forward) to that window and ends. The bus drops the name of
 // a process that ends however it ends, so a dead window never blocks a new start. Whichever
 // start cannot hand over (no bus, no answer) claims the workspace as well, and works in a folder
@@ -25,7 +25,7 @@ namespace shell {
 
 class WindowClaim : public QObject {
     Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.dunmere.Unzip")
+    Q_CLASSINFO("D-Bus Interface", "org.dunmere.unzip")
 
   public:
     // Needs the Qt application; `app` receives what later starts hand over.
