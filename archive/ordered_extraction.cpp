@@ -53,7 +53,9 @@ void OrderedExtraction::Add(unzFile zip, const OutputPath& path, std::size_t tag
 void OrderedExtraction::Submit(Entry& entry) {
     auto file = m_output.CreatePending(entry.path.Bytes(), kOutputBufferSize);
     if (!file) {
-        return;  // ExtractHere meets whatever stands in the way
+        // ExtractHere meets whatever stands in the way; the entry is not offered again.
+        entry.pooled = false;
+        return;
     }
     entry.ticket = m_nextTicket++;
     entry.progress = std::make_shared<JobProgress>();
@@ -90,53 +92,72 @@ void OrderedExtraction::DropJobs() {
     m_pool.DropAll();
 }
 
-bool OrderedExtraction::AwaitReported(Entry& entry, std::optional<ProgressScope>& scope) {
-    ProgressObserver* observer = m_access.progress;
-    if (observer == nullptr) {
-        return true;
-    }
-    std::uint64_t reported = 0;
-    // Tells the observer of the bytes up to `written`, beginning the entry's report at the first.
-    const auto report = [&](std::uint64_t written) {
-        if (!scope) {
-            scope.emplace(observer, entry.path, entry.size);
+// What the observer hears of the entry being finished: nothing until its first bytes (or its
+// end, once written), then the bytes in pieces of at most kReportedPiece, then its end.
+class OrderedExtraction::HeadReport {
+  public:
+    HeadReport(ProgressObserver* observer, const Entry& entry)
+        : m_observer(observer), m_entry(entry) {}
+
+    bool Watching() const { return m_observer != nullptr; }
+    // Tells of the bytes up to `written`, beginning the report if it has not begun: false once
+    // the observer asked to stop.
+    bool To(std::uint64_t written) {
+        if (m_observer == nullptr) {
+            return true;
         }
-        while (reported < written) {
-            const std::uint64_t piece = std::min(written - reported, kReportedPiece);
-            reported += piece;
-            if (!scope->Add(static_cast<std::size_t>(piece))) {
+        if (!m_scope) {
+            m_scope.emplace(m_observer, m_entry.path, m_entry.size);
+        }
+        while (m_reported < written) {
+            const std::uint64_t piece = std::min(written - m_reported, kReportedPiece);
+            m_reported += piece;
+            if (!m_scope->Add(static_cast<std::size_t>(piece))) {
                 return false;
             }
         }
         return true;
-    };
-    bool ended = false;
-    do {
-        ended = m_pool.WaitFor(*entry.ticket, kProgressInterval);
-        const std::uint64_t written = entry.progress->written.load(std::memory_order_relaxed);
-        if ((ended || written > reported) && !report(written)) {
-            return false;
-        }
-    } while (!ended);
-    return true;
-}
+    }
+    // Tells of what was written since the last report, if anything was.
+    bool Since(std::uint64_t written) { return written <= m_reported || To(written); }
+    void End() { m_scope.reset(); }
+
+  private:
+    ProgressObserver* m_observer;
+    const Entry& m_entry;
+    std::optional<ProgressScope> m_scope;
+    std::uint64_t m_reported = 0;
+};
 
 int OrderedExtraction::FinishPooled(Entry& entry) {
-    std::optional<ProgressScope> scope;
-    if (!AwaitReported(entry, scope)) {
-        // A stop: nothing of this entry or a later one is seen, and no box is shown. A file
-        // already under the entry's name goes too, as a stop leaves the file it truncated.
-        entry.progress->stop = true;
-        m_pool.Take(*entry.ticket);  // its pending file goes with it
+    HeadReport report(m_access.progress, entry);
+    const auto written = [&] { return entry.progress->written.load(std::memory_order_relaxed); };
+    bool stopped = false;
+    if (report.Watching()) {
+        while (!m_pool.WaitFor(*entry.ticket, kProgressInterval)) {
+            if (!report.Since(written())) {
+                stopped = true;
+                entry.progress->stop = true;
+                break;
+            }
+        }
+    }
+    ExtractionPool::Done done = m_pool.Take(*entry.ticket);
+    if (!stopped && done.written && !report.To(written())) {
+        stopped = true;
+    }
+    if (stopped) {
+        // Nothing of this entry or a later one is seen, and no box is shown. A file already
+        // under the entry's name goes too, as a stop leaves the file it truncated.
+        done.file.reset();
         DropJobs();
         m_output.Remove(entry.path.Bytes());
         return kExtractionCancelled;
     }
-    ExtractionPool::Done done = m_pool.Take(*entry.ticket);
     if (done.written) {
         using Result = platform::ByteFileOutput::PublishResult;
         const Result published = m_output.Publish(std::move(*done.file), entry.path.Bytes());
-        scope.reset();  // the entry's report ends before any box
+        report.End();  // the entry's report ends before any box
         switch (published) {
             case Result::Published:
                 return 0;
@@ -147,7 +168,7 @@ int OrderedExtraction::FinishPooled(Entry& entry) {
                 break;
         }
     }
-    scope.reset();
+    report.End();
     return ExtractHere(entry);
 }
 

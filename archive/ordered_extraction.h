@@ -74,8 +74,7 @@ class OrderedExtraction {
     void SubmitWaiting();
     // Stops and drops every job of the pool; the entries keep their places.
     void DropJobs();
-    // Waits for the job of `entry`, telling the observer of its progress: false after a stop.
-    bool AwaitReported(Entry& entry, std::optional<ProgressScope>& scope);
+    class HeadReport;
     int FinishPooled(Entry& entry);
     int ExtractHere(const Entry& entry);
 

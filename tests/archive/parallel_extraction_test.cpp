@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "archive/progress_observer.h"
 #include "platform/message_box.h"
 #include "tests/archive/archive_test_helpers.h"
 #include "tests/support/scoped_env.h"
@@ -300,6 +301,47 @@ TEST(ParallelExtractAll, BoxesComeFromTheCallingThread) {
     for (const std::thread::id thread : boxes.Threads()) {
         EXPECT_EQ(thread, std::this_thread::get_id());
     }
+}
+
+// The observer hears of every entry finished, in the archive's order and from the calling
+// thread, each from its start to its size; an entry that cannot be opened gets only its box, as
+// it always has.
+TEST(ParallelExtractAll, ObserverHearsTheEntriesInTurnFromTheCallingThread) {
+    const ScopedEnv pool("DUNMERE_EXTRACT_WORKERS", "4");
+    class Recording final : public archive::ProgressObserver {
+      public:
+        void EntryStarted(std::string_view name, std::uint64_t size) override {
+            EXPECT_EQ(std::this_thread::get_id(), m_thread);
+            events.push_back(std::string(name) + " " + std::to_string(size));
+        }
+        bool EntryProgress(std::uint64_t done) override {
+            EXPECT_EQ(std::this_thread::get_id(), m_thread);
+            last = done;
+            return true;
+        }
+        void EntryEnded() override { events.push_back("end " + std::to_string(last)); }
+        std::vector<std::string> events;
+        std::uint64_t last = 0;
+
+      private:
+        std::thread::id m_thread = std::this_thread::get_id();
+    } observer;
+    ArchiveSandbox sandbox;
+    const auto many = Many("a", 20);
+    sandbox.WriteArchive(
+        {.entries =
+             Join(many, std::vector<ZipEntry>{{.name = "odd.bin", .data = "BZh9", .method = 12}},
+                  Many("z", 10))});
+    sandbox.Archive().SetProgressObserver(&observer);
+    EXPECT_EQ(sandbox.Archive().ExtractAll(), 0);
+    EXPECT_EQ(sandbox.Messages(), (std::vector<RecordedMessage>{kOpenEntry, kUnzipError}));
+    std::vector<std::string> expected;
+    for (const ZipEntry& entry : many) {
+        expected.push_back(entry.name + " " + std::to_string(entry.data.size()));
+        expected.push_back("end " + std::to_string(entry.data.size()));
+    }
+    EXPECT_EQ(observer.events, expected);
+    EXPECT_EQ(FilesIn(sandbox.OutputDir()), Contents(many));
 }
 
 }  // namespace
