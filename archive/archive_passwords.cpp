@@ -8,7 +8,8 @@ ArchivePasswords::~ArchivePasswords() {
     Forget();
 }
 
-std::optional<std::string> ArchivePasswords::Ask(std::string_view entryName, bool afterWrong) {
+std::optional<std::vector<std::string>> ArchivePasswords::Ask(std::string_view entryName,
+                                                              bool afterWrong) {
     return m_provider != nullptr ? m_provider->AskPassword(entryName, afterWrong) : std::nullopt;
 }
 

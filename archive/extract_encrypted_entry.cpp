@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "archive/archive_messages.h"
 #include "archive/archive_passwords.h"
@@ -61,26 +62,36 @@ int ExtractEncryptedEntry(unzFile zip, const unz_file_info64& info, const Output
 
     int answers = 0;
     bool afterWrong = false;
-    std::optional<std::string> password = passwords->Known();
+    std::vector<std::string> forms;
+    if (passwords->Known()) {
+        forms.push_back(*passwords->Known());
+    }
     for (;;) {
-        if (!password) {
+        if (forms.empty()) {
             if (answers == kAnswersAllowed) {
                 break;
             }
             ++answers;
-            password = passwords->Ask(name, afterWrong);
-            if (!password) {
+            auto answer = passwords->Ask(name, afterWrong);
+            if (!answer) {
                 break;  // declined
             }
+            forms = std::move(*answer);
         }
-        const Attempt attempt = TryPassword(zip, info, *password, path, output, access);
+        Attempt attempt = Attempt::WrongPassword;
+        for (std::string& form : forms) {
+            if (attempt == Attempt::WrongPassword) {
+                attempt = TryPassword(zip, info, form, path, output, access);
+                if (attempt == Attempt::Extracted) {
+                    passwords->Remember(form);
+                }
+            }
+            platform::WipeSecret(form);
+        }
+        forms.clear();
         if (attempt == Attempt::Extracted) {
-            passwords->Remember(*password);
-            platform::WipeSecret(*password);
             return 0;
         }
-        platform::WipeSecret(*password);
-        password.reset();
         if (attempt == Attempt::Failed) {
             return 1;
         }

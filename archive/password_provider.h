@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace archive {
 
@@ -15,9 +16,12 @@ class PasswordProvider {
     virtual ~PasswordProvider() = default;
 
     // The password's bytes for the entry whose base name is `entryName` (name bytes as the
-    // archive stores them), or nothing when the person declined. `afterWrong` says that the
-    // previous answer for this entry was wrong. Called on the thread that runs the operation.
-    virtual std::optional<std::string> AskPassword(std::string_view entryName, bool afterWrong) = 0;
+    // archive stores them), or nothing when the person declined: one form per code page an
+    // archiver may have written it in, the likeliest first, each tried before the answer counts
+    // as wrong. `afterWrong` says that the previous answer for this entry was wrong. Called on
+    // the thread that runs the operation.
+    virtual std::optional<std::vector<std::string>> AskPassword(std::string_view entryName,
+                                                                bool afterWrong) = 0;
 
   protected:
     PasswordProvider() = default;

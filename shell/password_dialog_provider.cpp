@@ -1,5 +1,6 @@
 #include "shell/password_dialog_provider.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -22,28 +23,45 @@ std::u16string NameText(std::string_view nameBytes, std::int32_t codePage) {
     return std::u16string(wide.data());
 }
 
-std::string PasswordBytes(std::u16string& typed, std::int32_t codePage) {
+std::string PasswordBytes(const std::u16string& typed, std::int32_t codePage) {
     std::string bytes(typed.size() * kMaxBytesPerUnit + 1, '\0');
     const std::int32_t written =
         WideToBytes(bytes.data(), typed.c_str(), static_cast<std::int32_t>(bytes.size()), codePage);
-    platform::WipeSecret(typed);
     // The count includes the terminator; anything past it is not the password's.
     const std::size_t length = bytes.find('\0');
     bytes.resize(written > 0 && length != std::string::npos ? length : 0);
     return bytes;
 }
 
+// The typed password as the names' code page writes it, then as GBK, Big5 and UTF-8 write it:
+// names of plain ASCII, for one, say nothing of the code page the archiver wrote the password
+// in. Each distinct form once.
+std::vector<std::string> PasswordForms(std::u16string& typed, std::int32_t nameCodePage) {
+    std::vector<std::string> forms;
+    for (const std::int32_t codePage : {nameCodePage, std::int32_t{936}, std::int32_t{950},
+                                        static_cast<std::int32_t>(platform::kUtf8CodePage)}) {
+        std::string bytes = PasswordBytes(typed, codePage);
+        if (std::find(forms.begin(), forms.end(), bytes) == forms.end()) {
+            forms.push_back(std::move(bytes));
+        } else {
+            platform::WipeSecret(bytes);
+        }
+    }
+    platform::WipeSecret(typed);
+    return forms;
+}
+
 }  // namespace
 
-std::optional<std::string> PasswordDialogProvider::AskPassword(std::string_view entryName,
-                                                               bool afterWrong) {
+std::optional<std::vector<std::string>> PasswordDialogProvider::AskPassword(
+    std::string_view entryName, bool afterWrong) {
     const auto codePage = static_cast<std::int32_t>(platform::AnsiCodePage());
     CPasswordDlg dialog(NameText(entryName, codePage), afterWrong);
     if (dialog.DoModal() != framework::IDOK) {
         return std::nullopt;
     }
     std::u16string typed = dialog.TakePassword();
-    return PasswordBytes(typed, codePage);
+    return PasswordForms(typed, codePage);
 }
 
 }  // namespace shell

@@ -2,7 +2,8 @@
 
 // The program's password provider: the Password dialog, run modally with no parent. The entry's
 // name is shown through the name code page, and what was typed becomes that code page's bytes,
-// as desktop archivers write a password.
+// as desktop archivers write a password, followed by its GBK, Big5 and UTF-8 bytes for the
+// archives whose names do not tell.
 
 #include "archive/password_provider.h"
 
@@ -10,7 +11,8 @@ namespace shell {
 
 class PasswordDialogProvider final : public archive::PasswordProvider {
   public:
-    std::optional<std::string> AskPassword(std::string_view entryName, bool afterWrong) override;
+    std::optional<std::vector<std::string>> AskPassword(std::string_view entryName,
+                                                        bool afterWrong) override;
 };
 
 }  // namespace shell

@@ -43,14 +43,18 @@ std::ostream& operator<<(std::ostream& out, const Ask& ask) {
 // Answers from a queue and logs each question; an empty queue declines.
 class ScriptedPasswords final : public archive::PasswordProvider {
   public:
-    std::optional<std::string> AskPassword(std::string_view entryName, bool afterWrong) override {
+    std::optional<std::vector<std::string>> AskPassword(std::string_view entryName,
+                                                        bool afterWrong) override {
         asks.push_back({std::string(entryName), afterWrong});
         if (answers.empty()) {
             return std::nullopt;
         }
         auto answer = answers.front();
         answers.pop_front();
-        return answer;
+        if (!answer) {
+            return std::nullopt;
+        }
+        return std::vector<std::string>{*answer};
     }
     std::deque<std::optional<std::string>> answers;
     std::vector<Ask> asks;

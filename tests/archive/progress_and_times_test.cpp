@@ -133,9 +133,9 @@ TEST(ProgressStop, EncryptedEntryStopsWithoutAsking) {
         {.entries = {{.name = "big.bin", .data = kLarge, .method = 8, .password = "pw"}}});
     class OnePassword final : public archive::PasswordProvider {
       public:
-        std::optional<std::string> AskPassword(std::string_view, bool) override {
+        std::optional<std::vector<std::string>> AskPassword(std::string_view, bool) override {
             ++asks;
-            return "pw";
+            return std::vector<std::string>{"pw"};
         }
         int asks = 0;
     } passwords;

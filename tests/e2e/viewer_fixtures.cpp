@@ -88,6 +88,22 @@ ZipArchive Encrypted() {
     return archive;
 }
 
+// Names of plain ASCII say nothing of the archiver's code page: `setup.txt` under the GBK
+// bytes of "芝麻开门" (a desktop archiver on a Simplified Chinese system), `readme.txt` under
+// its UTF-8 bytes (an archiver on Linux).
+ZipArchive EncryptedAscii() {
+    test_support::ZipEntry gbk =
+        Stored("setup.txt", "set up\n", DosDate(2003, 5, 6), DosTime(7, 8, 8));
+    gbk.password = "\xD6\xA5\xC2\xE9\xBF\xAA\xC3\xC5";
+    test_support::ZipEntry utf8 =
+        Stored("readme.txt", "read me\n", DosDate(2003, 5, 6), DosTime(7, 8, 10));
+    utf8.method = 8;
+    utf8.password = "\xE8\x8A\x9D\xE9\xBA\xBB\xE5\xBC\x80\xE9\x97\xA8";
+    ZipArchive archive;
+    archive.entries = {gbk, utf8};
+    return archive;
+}
+
 // An entry large enough (5 MiB) for a progress window, between two small ones.
 ZipArchive Large() {
     std::string large(5 * 1024 * 1024, '\0');
@@ -111,6 +127,7 @@ void WriteViewerFixtures(const std::filesystem::path& dir) {
     SetFixedTime(test_support::WriteZip(dir, "big5_comment.zip", Big5Comment()));
     test_support::WriteZip(dir, "partial.zip", Partial());
     test_support::WriteZip(dir, "encrypted.zip", Encrypted());
+    test_support::WriteZip(dir, "encrypted_ascii.zip", EncryptedAscii());
     test_support::WriteZip(dir, "large.zip", Large());
 
     // A device to extract into: main memory with two folders (and a file, which is not

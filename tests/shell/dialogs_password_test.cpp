@@ -1,5 +1,5 @@
 // The Password dialog and the program's password provider: the line naming the file, the masked
-// edit box, and the bytes of what was typed in the name code page.
+// edit box, and the bytes of what was typed: in the name code page first, then in the others.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "framework/command_ids.h"
 #include "shell/dialogs/password_dlg.h"
@@ -63,11 +64,11 @@ TEST(PasswordDialog, DescribesNoTextOfTheEditBox) {
 
 struct ProviderCase {
     const char* name;
-    const char* codePage;                 // DUNMERE_ACP
-    std::string entryName;                // name bytes in that code page
-    std::u16string prompt;                // the line naming the file
-    std::optional<std::u16string> typed;  // nothing: Cancel
-    std::optional<std::string> bytes;
+    const char* codePage;                           // DUNMERE_ACP
+    std::string entryName;                          // name bytes in that code page
+    std::u16string prompt;                          // the line naming the file
+    std::optional<std::u16string> typed;            // nothing: Cancel
+    std::optional<std::vector<std::string>> forms;  // the likeliest first
 };
 
 std::ostream& operator<<(std::ostream& out, const ProviderCase& c) {
@@ -87,7 +88,7 @@ TEST_P(PasswordProviderTest, AsksWithTheFileNameAndGivesTheCodePagesBytes) {
                                   row.typed.has_value()});
 
     shell::PasswordDialogProvider provider;
-    const std::optional<std::string> answer = provider.AskPassword(row.entryName, false);
+    const auto answer = provider.AskPassword(row.entryName, false);
 
     ASSERT_EQ(env.Host().Log().size(), 1u);
     const auto& fields = env.Host().Log()[0].fields;
@@ -96,27 +97,32 @@ TEST_P(PasswordProviderTest, AsksWithTheFileNameAndGivesTheCodePagesBytes) {
     });
     ASSERT_NE(prompt, fields.end());
     EXPECT_EQ(dialogs_test::Utf8(prompt->text), dialogs_test::Utf8(row.prompt));
-    EXPECT_EQ(answer, row.bytes);
+    EXPECT_EQ(answer, row.forms);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, PasswordProviderTest,
     ::testing::Values(
         ProviderCase{"Ascii", "936", "a.txt", u"a.txt is encrypted. Enter its password:", u"s3cret",
-                     "s3cret"},
-        // "芝麻开门" typed, a GBK name (说明.txt).
-        ProviderCase{"Gbk", "936", "\xCB\xB5\xC3\xF7.txt",
-                     u"说明.txt is encrypted. Enter its password:", u"芝麻开门",
-                     "\xD6\xA5\xC2\xE9\xBF\xAA\xC3\xC5"},
+                     std::vector<std::string>{"s3cret"}},
+        // "芝麻开门" typed, a GBK name (说明.txt): GBK, then Big5 (which lacks 开门), then UTF-8.
+        ProviderCase{
+            "Gbk", "936", "\xCB\xB5\xC3\xF7.txt", u"说明.txt is encrypted. Enter its password:",
+            u"芝麻开门",
+            std::vector<std::string>{"\xD6\xA5\xC2\xE9\xBF\xAA\xC3\xC5", "\xAA\xDB\xB3\xC2??",
+                                     "\xE8\x8A\x9D\xE9\xBA\xBB\xE5\xBC\x80\xE9\x97\xA8"}},
         // "密碼" in Big5; a character Big5 lacks (开) becomes '?', as every conversion does.
         ProviderCase{"Big5", "950", "a.txt", u"a.txt is encrypted. Enter its password:", u"密碼开",
-                     "\xB1\x4B\xBD\x58?"},
-        // An archive whose names are UTF-8 takes the password in UTF-8 too.
-        ProviderCase{"Utf8", "65001", "\xE8\xAF\xB4\xE6\x98\x8E.txt",
-                     u"说明.txt is encrypted. Enter its password:", u"芝麻开门",
-                     "\xE8\x8A\x9D\xE9\xBA\xBB\xE5\xBC\x80\xE9\x97\xA8"},
+                     std::vector<std::string>{"\xB1\x4B\xBD\x58?", "\xC3\xDC\xB4\x61\xBF\xAA",
+                                              "\xE5\xAF\x86\xE7\xA2\xBC\xE5\xBC\x80"}},
+        // An archive whose names are UTF-8 takes the password in UTF-8 first.
+        ProviderCase{
+            "Utf8", "65001", "\xE8\xAF\xB4\xE6\x98\x8E.txt",
+            u"说明.txt is encrypted. Enter its password:", u"芝麻开门",
+            std::vector<std::string>{"\xE8\x8A\x9D\xE9\xBA\xBB\xE5\xBC\x80\xE9\x97\xA8",
+                                     "\xD6\xA5\xC2\xE9\xBF\xAA\xC3\xC5", "\xAA\xDB\xB3\xC2??"}},
         ProviderCase{"EmptyIsAPassword", "936", "a.txt", u"a.txt is encrypted. Enter its password:",
-                     u"", ""},
+                     u"", std::vector<std::string>{""}},
         ProviderCase{"Cancel", "936", "a.txt", u"a.txt is encrypted. Enter its password:",
                      std::nullopt, std::nullopt}),
     [](const ::testing::TestParamInfo<ProviderCase>& info) {
