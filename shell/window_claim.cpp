@@ -3,12 +3,16 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 
+#include <unistd.h>
+
 #include <cstdio>
 
+#include "platform/program_path.h"
 #include "platform/workspace_folder.h"
 #include "shell/archive_path_check.h"
 #include "shell/command_line_path.h"
 #include "shell/dunmere_unzip_app.h"
+#include "workspace/clear_directory.h"
 
 namespace shell {
 namespace {
@@ -27,11 +31,25 @@ void PrintError(const std::string& text) {
     std::fflush(stderr);
 }
 
+// A workspace folder of this process alone is of use to no later start: it goes with the process,
+// emptied the way the workspace is, and only while it is still this user's private folder.
+void RemoveOwnWorkspace() {
+    const std::u16string devicePath = platform::WorkspaceDevicePath(platform::ProgramPath());
+    if (devicePath.empty() || platform::WorkspaceRefusal()) {
+        return;
+    }
+    workspace::ClearDirectory(devicePath.c_str());
+    ::rmdir(platform::WorkspaceHostPath().c_str());
+}
+
 }  // namespace
 
 WindowClaim::WindowClaim(CDunmereUnzipApp& app) : m_app(app) {}
 
 WindowClaim::~WindowClaim() {
+    if (m_ownWorkspace) {
+        RemoveOwnWorkspace();
+    }
     if (m_ownsName) {
         QDBusConnection bus = QDBusConnection::sessionBus();
         bus.unregisterService(kService);
@@ -54,7 +72,8 @@ bool WindowClaim::ClaimOrHandOver(const std::vector<std::string>& archives) {
         }
     }
     m_workspace = platform::ClaimWorkspace();
-    if (!m_workspace.Valid()) {
+    m_ownWorkspace = !m_workspace.Valid();
+    if (m_ownWorkspace) {
         PrintError("dunmere-unzip: another window holds the workspace; this one works in " +
                    platform::WorkspaceHostPath() + "\n");
     }

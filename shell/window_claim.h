@@ -6,7 +6,7 @@
 // a process that ends however it ends, so a dead window never blocks a new start. Whichever
 // start cannot hand over (no bus, no answer) claims the workspace as well, and works in a folder
 // of its own when another process holds it (platform::ClaimWorkspace), so it never clears the
-// files of the window that runs.
+// files of the window that runs; that folder is emptied and removed when the process ends.
 //
 // Only the program's own start-up makes a claim: the driver and the tests build the application
 // without one, so their work never goes to a window a person has open.
@@ -49,7 +49,10 @@ class WindowClaim : public QObject {
 
     CDunmereUnzipApp& m_app;
     bool m_ownsName = false;
+    // Holds "Temp" for this process; when it could not, the process works in a folder of its own,
+    // removed at the end.
     platform::UniqueFd m_workspace;
+    bool m_ownWorkspace = false;
 };
 
 }  // namespace shell

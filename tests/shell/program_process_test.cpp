@@ -7,8 +7,6 @@
 // Every wait has a deadline only so that a broken program cannot hang the suite; nothing is
 // measured.
 
-#include <QDBusConnection>
-#include <QDBusMessage>
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QStringList>
@@ -18,11 +16,12 @@
 #include <string>
 
 #include "tests/shell/folder_names.h"
-#include "tests/shell/private_bus.h"
+#include "tests/shell/low_memory_bus.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zip_writer.h"
 #include "tests/view/support/zip_entries.h"
 
+using test_shell::LowMemoryBus;
 using test_shell::SortedNames;
 using test_support::ZipArchive;
 using test_view::File;
@@ -30,39 +29,6 @@ using test_view::File;
 namespace {
 
 constexpr int kDeadlineMs = 30000;
-
-// A private bus standing in for the system bus, with a connection that owns the low-memory
-// monitor's service name and sends its warnings.
-class LowMemoryBus {
-  public:
-    LowMemoryBus() {
-        if (!m_bus.IsReady()) {
-            return;
-        }
-        QDBusConnection sender = QDBusConnection::connectToBus(m_bus.Address(), kSenderName);
-        m_ready = sender.isConnected() &&
-                  sender.registerService(QStringLiteral("org.freedesktop.LowMemoryMonitor"));
-    }
-    ~LowMemoryBus() { QDBusConnection::disconnectFromBus(kSenderName); }
-    LowMemoryBus(const LowMemoryBus&) = delete;
-    LowMemoryBus& operator=(const LowMemoryBus&) = delete;
-
-    bool IsReady() const { return m_ready; }
-    const QString& Address() const { return m_bus.Address(); }
-
-    bool WarnLowMemory() const {
-        QDBusMessage signal = QDBusMessage::createSignal(
-            QStringLiteral("/org/freedesktop/LowMemoryMonitor"),
-            QStringLiteral("org.freedesktop.LowMemoryMonitor"), QStringLiteral("LowMemoryWarning"));
-        signal << QVariant::fromValue(uchar{255});
-        return QDBusConnection(kSenderName).send(signal);
-    }
-
-  private:
-    static inline const QString kSenderName = QStringLiteral("program-process-low-memory");
-    test_shell::PrivateBus m_bus;
-    bool m_ready = false;
-};
 
 }  // namespace
 
@@ -157,11 +123,7 @@ void ProgramProcessTest::qtOptionsBeforeTheArchive() {
            run.state() != QProcess::NotRunning && !deadline.hasExpired()) {
         run.waitForFinished(20);
     }
-    while (run.state() != QProcess::NotRunning && !deadline.hasExpired()) {
-        QVERIFY(bus.WarnLowMemory());
-        run.waitForFinished(100);
-    }
-    if (run.state() != QProcess::NotRunning) {
+    if (!bus.EndRun(run)) {
         run.kill();
         run.waitForFinished(kDeadlineMs);
         QFAIL(qPrintable("the program did not end: " + QString::fromUtf8(run.readAll())));

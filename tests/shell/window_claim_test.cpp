@@ -19,6 +19,7 @@
 #include <string>
 
 #include "tests/shell/folder_names.h"
+#include "tests/shell/low_memory_bus.h"
 #include "tests/shell/private_bus.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zip_writer.h"
@@ -173,8 +174,8 @@ void WindowClaimTest::secondStartHandsOver() {
     QCOMPARE(SortedNames(setting.Cache()), (QStringList{"Temp", "Temp.lock"}));
 }
 
-// With no bus to reach, the second start cannot hand over: it works in a folder of its own, and
-// the first's placeholders stay.
+// With no session bus to reach, the second start cannot hand over: it works in a folder of its
+// own, removed when it ends, and the first's placeholders stay.
 void WindowClaimTest::withoutABusEachWorksInItsOwnFolder() {
     const Setting setting;
 
@@ -182,14 +183,23 @@ void WindowClaimTest::withoutABusEachWorksInItsOwnFolder() {
     QVERIFY2(AwaitNames(setting.Workspace(), kFirstNames, first.Process()),
              qPrintable(first.Output()));
 
-    Run second(setting.Environment(), setting.Path("run"), {setting.Host("b/b.zip")});
+    // Only the second hears this bus's low-memory warning, which ends it cleanly.
+    const test_shell::LowMemoryBus lowMemory;
+    QVERIFY2(lowMemory.IsReady(), "no private message bus could be started");
+    QProcessEnvironment environment = setting.Environment();
+    environment.insert("DBUS_SYSTEM_BUS_ADDRESS", lowMemory.Address());
+    Run second(environment, setting.Path("run"), {setting.Host("b/b.zip")});
     const std::filesystem::path own =
         setting.Cache() / ("Temp-" + std::to_string(second.Process().processId()));
     QVERIFY2(AwaitNames(own, kSecondNames, second.Process()), qPrintable(second.Output()));
+    QCOMPARE(SortedNames(setting.Workspace()), kFirstNames);
 
+    // Its own folder goes with it; the first's stays as it was.
+    QVERIFY2(lowMemory.EndRun(second.Process()), "the second start did not end");
+    QVERIFY2(second.Process().exitCode() == 0, qPrintable(second.Output()));
+    QCOMPARE(SortedNames(setting.Cache()), (QStringList{"Temp", "Temp.lock"}));
     QCOMPARE(SortedNames(setting.Workspace()), kFirstNames);
     QVERIFY2(first.Process().state() == QProcess::Running, qPrintable(first.Output()));
-    QVERIFY2(second.Process().state() == QProcess::Running, qPrintable(second.Output()));
 }
 
 // A window killed outright leaves no claim behind: the next start is the first again, in the
