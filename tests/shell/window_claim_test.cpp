@@ -127,6 +127,7 @@ class WindowClaimTest : public QObject {
     void secondStartHandsOver();
     void withoutABusEachWorksInItsOwnFolder();
     void deadWindowDoesNotBlock();
+    void driverKeepsItsWork();
 };
 
 void WindowClaimTest::secondStartHandsOver_data() {
@@ -221,6 +222,38 @@ void WindowClaimTest::deadWindowDoesNotBlock() {
              qPrintable(next.Output()));
     QVERIFY2(next.Process().state() == QProcess::Running, qPrintable(next.Output()));
     QCOMPARE(SortedNames(setting.Cache()), (QStringList{"Temp", "Temp.lock"}));
+}
+
+// The driver builds the application without the program's start-up: with a window running on the
+// same session bus, its own start opens its archive itself and hands nothing over. It has a cache
+// folder of its own, so that only a hand-over could change the window's workspace.
+void WindowClaimTest::driverKeepsItsWork() {
+    const test_shell::PrivateBus bus;
+    QVERIFY2(bus.IsReady(), "no private message bus could be started");
+    const Setting setting(bus.Address());
+    Run window(setting.Environment(), setting.Path("run"), {setting.Host("a/a.zip")});
+    QVERIFY2(AwaitNames(setting.Workspace(), kFirstNames, window.Process()),
+             qPrintable(window.Output()));
+
+    QProcessEnvironment environment = setting.Environment();
+    environment.insert("XDG_CACHE_HOME", setting.Host("driver-cache"));
+    QProcess driver;
+    driver.setProcessEnvironment(environment);
+    driver.setWorkingDirectory(setting.Host("run"));
+    driver.start(QStringLiteral(DUNMERE_DRIVE_BINARY), {QStringLiteral("-")});
+    QVERIFY2(driver.waitForStarted(kDeadlineMs), qPrintable(driver.errorString()));
+    driver.write(("start " + setting.Host("b/b.zip") + "\ndump list\nexit\n").toUtf8());
+    driver.closeWriteChannel();
+    QVERIFY2(driver.waitForFinished(kDeadlineMs), "the driver did not end");
+    const QString transcript = QString::fromUtf8(driver.readAllStandardOutput());
+    QVERIFY2(driver.exitCode() == 0, qPrintable(transcript + driver.readAllStandardError()));
+    // The driver's own window lists b.zip.
+    QVERIFY2(transcript.contains("row\tfour.txt\t") && transcript.contains("row\tthree.txt\t") &&
+                 transcript.contains("rows\t2\n"),
+             qPrintable(transcript));
+
+    QCOMPARE(SortedNames(setting.Workspace()), kFirstNames);
+    QVERIFY2(window.Process().state() == QProcess::Running, qPrintable(window.Output()));
 }
 
 QTEST_GUILESS_MAIN(WindowClaimTest)
