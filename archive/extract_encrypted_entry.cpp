@@ -7,9 +7,11 @@
 #include "archive/archive_messages.h"
 #include "archive/archive_passwords.h"
 #include "archive/copy_entry_data.h"
+#include "archive/dos_date.h"
 #include "archive/encrypted_entry_reader.h"
 #include "archive/entry_base_name.h"
 #include "archive/zip_handle.h"
+#include "platform/pending_file.h"
 #include "platform/wipe_secret.h"
 
 namespace archive {
@@ -19,7 +21,27 @@ constexpr int kAnswersAllowed = 3;
 
 enum class Attempt { Extracted, WrongPassword, Failed, Cancelled };
 
-// One try with `password`; every failure but a wrong password has shown its box.
+// Writes in place, as a plain entry is written: when no pending file can be made beside it.
+Attempt WriteInPlace(EncryptedEntryReader& entry, const unz_file_info64& info,
+                     const OutputPath& path, platform::ByteFileOutput& output,
+                     const EntryAccess& access) {
+    int lastRead = 0;
+    if (const int written = WriteEntryFile(entry, path, output, info, access, lastRead);
+        written != 0) {
+        return written == kExtractionCancelled ? Attempt::Cancelled : Attempt::Failed;
+    }
+    entry.Close();
+    if (lastRead < 0 || !entry.Verified()) {
+        output.Remove(path.Bytes());
+        return Attempt::WrongPassword;
+    }
+    return Attempt::Extracted;
+}
+
+// One try with `password`; every failure but a wrong password has shown its box. The data goes
+// into a pending file that gets the entry's name only once it has come to the entry's CRC, so
+// that a wrong password that passed the check byte (or damage, which no password mends) leaves
+// the file of that name as it was: a placeholder, or a file extracted before.
 Attempt TryPassword(unzFile zip, const unz_file_info64& info, const std::string& password,
                     const OutputPath& path, platform::ByteFileOutput& output,
                     const EntryAccess& access) {
@@ -32,19 +54,46 @@ Attempt TryPassword(unzFile zip, const unz_file_info64& info, const std::string&
         ShowArchiveError(kErrorOpenZipFile, kWorkerCaption);
         return Attempt::Failed;
     }
+    auto pending =
+        path.Fits() ? output.CreatePending(path.Bytes(), kOutputBufferSize) : std::nullopt;
+    if (!pending) {
+        return WriteInPlace(entry, info, path, output, access);
+    }
+    if (const auto modified = DosDateTimeToPosix(info.dosDate)) {
+        pending->Contents().KeepModificationTime(*modified);
+    }
     int lastRead = 0;
-    if (const int written = WriteEntryFile(entry, path, output, info, access, lastRead);
-        written != 0) {
-        return written == kExtractionCancelled ? Attempt::Cancelled : Attempt::Failed;
+    bool copied = false;
+    bool cancelled = false;
+    {
+        ProgressScope progress(access.progress, path, info.uncompressed_size);
+        copied = CopyEntrySteps(entry, pending->Contents(), lastRead, &progress);
+        cancelled = progress.Cancelled();
+    }
+    const bool closed = pending->Contents().Close();
+    if (!copied || (!cancelled && !closed)) {
+        ShowArchiveError(kErrorWritingOutputFiles, kWorkerCaption);
+        return Attempt::Failed;
+    }
+    if (cancelled) {
+        return Attempt::Cancelled;
     }
     entry.Close();
     if (lastRead < 0 || !entry.Verified()) {
-        // Data that did not decrypt to the entry: a wrong password that passed the check byte
-        // (or damage, which no password mends). Nothing of it stays.
-        output.Remove(path.Bytes());
         return Attempt::WrongPassword;
     }
-    return Attempt::Extracted;
+    using Result = platform::ByteFileOutput::PublishResult;
+    switch (output.Publish(std::move(*pending), path.Bytes())) {
+        case Result::Published:
+            return Attempt::Extracted;
+        case Result::NotCreated:
+            ShowArchiveError(kErrorOpeningOutputFiles, kWorkerCaption);
+            return Attempt::Failed;
+        case Result::Failed:
+            break;
+    }
+    ShowArchiveError(kErrorWritingOutputFiles, kWorkerCaption);
+    return Attempt::Failed;
 }
 
 }  // namespace

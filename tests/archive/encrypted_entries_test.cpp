@@ -14,6 +14,7 @@
 
 #include "archive/password_provider.h"
 #include "tests/archive/archive_test_helpers.h"
+#include "tests/support/zip_writer.h"
 
 namespace {
 
@@ -98,6 +99,7 @@ struct EncryptedRow {
     std::vector<RecordedMessage> messages;
     Operation operation = Operation::ExtractAll;
     bool provider = true;
+    std::map<std::string, std::string> before = {};  // the output folder before
 };
 
 void PrintTo(const EncryptedRow& row, std::ostream* out) {
@@ -148,6 +150,16 @@ const std::vector<EncryptedRow>& Rows() {
          {{"a.txt", false}, {"a.txt", true}, {"a.txt", true}},
          {},
          {kOpenEntry, kUnzipError}},
+        // Wrong passwords that pass the check byte leave a file of the entry's name as it was.
+        {"ThreeWrongPassingCheckByteKeepTheFileThere",
+         {Encrypted("a.txt", kA, 8)},
+         {kPassesCheck, kPassesCheck, kPassesCheck},
+         {{"a.txt", false}, {"a.txt", true}, {"a.txt", true}},
+         {{"a.txt", "extracted before"}},
+         {kOpenEntry, kUnzipError},
+         Operation::ExtractAll,
+         true,
+         {{"a.txt", "extracted before"}}},
         {"Cancel",
          {Encrypted("a.txt", kA, 8)},
          {std::nullopt},
@@ -220,6 +232,9 @@ TEST_P(EncryptedEntriesTest, FilesAsksAndBoxes) {
     ArchiveSandbox sandbox;
     sandbox.WriteArchive({.entries = row.entries});
     sandbox.SetOutputDir(sandbox.OutputDir());
+    for (const auto& [name, content] : row.before) {
+        test_support::WriteBytes(sandbox.OutputDir() / name, content);
+    }
     ScriptedPasswords passwords;
     for (const auto& answer : row.answers) {
         // The first encrypted entry's wrong password that passes its check byte.
