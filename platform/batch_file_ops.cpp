@@ -34,16 +34,17 @@ std::vector<FindData> BatchFileOps::FindAll(std::u16string_view pattern) {
 }
 
 void BatchFileOps::ForEachFound(std::u16string_view pattern,
-                                const std::function<bool(const FindData&)>& visit) {
+                                const std::function<bool(const FindData&)>& visit,
+                                FoundDetail detail) {
     const auto components = DeviceComponents(pattern);
     if (DevicePathEndsInDirectory(pattern) || components.size() < 2 ||
         !HasWildcards(components.back())) {
         // The root, which the overlays fill, and single entries.
-        platform::ForEachFound(pattern, m_namespace, visit);
+        platform::ForEachFound(pattern, m_namespace, visit, detail);
         return;
     }
     if (const DirectoryHandle* directory = DirectoryAt(components, components.size() - 1)) {
-        ForEachFoundIn(*directory, components.back(), visit);
+        ForEachFoundIn(*directory, components.back(), visit, detail);
     }
 }
 

@@ -36,7 +36,8 @@ class BatchFileOps {
     std::vector<FindData> FindAll(std::u16string_view pattern);
     // ForEachFound with this batch's overlays.
     void ForEachFound(std::u16string_view pattern,
-                      const std::function<bool(const FindData&)>& visit);
+                      const std::function<bool(const FindData&)>& visit,
+                      FoundDetail detail = FoundDetail::Full);
     bool DeleteFile(std::u16string_view devicePath);
     // DeleteFile of an entry that this batch's enumeration just gave with `attributes`: the
     // deletion rules are applied to those attributes instead of examining the entry again.

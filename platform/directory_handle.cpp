@@ -105,7 +105,14 @@ UniqueFd DirectoryHandle::CreateFile(const std::string& name) const {
                             O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | extra, 0644);
         }));
     };
-    UniqueFd fd = openName(O_TRUNC);
+    // Most names are new: a file made exclusively is a regular file of ours, which needs no
+    // examination. Anything in the way, and any failure, takes the truncating open, whose
+    // result (and errno) stays what it always was.
+    UniqueFd fd = openName(O_EXCL);
+    if (fd.Valid()) {
+        return fd;
+    }
+    fd = openName(O_TRUNC);
     if (!fd.Valid() && errno == ELOOP) {
         // A link of that name is replaced by the file, as an existing file is truncated. The
         // new file is made exclusively, so a link planted again meanwhile fails the creation.

@@ -183,11 +183,12 @@ FoundList FindOne(const DeviceNamespace& ns, const std::vector<std::u16string_vi
 // The entries of the open stream `dir` that match `leaf`, except those an overlay hides. The
 // matching names are read first, so that the records get their room at once.
 void Collect(DIR* dir, std::u16string_view leaf, const std::vector<Overlay>& overlays,
-             FoundList& found) {
+             FoundDetail detail, FoundList& found) {
     const int dirFd = dirfd(dir);
     struct Name {
         std::uint32_t offset;
         std::uint32_t length;
+        bool plainFile;
     };
     std::vector<Name> names;
     while (const dirent* e = readdir(dir)) {
@@ -214,11 +215,18 @@ void Collect(DIR* dir, std::u16string_view leaf, const std::vector<Overlay>& ove
         if (recorded) {
             found.Record(offset, std::move(*recorded));
         }
-        names.push_back({offset, static_cast<std::uint32_t>(hostName.size())});
+        names.push_back({offset, static_cast<std::uint32_t>(hostName.size()),
+                         detail == FoundDetail::Kinds && e->d_type == DT_REG});
     }
     found.Reserve(names.size());
     std::string hostName;
     for (const Name& name : names) {
+        if (name.plainFile) {
+            const bool hidden = found.NameAt(name.offset, 1) == ".";
+            found.Add(name.offset, name.length, kAttrArchive | (hidden ? kAttrHidden : 0u),
+                      HostEntry{});
+            continue;
+        }
         hostName.assign(found.NameAt(name.offset, name.length));
         // An entry gone since it was listed is left out.
         if (const auto entry = ExamineHostEntry(dirFd, hostName)) {
@@ -228,7 +236,7 @@ void Collect(DIR* dir, std::u16string_view leaf, const std::vector<Overlay>& ove
 }
 
 // Every entry matching `pattern`, in enumeration order, in the small form.
-FoundList Enumerate(std::u16string_view pattern, const DeviceNamespace& ns) {
+FoundList Enumerate(std::u16string_view pattern, const DeviceNamespace& ns, FoundDetail detail) {
     if (DevicePathEndsInDirectory(pattern)) {
         return {};
     }
@@ -253,7 +261,7 @@ FoundList Enumerate(std::u16string_view pattern, const DeviceNamespace& ns) {
     const std::string hostDir =
         ResolveHostPathNoCase(ns.HostPath(JoinDevice(components, components.size() - 1)));
     if (UniqueDir dir = OpenHostDirectory(hostDir)) {
-        Collect(dir.get(), leaf, overlays, found);
+        Collect(dir.get(), leaf, overlays, detail, found);
     } else if (found.Empty()) {
         return {};
     }
@@ -268,7 +276,7 @@ std::vector<FindData> FindAll(std::u16string_view pattern) {
 }
 
 std::vector<FindData> FindAll(std::u16string_view pattern, const DeviceNamespace& ns) {
-    const FoundList found = Enumerate(pattern, ns);
+    const FoundList found = Enumerate(pattern, ns, FoundDetail::Full);
     std::vector<FindData> result;
     result.reserve(found.Size());
     found.ForEach([&](const FindData& record) {
@@ -279,18 +287,18 @@ std::vector<FindData> FindAll(std::u16string_view pattern, const DeviceNamespace
 }
 
 void ForEachFound(std::u16string_view pattern, const DeviceNamespace& ns,
-                  const std::function<bool(const FindData&)>& visit) {
-    Enumerate(pattern, ns).ForEach(visit);
+                  const std::function<bool(const FindData&)>& visit, FoundDetail detail) {
+    Enumerate(pattern, ns, detail).ForEach(visit);
 }
 
 void ForEachFoundIn(const DirectoryHandle& directory, std::u16string_view leaf,
-                    const std::function<bool(const FindData&)>& visit) {
+                    const std::function<bool(const FindData&)>& visit, FoundDetail detail) {
     UniqueDir dir = directory.Entries();
     if (!dir) {
         return;
     }
     FoundList found;
-    Collect(dir.get(), leaf, {}, found);
+    Collect(dir.get(), leaf, {}, detail, found);
     dir.reset();
     found.Sort();
     found.ForEach(visit);

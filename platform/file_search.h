@@ -44,6 +44,14 @@ struct FindData {
     WidePath cFileName{};
 };
 
+// How much of each record an enumeration reads. Full examines every entry. Kinds reads a plain
+// regular file (not a link) from its directory entry alone, as a caller that only tells files
+// from directories needs: its record holds its name and the archive and hidden flags, never
+// read-only, a time or a size. Every other entry (directories, links, entries whose kind the
+// directory does not give) is examined as with Full, so the directory flag is always the one
+// Full gives. A file removed between the listing and the examination is then still listed.
+enum class FoundDetail { Full, Kinds };
+
 // Every entry matching `pattern`, in enumeration order; empty when nothing matches or the
 // directory does not exist.
 std::vector<FindData> FindAll(std::u16string_view pattern);
@@ -53,12 +61,14 @@ std::vector<FindData> FindAll(std::u16string_view pattern, const DeviceNamespace
 // enumeration is complete before the first call, as FindAll's is; only the records are not all
 // made at once, which for a folder of a hundred thousand files saves tens of megabytes.
 void ForEachFound(std::u16string_view pattern, const DeviceNamespace& ns,
-                  const std::function<bool(const FindData&)>& visit);
+                  const std::function<bool(const FindData&)>& visit,
+                  FoundDetail detail = FoundDetail::Full);
 
 // The entries of an open directory that match the wildcard `leaf` (one component), in the same
 // order and with the same records, read through its descriptor alone: no path is walked again.
 void ForEachFoundIn(const DirectoryHandle& directory, std::u16string_view leaf,
-                    const std::function<bool(const FindData&)>& visit);
+                    const std::function<bool(const FindData&)>& visit,
+                    FoundDetail detail = FoundDetail::Full);
 
 // The handle form: Start gives the first entry, Next the following ones.
 class FileSearch {

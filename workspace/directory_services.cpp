@@ -11,6 +11,11 @@ void DirectoryServices::ForEachEntry(std::u16string_view pattern,
     }
 }
 
+void DirectoryServices::ForEachEntryKind(
+    std::u16string_view pattern, const std::function<bool(const platform::FindData&)>& visit) {
+    ForEachEntry(pattern, visit);
+}
+
 bool DirectoryServices::DeleteFoundFile(std::u16string_view path,
                                         const platform::FindData& /*found*/) {
     return DeleteFile(path);
@@ -19,6 +24,11 @@ bool DirectoryServices::DeleteFoundFile(std::u16string_view path,
 void PlatformDirectoryServices::ForEachEntry(
     std::u16string_view pattern, const std::function<bool(const platform::FindData&)>& visit) {
     m_ops.ForEachFound(pattern, visit);
+}
+
+void PlatformDirectoryServices::ForEachEntryKind(
+    std::u16string_view pattern, const std::function<bool(const platform::FindData&)>& visit) {
+    m_ops.ForEachFound(pattern, visit, platform::FoundDetail::Kinds);
 }
 
 std::vector<platform::FindData> PlatformDirectoryServices::FindAll(std::u16string_view pattern) {

@@ -21,6 +21,12 @@ class DirectoryServices {
     // records need not all be held at once. By default the records of FindAll.
     virtual void ForEachEntry(std::u16string_view pattern,
                               const std::function<bool(const platform::FindData&)>& visit);
+    // The same entries with records that need tell only each entry's kind: a plain regular
+    // file's record may hold no more than its name and the archive and hidden flags
+    // (platform::FoundDetail::Kinds), which spares a listing one examination per file. By
+    // default ForEachEntry.
+    virtual void ForEachEntryKind(std::u16string_view pattern,
+                                  const std::function<bool(const platform::FindData&)>& visit);
     virtual bool DeleteFile(std::u16string_view path) = 0;
     // Deletes a file that the enumeration just gave as `found`: its attributes need not be read
     // again. By default DeleteFile.
@@ -39,6 +45,8 @@ class PlatformDirectoryServices final : public DirectoryServices {
     std::vector<platform::FindData> FindAll(std::u16string_view pattern) override;
     void ForEachEntry(std::u16string_view pattern,
                       const std::function<bool(const platform::FindData&)>& visit) override;
+    void ForEachEntryKind(std::u16string_view pattern,
+                          const std::function<bool(const platform::FindData&)>& visit) override;
     bool DeleteFile(std::u16string_view path) override;
     bool DeleteFoundFile(std::u16string_view path, const platform::FindData& found) override;
     bool RemoveDirectory(std::u16string_view path) override;

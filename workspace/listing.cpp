@@ -109,21 +109,23 @@ void RefreshList(const char16_t* tempDir, const char16_t* archivePath, ListingSi
     if (patternFits) {
         LazyEntryRecords records(archivePath, std::move(walked));
         int n = 0;
-        services.ForEachEntry(platform::BoundedView(pattern), [&](const platform::FindData& file) {
-            if (!IsEntryOfKind(file.dwFileAttributes, /*directories=*/false)) {
+        // Rows read only names and whether an entry is a file: no attribute an examination adds.
+        services.ForEachEntryKind(
+            platform::BoundedView(pattern), [&](const platform::FindData& file) {
+                if (!IsEntryOfKind(file.dwFileAttributes, /*directories=*/false)) {
+                    return true;
+                }
+                ++n;
+                platform::NameBytes nameBytes{};
+                WideNameToBytes(nameBytes.data(), file.cFileName.data(),
+                                static_cast<std::int32_t>(nameBytes.size()));
+                const EntryRecordIndex::Record record =
+                    records.Lookup(platform::BoundedView(nameBytes));
+                g_nTotalPacked += record.compressedSize;
+                g_nTotalUnpacked += record.uncompressedSize;
+                sink.InsertRow(RowOf(file, record), n);
                 return true;
-            }
-            ++n;
-            platform::NameBytes nameBytes{};
-            WideNameToBytes(nameBytes.data(), file.cFileName.data(),
-                            static_cast<std::int32_t>(nameBytes.size()));
-            const EntryRecordIndex::Record record =
-                records.Lookup(platform::BoundedView(nameBytes));
-            g_nTotalPacked += record.compressedSize;
-            g_nTotalUnpacked += record.uncompressedSize;
-            sink.InsertRow(RowOf(file, record), n);
-            return true;
-        });
+            });
     }
 
     g_nFileCount = sink.RowCount();

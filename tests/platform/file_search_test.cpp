@@ -95,6 +95,38 @@ TEST_F(FolderListingTest, ListsEveryEntryOnceInNameOrderWithItsAttributes) {
     EXPECT_EQ(Names(platform::FindAll(Pattern(u"*"))), expected);
 }
 
+// Kinds reads plain regular files from the directory alone: the same names in the same order,
+// the same directory flag everywhere, and of a plain file only the archive and hidden flags.
+// Everything else is examined as in full.
+TEST_F(FolderListingTest, KindsDetailReadsPlainFilesFromTheDirectoryAlone) {
+    const auto full = platform::FindAll(Pattern(u"*.*"));
+    std::vector<platform::FindData> kinds;
+    platform::ForEachFound(
+        Pattern(u"*.*"), platform::DeviceNamespace::Current(),
+        [&](const platform::FindData& f) {
+            kinds.push_back(f);
+            return true;
+        },
+        platform::FoundDetail::Kinds);
+
+    std::vector<Listed> expected = Names(full);
+    for (Listed& listed : expected) {
+        if (listed.name == u"ro.txt") {
+            listed.attributes = 0x20;  // read-only needs the examination
+        }
+    }
+    EXPECT_EQ(Names(kinds), expected);
+    ASSERT_EQ(kinds.size(), full.size());
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        const std::u16string name(platform::BoundedView(kinds[i].cFileName));
+        const bool examined = (kinds[i].dwFileAttributes & (0x10 | 0x400)) != 0;
+        EXPECT_EQ(kinds[i].fileSize, examined ? full[i].fileSize : 0u)
+            << platform::Utf16ToUtf8(name);
+        EXPECT_EQ(kinds[i].lastWriteTime.wYear, examined ? full[i].lastWriteTime.wYear : 0)
+            << platform::Utf16ToUtf8(name);
+    }
+}
+
 TEST_F(FolderListingTest, ReportsSizesOfFilesOnly) {
     for (const auto& f : platform::FindAll(Pattern(u"*.*"))) {
         const std::u16string name(platform::BoundedView(f.cFileName));

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -18,6 +21,7 @@
 #include "tests/support/message_recorder.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zip_writer.h"
+#include "workspace/directory_services.h"
 #include "workspace/listing_totals.h"
 
 namespace {
@@ -280,6 +284,64 @@ TEST_F(ListingTest, ListingAgainReplacesRowsAndAddsToTotals) {
     EXPECT_EQ(m_list.rows.size(), 1u);
     EXPECT_EQ(m_list.deleteAllCalls, 1) << "rows are deleted only when there are some";
     EXPECT_EQ(g_nTotalUnpacked, 10u) << "the listing never resets the totals";
+}
+
+// The platform's services with every record examined in full, as the listing read them before
+// it learnt to read plain files from their directory entries alone.
+class FullRecordServices final : public workspace::DirectoryServices {
+  public:
+    std::vector<platform::FindData> FindAll(std::u16string_view pattern) override {
+        return m_platform.FindAll(pattern);
+    }
+    void ForEachEntry(std::u16string_view pattern,
+                      const std::function<bool(const platform::FindData&)>& visit) override {
+        m_platform.ForEachEntry(pattern, visit);
+    }
+    bool DeleteFile(std::u16string_view path) override { return m_platform.DeleteFile(path); }
+    bool RemoveDirectory(std::u16string_view path) override {
+        return m_platform.RemoveDirectory(path);
+    }
+
+  private:
+    workspace::PlatformDirectoryServices m_platform;
+};
+
+// Every kind of entry a workspace can hold, beside the placeholders: the rows, their order and
+// the totals are those of the full examination, whichever entries it counts as files (a hidden
+// or read-only folder and a link count as files; a plain folder does not).
+TEST_F(ListingTest, RowsOfEveryKindOfEntryMatchTheFullExamination) {
+    ZipArchive zip;
+    zip.entries = {Entry("kept.txt", std::string(7, 'k')), Entry("ro.txt", "r")};
+    Open(zip);
+    ASSERT_EQ(chmod((Workspace() / "ro.txt").c_str(), 0444), 0);
+    std::ofstream(Workspace() / ".hidden") << "h";
+    fs::create_directory(Workspace() / "plain dir");
+    fs::create_directory(Workspace() / ".hidden dir");
+    fs::create_directory(Workspace() / "ro dir");
+    ASSERT_EQ(chmod((Workspace() / "ro dir").c_str(), 0555), 0);
+    ASSERT_EQ(symlink("plain dir", (Workspace() / "dir link").c_str()), 0);
+    ASSERT_EQ(symlink("kept.txt", (Workspace() / "file link").c_str()), 0);
+    ASSERT_EQ(symlink("nowhere", (Workspace() / "dangling").c_str()), 0);
+    ASSERT_EQ(mkfifo((Workspace() / "fifo").c_str(), 0644), 0);
+
+    FullRecordServices full;
+    workspace::RefreshList(WorkspaceDevicePath().c_str(), ArchivePath().c_str(), m_list, full);
+    const std::vector<ShownRow>& fullRows = m_list.rows;
+    const std::vector<int>& fullPositions = m_list.requestedPositions;
+    const auto fullPacked = g_nTotalPacked;
+    const auto fullUnpacked = g_nTotalUnpacked;
+    ASSERT_EQ(fullRows.size(), 9u) << "every entry but the plain folder is a row";
+
+    RecordingList light;
+    g_nTotalPacked = 0;
+    g_nTotalUnpacked = 0;
+    workspace::RefreshList(WorkspaceDevicePath().c_str(), ArchivePath().c_str(), light);
+    EXPECT_EQ(light.rows, fullRows);
+    EXPECT_EQ(light.requestedPositions, fullPositions);
+    EXPECT_EQ(g_nTotalPacked, fullPacked);
+    EXPECT_EQ(g_nTotalUnpacked, fullUnpacked);
+    EXPECT_EQ(g_nFileCount, 9);
+    chmod((Workspace() / "ro dir").c_str(), 0755);
 }
 
 TEST_F(ListingTest, TotalsWrapAround) {
