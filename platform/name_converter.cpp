@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <mutex>
 
 namespace platform {
 namespace {
@@ -172,6 +173,10 @@ std::size_t NameCharLength(const unsigned char* bytes, std::size_t size, std::ui
 }
 
 struct NameConverter::Tables {
+    // ICU converters keep state between calls and are not safe to share between threads; one
+    // converter serves the whole process (installed_name_converter.h), so every conversion
+    // holds this for its length.
+    std::mutex mutex;
     // Set by the from-Unicode callback of either table; cleared before each conversion.
     bool unrepresentable = false;
     ConverterHandle gbk;
@@ -197,6 +202,7 @@ std::unique_ptr<NameConverter> NameConverter::Create() {
 }
 
 std::u16string NameConverter::ToName(std::string_view bytes, std::uint32_t codePage) {
+    const std::lock_guard lock(m_tables->mutex);
     UConverter* table = m_tables->For(codePage);
     if (table == nullptr) {
         return Utf8ToName(bytes);
@@ -225,6 +231,7 @@ std::u16string NameConverter::ToName(std::string_view bytes, std::uint32_t codeP
 }
 
 bool NameConverter::FromName(std::u16string_view name, std::uint32_t codePage, std::string& bytes) {
+    const std::lock_guard lock(m_tables->mutex);
     UConverter* table = m_tables->For(codePage);
     if (table == nullptr) {
         return NameToUtf8(name, bytes);

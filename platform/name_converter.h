@@ -26,6 +26,7 @@ namespace platform {
 // trail byte 0x5C is never a separator and a trail byte 'a' is never a letter.
 std::size_t NameCharLength(const unsigned char* bytes, std::size_t size, std::uint32_t codePage);
 
+// One converter may be used from several threads at once: its conversions take turns.
 class NameConverter {
   public:
     // Null when ICU cannot open the 936 or 950 tables.

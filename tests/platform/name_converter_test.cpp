@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -107,6 +109,49 @@ TEST(NameConverter, CharactersTheCodePageLacksAreNotWritten) {
     EXPECT_TRUE(names->FromName(u"\uD55C", 65001, bytes));
     EXPECT_EQ(bytes, "\xED\x95\x9C");
     EXPECT_FALSE(names->FromName(u"\xD800", 65001, bytes));  // a lone surrogate, no escape
+}
+
+// One converter serves the whole process, the extraction's worker threads included: names read
+// and written from several threads at once come out as they do one at a time.
+TEST(NameConverter, ThreadsShareOneConverter) {
+    auto names = platform::NameConverter::Create();
+    ASSERT_TRUE(names);
+    struct Work {
+        std::uint32_t codePage;
+        std::string bytes;    // a name with an undecodable byte, read and written back
+        std::u16string wide;  // one character the code page lacks: not written
+    };
+    const std::vector<Work> work = {{936, "\xD6\xD0\xCE\xC4\x80.txt", u"\uD55C\u4E2D"},
+                                    {950, "\xA4\xA4\xA4\xE5\xFF\\b", u"\u4E2D\uD55C"},
+                                    {936, "\xB3\x5C\x81", u"a\uD55Cb"},
+                                    {950, "\xA2\xCC\xB3\x5C", u"\uD55C"}};
+    struct Expected {
+        std::u16string name;
+        std::string written;
+    };
+    std::vector<Expected> expected;
+    for (const Work& w : work) {
+        Expected e{names->ToName(w.bytes, w.codePage), {}};
+        EXPECT_FALSE(names->FromName(w.wide, w.codePage, e.written));
+        expected.push_back(std::move(e));
+    }
+    std::vector<int> mismatches(work.size(), 0);
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t t = 0; t < work.size(); ++t) {
+            threads.emplace_back([&, t] {
+                std::string written;
+                for (int i = 0; i < 20000; ++i) {
+                    const bool complete = names->FromName(work[t].wide, work[t].codePage, written);
+                    if (names->ToName(work[t].bytes, work[t].codePage) != expected[t].name ||
+                        complete || written != expected[t].written) {
+                        ++mismatches[t];
+                    }
+                }
+            });
+        }
+    }
+    EXPECT_EQ(mismatches, std::vector<int>(work.size(), 0));
 }
 
 TEST(NameCharLength, StepsOverTrailBytes) {
