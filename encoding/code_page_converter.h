@@ -50,7 +50,9 @@ class CCodePageConverter {
 };
 
 // The single instance. It is built before any static object of a unit that includes this
-// header and destroyed after all of them (see ConverterLifetime below).
+// header and destroyed after all of them (see ConverterLifetime below). It opens its name
+// conversions as it is built and installs them as the process's name converter
+// (platform/installed_name_converter.h) for as long as it lives.
 extern CCodePageConverter& g_converter;
 
 // Sets the code page of g_converter and converts the byte text `source` into `dest` of

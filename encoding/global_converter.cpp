@@ -2,6 +2,7 @@
 
 #include "encoding/code_page_converter.h"
 #include "encoding/empty_text.h"
+#include "platform/installed_name_converter.h"
 
 namespace {
 
@@ -28,6 +29,9 @@ bool ConverterAvailable() {
     if (s_state == ConverterState::NotBuilt) {
         std::construct_at(&s_storage.converter);
         s_state = ConverterState::Live;
+        // Its name conversions serve the platform's file output too: one set of tables for
+        // every name of the process.
+        platform::InstallNameConverter(s_storage.converter.NameConversions());
     }
     return s_state == ConverterState::Live;
 }
@@ -45,6 +49,7 @@ ConverterLifetime::ConverterLifetime() noexcept {
 
 ConverterLifetime::~ConverterLifetime() {
     if (--s_lifetimeCount == 0 && s_state == ConverterState::Live) {
+        platform::RemoveNameConverter(s_storage.converter.NameConversions());
         std::destroy_at(&s_storage.converter);
         s_state = ConverterState::Ended;
     }

@@ -15,6 +15,7 @@
 #include "platform/directory_handle.h"
 #include "platform/folded_name_set.h"
 #include "platform/host_entry.h"
+#include "platform/installed_name_converter.h"
 #include "platform/name_converter.h"
 #include "platform/path_components.h"
 #include "platform/pending_file.h"
@@ -210,8 +211,14 @@ ByteFileOutput::~ByteFileOutput() = default;
 
 std::u16string ByteFileOutput::DecodeName(std::string_view bytes) {
     if (!m_convertersTried) {
-        m_names = NameConverter::Create();
         m_convertersTried = true;
+        // The program's converter, which its listing reads names through too; only without one
+        // are tables opened for this operation.
+        m_names = InstalledNameConverter();
+        if (m_names == nullptr) {
+            m_ownNames = NameConverter::Create();
+            m_names = m_ownNames.get();
+        }
     }
     if (m_names) {
         return m_names->ToName(bytes, m_codePage);

@@ -4,7 +4,9 @@
 // The path bytes become a file name through the ANSI code page (AnsiCodePage()) with the
 // lossless name conversions (name_converter.h), then the device path becomes a host path: a
 // byte that no character takes stays that byte on the host, so the file lists back to the same
-// bytes. Without ICU the bytes are taken as host bytes unchanged (text_utf.h).
+// bytes. The conversions are the installed name converter's (installed_name_converter.h), else
+// a converter of this object's own. Without ICU the bytes are taken as host bytes unchanged
+// (text_utf.h).
 //
 // Names are case-insensitive as on the handheld: creating a file whose name exists in another
 // letter case truncates that file and keeps its name. One ByteFileOutput serves one operation
@@ -126,7 +128,8 @@ class ByteFileOutput {
     DirectoryIndex* IndexFor(const std::string& hostDirectory);
 
     std::uint32_t m_codePage;
-    std::unique_ptr<NameConverter> m_names;
+    NameConverter* m_names = nullptr;           // the installed converter or m_ownNames
+    std::unique_ptr<NameConverter> m_ownNames;  // opened only when none is installed
     bool m_convertersTried = false;
     std::optional<DeviceNamespace> m_namespace;
     std::unordered_map<std::string, std::unique_ptr<DirectoryIndex>> m_indexes;
