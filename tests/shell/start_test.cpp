@@ -14,7 +14,6 @@
 #include "framework/command_ids.h"
 #include "framework/list_ctrl.h"
 #include "framework/recent_file_list.h"
-#include "platform/registry/registry.h"
 #include "platform/text_utf.h"
 #include "shell/dunmere_unzip_app.h"
 #include "shell/main_frame.h"
@@ -22,7 +21,6 @@
 #include "tests/view/support/qt_compare.h"
 #include "view/command_bar_tooltips.h"
 #include "view/dunmere_unzip_view.h"
-#include "view/registry_location.h"
 #include "view/resource_ids.h"
 
 using framework::CCommandBar;
@@ -81,20 +79,6 @@ bool ButtonEnabled(CMainFrame& frame, framework::CommandId id) {
         }
     }
     return false;
-}
-
-QString StoredRecent(const char16_t* name) {
-    const auto key = platform::registry::Key::Open(platform::registry::Hive::CurrentUser,
-                                                   view::kRecentFileListKey);
-    if (!key) {
-        return "(no key)";
-    }
-    char16_t value[300] = {};
-    std::uint32_t size = sizeof value;
-    if (key->QueryValueW(name, nullptr, value, &size) != platform::registry::kErrorSuccess) {
-        return "(no value)";
-    }
-    return QString::fromUtf16(value);
 }
 
 }  // namespace
@@ -336,7 +320,7 @@ void StartTest::waysOutThatKeepTheWorkspace() {
     QCOMPARE(ToQStringList(session.WorkspaceFiles()), (QStringList{"one.txt", "two.txt"}));
     QCOMPARE(session.Finish(), 0);
     QVERIFY(session.App().HasEnded());
-    QCOMPARE(StoredRecent(u"File1"), Q(session.DevicePath(archive)));
+    QCOMPARE(Q(test_view::StoredRecent(u"File1")), Q(session.DevicePath(archive)));
 }
 
 QTEST_MAIN(StartTest)

@@ -15,14 +15,12 @@
 #include "framework/command_bar.h"
 #include "framework/command_ids.h"
 #include "framework/list_ctrl.h"
-#include "platform/registry/registry.h"
 #include "shell/dunmere_unzip_app.h"
 #include "shell/main_frame.h"
 #include "tests/view/support/program_session.h"
 #include "tests/view/support/qt_compare.h"
 #include "tests/view/support/zip_entries.h"
 #include "view/dunmere_unzip_view.h"
-#include "view/registry_location.h"
 #include "view/resource_ids.h"
 
 using framework::testing::ModalEvent;
@@ -32,20 +30,6 @@ using test_view::ProgramSession;
 using test_view::Q;
 
 namespace {
-
-QString StoredRecent(const char16_t* name) {
-    const auto key = platform::registry::Key::Open(platform::registry::Hive::CurrentUser,
-                                                   view::kRecentFileListKey);
-    if (!key) {
-        return "(no key)";
-    }
-    char16_t value[300] = {};
-    std::uint32_t size = sizeof value;
-    if (key->QueryValueW(name, nullptr, value, &size) != platform::registry::kErrorSuccess) {
-        return "(no value)";
-    }
-    return QString::fromUtf16(value);
-}
 
 QString KindName(ModalEvent::Kind kind) {
     switch (kind) {
@@ -165,7 +149,7 @@ void LowMemoryTest::heldUntilTheLastModalReturns() {
     QCOMPARE(session.Finish(), 0);
     QVERIFY(!session.HasWindow());
     QVERIFY(session.App().HasEnded());
-    QCOMPARE(StoredRecent(u"File1"), Q(opened));
+    QCOMPARE(Q(test_view::StoredRecent(u"File1")), Q(opened));
 }
 
 QTEST_MAIN(LowMemoryTest)

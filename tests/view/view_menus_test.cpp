@@ -38,10 +38,11 @@ using test_view::Q;
 
 namespace {
 
-// Hands every interaction on to the session's scripted host, noting where popups are shown.
-class PopupPlaces final : public framework::ModalHost {
+// Hands every interaction on to the session's scripted host; the hosts below change only how
+// popups go.
+class ForwardingHost : public framework::ModalHost {
   public:
-    explicit PopupPlaces(framework::ModalHost& next) : m_next(next) {}
+    explicit ForwardingHost(framework::ModalHost& next) : m_next(next) {}
     int MessageBox(std::u16string_view text, std::u16string_view caption, unsigned type) override {
         return m_next.MessageBox(text, caption, type);
     }
@@ -50,30 +51,28 @@ class PopupPlaces final : public framework::ModalHost {
         return m_next.RunFileDialog(request);
     }
     int RunDialog(framework::CDialog& dialog) override { return m_next.RunDialog(dialog); }
+
+  protected:
+    framework::ModalHost& m_next;
+};
+
+// Notes where popups are shown.
+class PopupPlaces final : public ForwardingHost {
+  public:
+    using ForwardingHost::ForwardingHost;
     framework::CommandId TrackPopupMenu(const framework::CMenu& popup, framework::Point screen,
                                         unsigned flags) override {
         places.push_back(screen);
         return m_next.TrackPopupMenu(popup, screen, flags);
     }
     std::vector<framework::Point> places;
-
-  private:
-    framework::ModalHost& m_next;
 };
 
 // Shows popups as real menus, notes where each one's top left corner landed and closes it; every
 // other interaction goes to the session's scripted host.
-class RealPopups final : public framework::ModalHost {
+class RealPopups final : public ForwardingHost {
   public:
-    explicit RealPopups(framework::ModalHost& next) : m_next(next) {}
-    int MessageBox(std::u16string_view text, std::u16string_view caption, unsigned type) override {
-        return m_next.MessageBox(text, caption, type);
-    }
-    std::optional<std::u16string> RunFileDialog(
-        const framework::FileDialogRequest& request) override {
-        return m_next.RunFileDialog(request);
-    }
-    int RunDialog(framework::CDialog& dialog) override { return m_next.RunDialog(dialog); }
+    using ForwardingHost::ForwardingHost;
     framework::CommandId TrackPopupMenu(const framework::CMenu& popup, framework::Point screen,
                                         unsigned flags) override {
         // Runs inside the menu's own loop, once it shows.
@@ -88,7 +87,6 @@ class RealPopups final : public framework::ModalHost {
     std::vector<QPoint> shown;
 
   private:
-    framework::ModalHost& m_next;
     framework::QtModalHost m_qt;
 };
 

@@ -9,11 +9,13 @@
 #include "framework/resource_module.h"
 #include "platform/device_path.h"
 #include "platform/program_path.h"
+#include "platform/registry/registry.h"
 #include "platform/text_utf.h"
 #include "shell/dunmere_unzip_app.h"
 #include "shell/main_frame.h"
 #include "shell/resources/program_resources.h"
 #include "view/dunmere_unzip_view.h"
+#include "view/registry_location.h"
 
 namespace test_view {
 
@@ -229,6 +231,20 @@ std::vector<std::string> ProgramSession::FileMenu() {
         items.push_back(item);
     }
     return items;
+}
+
+std::u16string StoredRecent(const char16_t* name) {
+    const auto key = platform::registry::Key::Open(platform::registry::Hive::CurrentUser,
+                                                   view::kRecentFileListKey);
+    if (!key) {
+        return u"(no key)";
+    }
+    char16_t value[300] = {};
+    std::uint32_t size = sizeof value;
+    if (key->QueryValueW(name, nullptr, value, &size) != platform::registry::kErrorSuccess) {
+        return u"(no value)";
+    }
+    return value;
 }
 
 }  // namespace test_view

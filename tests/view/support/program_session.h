@@ -100,6 +100,10 @@ class ProgramSession {
     std::unique_ptr<CDunmereUnzipApp> m_app;
 };
 
+// The framework's recent-file value `name` as the registry holds it now, or "(no key)" or
+// "(no value)".
+std::u16string StoredRecent(const char16_t* name);
+
 // UTF-8 forms for comparisons that read well in a failure.
 std::string Utf8(std::u16string_view text);
 
