@@ -16,13 +16,6 @@ namespace {
 // No code page takes more than four bytes for one UTF-16 unit.
 constexpr std::size_t kMaxBytesPerUnit = 4;
 
-std::u16string NameText(std::string_view nameBytes, std::int32_t codePage) {
-    const std::string terminated(nameBytes);
-    std::vector<char16_t> wide(terminated.size() + 1);
-    BytesToWide(wide.data(), terminated.c_str(), static_cast<std::int32_t>(wide.size()), codePage);
-    return std::u16string(wide.data());
-}
-
 std::string PasswordBytes(const std::u16string& typed, std::int32_t codePage) {
     std::string bytes(typed.size() * kMaxBytesPerUnit + 1, '\0');
     const std::int32_t written =
@@ -56,7 +49,8 @@ std::vector<std::string> PasswordForms(std::u16string& typed, std::int32_t nameC
 std::optional<std::vector<std::string>> PasswordDialogProvider::AskPassword(
     std::string_view entryName, bool afterWrong) {
     const auto codePage = static_cast<std::int32_t>(platform::AnsiCodePage());
-    CPasswordDlg dialog(NameText(entryName, codePage), afterWrong);
+    CPasswordDlg dialog(NameBytesToWide(entryName, static_cast<std::uint32_t>(codePage)),
+                        afterWrong);
     if (dialog.DoModal() != framework::IDOK) {
         return std::nullopt;
     }

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "encoding/code_page_converter.h"
 #include "framework/modal_host.h"
@@ -21,15 +20,6 @@ std::u16string Grouped(std::uint64_t value) {
         out.push_back(static_cast<char16_t>(digits[i]));
     }
     return out;
-}
-
-// Name bytes as the list shows them: through the names' code page.
-std::u16string NameText(std::string_view bytes) {
-    const std::string terminated(bytes);
-    std::vector<char16_t> wide(terminated.size() + 1);
-    BytesToWide(wide.data(), terminated.c_str(), static_cast<std::int32_t>(wide.size()),
-                static_cast<std::int32_t>(platform::AnsiCodePage()));
-    return std::u16string(wide.data());
 }
 
 }  // namespace
@@ -52,7 +42,8 @@ std::chrono::steady_clock::time_point ExtractProgress::Now() const {
 }
 
 void ExtractProgress::EntryStarted(std::string_view name, std::uint64_t size) {
-    m_name = NameText(name);
+    // As the list shows the name: through the names' code page.
+    m_name = NameBytesToWide(name, platform::AnsiCodePage());
     m_size = size;
     m_started = Now();
     if (m_window) {
