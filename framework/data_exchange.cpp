@@ -5,25 +5,10 @@
 #include "framework/combo_box.h"
 #include "framework/dialog.h"
 #include "framework/text_view.h"
+#include "platform/ascii_fold.h"
 
 namespace framework {
 namespace {
-
-char16_t FoldAscii(char16_t c) {
-    return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - (u'a' - u'A')) : c;
-}
-
-bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
-    if (prefix.size() > text.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (FoldAscii(text[i]) != FoldAscii(prefix[i])) {
-            return false;
-        }
-    }
-    return true;
-}
 
 CWnd* Control(CDataExchange* pDX, int id) {
     if (pDX == nullptr || pDX->m_pDlgWnd == nullptr) {
@@ -91,7 +76,7 @@ void DDX_CBString(CDataExchange* pDX, int id, std::u16string& value) {
         return;
     }
     for (int i = 0; i < combo->count(); ++i) {
-        if (StartsWithNoCase(combo->itemText(i).toStdU16String(), value)) {
+        if (platform::StartsWithNoCaseAscii(combo->itemText(i).toStdU16String(), value)) {
             combo->setCurrentIndex(i);
             return;
         }

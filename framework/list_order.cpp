@@ -2,14 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/ascii_fold.h"
+
 namespace framework {
 namespace {
-
-// Folded to upper case, as the C library's toupper does and the platform's enumeration sorts:
-// this places '_' and the other characters between 'Z' and 'a' after the letters.
-char16_t FoldAscii(char16_t c) {
-    return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - (u'a' - u'A')) : c;
-}
 
 // Moves code units so that comparing them gives code point order: surrogates (U+D800..U+DFFF,
 // the halves of characters above U+FFFF) must sort after U+E000..U+FFFF.
@@ -26,8 +22,10 @@ int CodePointRank(char16_t c) {
 int Compare(std::u16string_view a, std::u16string_view b, bool fold) {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
-        const char16_t x = fold ? FoldAscii(a[i]) : a[i];
-        const char16_t y = fold ? FoldAscii(b[i]) : b[i];
+        // Folded to upper case, as the platform's enumeration sorts: this places '_' and the
+        // other characters between 'Z' and 'a' after the letters.
+        const char16_t x = fold ? platform::FoldAscii(a[i]) : a[i];
+        const char16_t y = fold ? platform::FoldAscii(b[i]) : b[i];
         if (x != y) {
             return CodePointRank(x) - CodePointRank(y);
         }

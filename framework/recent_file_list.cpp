@@ -4,23 +4,13 @@
 
 #include "framework/cmd_ui.h"
 #include "framework/menu.h"
+#include "platform/ascii_fold.h"
 #include "platform/registry/registry.h"
 
 namespace framework {
 namespace {
 
 namespace registry = platform::registry;
-
-char16_t FoldAscii(char16_t c) {
-    return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - (u'a' - u'A')) : c;
-}
-
-// Device file names are case-insensitive, so two spellings of one path are one entry.
-bool SamePath(std::u16string_view a, std::u16string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char16_t x, char16_t y) { return FoldAscii(x) == FoldAscii(y); });
-}
 
 std::u16string ReadString(const registry::Key& key, std::u16string_view name) {
     std::uint32_t type = 0;
@@ -61,9 +51,10 @@ void CRecentFileList::Add(std::u16string_view path) {
     if (m_names.empty() || path.empty()) {
         return;
     }
-    // The entry that makes room: the same path when present, else the oldest.
+    // The entry that makes room: the same path when present, else the oldest. Device file names
+    // are case-insensitive, so two spellings of one path are one entry.
     std::size_t slot = 0;
-    while (slot + 1 < m_names.size() && !SamePath(m_names[slot], path)) {
+    while (slot + 1 < m_names.size() && !platform::EqualsNoCaseAscii(m_names[slot], path)) {
         ++slot;
     }
     for (; slot > 0; --slot) {

@@ -18,20 +18,33 @@ constexpr unsigned char FoldAscii(unsigned char c) noexcept {
     return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - ('a' - 'A')) : c;
 }
 
-constexpr bool EqualsNoCaseAscii(std::u16string_view a, std::u16string_view b) noexcept {
-    if (a.size() != b.size()) {
+// Whether `text` begins with `prefix`, ASCII letters folded.
+constexpr bool StartsWithNoCaseAscii(std::u16string_view text,
+                                     std::u16string_view prefix) noexcept {
+    if (prefix.size() > text.size()) {
         return false;
     }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (FoldAscii(a[i]) != FoldAscii(b[i])) {
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (FoldAscii(text[i]) != FoldAscii(prefix[i])) {
             return false;
         }
     }
     return true;
 }
 
-// The folded form of host name bytes, usable as a key of a case-insensitive index.
-inline std::string FoldedHostName(std::string_view name) {
+constexpr bool EqualsNoCaseAscii(std::u16string_view a, std::u16string_view b) noexcept {
+    return a.size() == b.size() && StartsWithNoCaseAscii(a, b);
+}
+
+// The same for names held as bytes (host names, registry names): only the bytes a..z fold.
+constexpr bool EqualsNoCaseAscii(std::string_view a, std::string_view b) noexcept {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return FoldAscii(static_cast<unsigned char>(x)) == FoldAscii(static_cast<unsigned char>(y));
+    });
+}
+
+// The folded form of name bytes, usable as a key of a case-insensitive index.
+inline std::string FoldedAscii(std::string_view name) {
     std::string folded(name);
     std::transform(folded.begin(), folded.end(), folded.begin(), [](char c) {
         return static_cast<char>(FoldAscii(static_cast<unsigned char>(c)));

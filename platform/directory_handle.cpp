@@ -144,14 +144,13 @@ std::optional<std::string> DirectoryHandle::FindNoCase(const std::string& name) 
     if (!entries) {
         return std::nullopt;
     }
-    const std::string folded = FoldedHostName(name);
     std::optional<std::string> best;
     while (const dirent* e = readdir(entries.get())) {
         const std::string_view candidate(e->d_name);
         if (candidate == "." || candidate == "..") {
             continue;
         }
-        if (FoldedHostName(candidate) == folded && (!best || HostNameLess(candidate, *best))) {
+        if (EqualsNoCaseAscii(candidate, name) && (!best || HostNameLess(candidate, *best))) {
             best.emplace(candidate);
         }
     }

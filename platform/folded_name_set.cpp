@@ -21,19 +21,6 @@ std::size_t FoldedHash(std::string_view name) {
     return static_cast<std::size_t>(hash);
 }
 
-bool FoldsAlike(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (FoldAscii(static_cast<unsigned char>(a[i])) !=
-            FoldAscii(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 std::optional<std::size_t> FoldedNameSet::SlotOf(std::string_view key) const {
@@ -46,7 +33,7 @@ std::optional<std::size_t> FoldedNameSet::SlotOf(std::string_view key) const {
         if (held == kEmpty) {
             return std::nullopt;
         }
-        if (held != kErased && FoldsAlike(KeyOf(m_names[held - 2]), key)) {
+        if (held != kErased && EqualsNoCaseAscii(KeyOf(m_names[held - 2]), key)) {
             return slot;
         }
     }

@@ -67,7 +67,6 @@ std::string ResolveHostPathNoCase(const std::string& hostPath) {
             current = std::move(candidate);
             continue;
         }
-        const std::string folded = FoldedHostName(components[i]);
         std::string best;
         bool found = false;
         if (UniqueDir dir = OpenHostDirectory(current)) {
@@ -76,7 +75,8 @@ std::string ResolveHostPathNoCase(const std::string& hostPath) {
                 if (name == "." || name == "..") {
                     continue;
                 }
-                if (FoldedHostName(name) == folded && (!found || HostNameLess(name, best))) {
+                if (EqualsNoCaseAscii(name, components[i]) &&
+                    (!found || HostNameLess(name, best))) {
                     best.assign(name);
                     found = true;
                 }

@@ -7,21 +7,16 @@
 
 namespace platform::registry {
 
-bool NamesEqual(std::string_view a, std::string_view b) noexcept {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return FoldAscii(static_cast<unsigned char>(x)) == FoldAscii(static_cast<unsigned char>(y));
-    });
-}
-
 const HiveValue* HiveKey::FindValue(std::string_view name) const {
-    const auto it = std::find_if(values.begin(), values.end(),
-                                 [&](const HiveValue& v) { return NamesEqual(v.name, name); });
+    const auto it = std::find_if(values.begin(), values.end(), [&](const HiveValue& v) {
+        return EqualsNoCaseAscii(v.name, name);
+    });
     return it == values.end() ? nullptr : &*it;
 }
 
 void HiveKey::SetValue(HiveValue value) {
     const auto it = std::find_if(values.begin(), values.end(), [&](const HiveValue& v) {
-        return NamesEqual(v.name, value.name);
+        return EqualsNoCaseAscii(v.name, value.name);
     });
     if (it == values.end()) {
         values.push_back(std::move(value));
@@ -33,8 +28,9 @@ void HiveKey::SetValue(HiveValue value) {
 }
 
 bool HiveKey::RemoveValue(std::string_view name) {
-    const auto it = std::find_if(values.begin(), values.end(),
-                                 [&](const HiveValue& v) { return NamesEqual(v.name, name); });
+    const auto it = std::find_if(values.begin(), values.end(), [&](const HiveValue& v) {
+        return EqualsNoCaseAscii(v.name, name);
+    });
     if (it == values.end()) {
         return false;
     }
@@ -42,16 +38,8 @@ bool HiveKey::RemoveValue(std::string_view name) {
     return true;
 }
 
-std::string FoldedName(std::string_view name) {
-    std::string folded(name);
-    for (char& c : folded) {
-        c = static_cast<char>(FoldAscii(static_cast<unsigned char>(c)));
-    }
-    return folded;
-}
-
 const HiveKey* HiveDocument::FindKey(std::string_view path) const {
-    const auto it = m_byFoldedPath.find(FoldedName(path));
+    const auto it = m_byFoldedPath.find(FoldedAscii(path));
     return it == m_byFoldedPath.end() ? nullptr : &m_keys[it->second];
 }
 
@@ -60,7 +48,7 @@ HiveKey* HiveDocument::FindKey(std::string_view path) {
 }
 
 std::size_t HiveDocument::FindOrAddKeyIndex(std::string_view path) {
-    const auto [it, added] = m_byFoldedPath.try_emplace(FoldedName(path), m_keys.size());
+    const auto [it, added] = m_byFoldedPath.try_emplace(FoldedAscii(path), m_keys.size());
     if (added) {
         m_keys.push_back(HiveKey{std::string(path), {}});
     }
@@ -76,7 +64,8 @@ bool HiveDocument::KeyExists(std::string_view path) const {
         return true;
     }
     return std::any_of(m_keys.begin(), m_keys.end(), [&](const HiveKey& k) {
-        if (k.path.size() < path.size() || !NamesEqual(k.path.substr(0, path.size()), path)) {
+        if (k.path.size() < path.size() ||
+            !EqualsNoCaseAscii(k.path.substr(0, path.size()), path)) {
             return false;
         }
         return k.path.size() == path.size() || k.path[path.size()] == '\\';

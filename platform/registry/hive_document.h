@@ -36,8 +36,6 @@ struct HiveKey {
     bool RemoveValue(std::string_view name);
 };
 
-bool NamesEqual(std::string_view a, std::string_view b) noexcept;
-
 // Keys are found through an index by folded path, so reading a hive of many keys costs time in
 // proportion to its size.
 class HiveDocument {
@@ -61,8 +59,5 @@ class HiveDocument {
     std::vector<HiveKey> m_keys;
     std::unordered_map<std::string, std::size_t> m_byFoldedPath;
 };
-
-// `name` with its ASCII letters folded, the form names are indexed by.
-std::string FoldedName(std::string_view name);
 
 }  // namespace platform::registry

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ascii_fold.h"
 #include "platform/registry/hive_text.h"
 #include "platform/registry/key_path.h"
 #include "platform/registry/registry.h"
@@ -182,7 +183,8 @@ class Parser {
             fault.what = "a key deletion, which belongs to a patch file";
             return false;
         }
-        if (name.size() < m_root.size() || !NamesEqual(name.substr(0, m_root.size()), m_root) ||
+        if (name.size() < m_root.size() ||
+            !EqualsNoCaseAscii(name.substr(0, m_root.size()), m_root) ||
             (name.size() > m_root.size() && name[m_root.size()] != '\\')) {
             fault.what = "a key outside " + std::string(m_root);
             return false;
@@ -230,7 +232,7 @@ class Parser {
     void SetValue(HiveValue value) {
         HiveKey& key = m_document.KeyAt(m_currentKey);
         auto& index = m_valueIndexes[m_currentKey];
-        const auto [slot, added] = index.try_emplace(FoldedName(value.name), key.values.size());
+        const auto [slot, added] = index.try_emplace(FoldedAscii(value.name), key.values.size());
         if (added) {
             key.values.push_back(std::move(value));
             return;

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/ascii_fold.h"
 #include "platform/registry/hive_file.h"
 #include "platform/registry/key_path.h"
 #include "platform/registry/registry.h"
@@ -52,8 +53,9 @@ std::optional<Key> Key::Open(Hive hive, std::u16string_view subKey) {
 }
 
 const HiveValue* Key::Find(std::string_view utf8Name) const {
-    const auto it = std::find_if(m_values.begin(), m_values.end(),
-                                 [&](const HiveValue& v) { return NamesEqual(v.name, utf8Name); });
+    const auto it = std::find_if(m_values.begin(), m_values.end(), [&](const HiveValue& v) {
+        return EqualsNoCaseAscii(v.name, utf8Name);
+    });
     return it == m_values.end() ? nullptr : &*it;
 }
 
