@@ -3,13 +3,10 @@
 #include <QComboBox>
 
 #include "framework/list_order.h"
+#include "framework/text_qt.h"
 
 namespace framework {
 namespace {
-
-QString ToQString(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Set on combo boxes whose template has the sorted style.
 constexpr const char* kSortedProperty = "dunmereSorted";

@@ -15,6 +15,7 @@
 #include "framework/image_list.h"
 #include "framework/menu_qt.h"
 #include "framework/resource_module.h"
+#include "framework/text_qt.h"
 
 namespace framework {
 
@@ -27,10 +28,6 @@ struct CCommandBar::Entry {
 };
 
 namespace {
-
-QString ToQString(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The state object of one button: a rule's Enable reaches the button itself.
 class ButtonCmdUI final : public CCmdUI {

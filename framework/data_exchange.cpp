@@ -4,6 +4,7 @@
 
 #include "framework/combo_box.h"
 #include "framework/dialog.h"
+#include "framework/text_qt.h"
 #include "framework/text_view.h"
 #include "platform/ascii_fold.h"
 
@@ -72,7 +73,7 @@ void DDX_CBString(CDataExchange* pDX, int id, std::u16string& value) {
         return;
     }
     if (combo->isEditable()) {
-        combo->setEditText(QString::fromUtf16(value.data(), static_cast<qsizetype>(value.size())));
+        combo->setEditText(ToQString(value));
         return;
     }
     for (int i = 0; i < combo->count(); ++i) {

@@ -19,14 +19,11 @@
 #include "framework/menu_qt.h"
 #include "framework/modal_host.h"
 #include "framework/resource_module.h"
+#include "framework/text_qt.h"
 #include "framework/text_view.h"
 
 namespace framework {
 namespace {
-
-QString ToQString(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Dialog units scale with the dialog font: horizontally a quarter of its average character
 // width, vertically an eighth of its height.

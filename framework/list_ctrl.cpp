@@ -9,16 +9,9 @@
 #include "framework/image_list.h"
 #include "framework/list_model.h"
 #include "framework/list_widget.h"
+#include "framework/text_qt.h"
 
 namespace framework {
-namespace {
-
-QString ToQString(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
-
 int CHeaderCtrl::GetItemCount() const {
     return m_list.GetColumnCount();
 }

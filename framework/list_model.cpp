@@ -3,15 +3,9 @@
 #include <algorithm>
 
 #include "framework/list_order.h"
+#include "framework/text_qt.h"
 
 namespace framework {
-namespace {
-
-QString ToQString(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
 
 ListModel::Cell ListModel::Row::At(std::size_t column) const {
     if (column >= count) {

@@ -4,17 +4,18 @@
 #include <QMenu>
 
 #include "framework/menu.h"
+#include "framework/text_qt.h"
 
 namespace framework {
 
 QString MenuText(std::u16string_view text) {
-    QString shown = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+    QString shown = ToQString(text);
     shown.replace(QLatin1Char('&'), QLatin1String("&&"));
     return shown;
 }
 
 QString MenuTextWithAccessKey(std::u16string_view text, std::set<QChar>& taken) {
-    const QString plain = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+    const QString plain = ToQString(text);
     QString shown;
     bool marked = false;
     for (const QChar c : plain) {

@@ -17,15 +17,12 @@
 #include "framework/menu.h"
 #include "framework/menu_qt.h"
 #include "framework/message_box.h"
+#include "framework/text_qt.h"
 #include "platform/device_path.h"
 #include "platform/text_utf.h"
 
 namespace framework {
 namespace {
-
-QString ToQString(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QMessageBox::Icon IconOf(unsigned type) {
     switch (type & MB_ICONMASK) {

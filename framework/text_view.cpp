@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "framework/text_qt.h"
+
 namespace framework {
 namespace {
 
@@ -24,10 +26,6 @@ constexpr std::size_t kLayoutsBelow = 160;
 QString RawString(std::u16string_view text) {
     return QString::fromRawData(reinterpret_cast<const QChar*>(text.data()),
                                 static_cast<qsizetype>(text.size()));
-}
-
-QString ToQString(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 qreal HeightOf(const QTextLayout& layout) {

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "framework/geometry_qt.h"
+#include "framework/text_qt.h"
 #include "framework/text_view.h"
 
 namespace framework {
@@ -40,7 +41,7 @@ void CWnd::SetWindowText(std::u16string_view text) {
         box->SetText(SharedText(std::u16string(text)));
         return;
     }
-    const QString value = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+    const QString value = ToQString(text);
     if (auto* label = qobject_cast<QLabel*>(w)) {
         label->setText(value);
     } else if (auto* line = qobject_cast<QLineEdit*>(w)) {
@@ -116,7 +117,7 @@ void CWnd::SetFocus() {
 
 void CWnd::SetAccessibleName(std::u16string_view name) {
     if (QWidget* w = GetSafeHwnd()) {
-        w->setAccessibleName(QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size())));
+        w->setAccessibleName(ToQString(name));
     }
 }
 

@@ -3,16 +3,13 @@
 #include <QCommandLineParser>
 #include <QStringList>
 
+#include "framework/text_qt.h"
 #include "platform/text_utf.h"
 
 namespace shell {
 namespace {
 
 constexpr const char* kProgramName = "dunmere-unzip";
-
-QString ToQString(const std::u16string& text) {
-    return QString::fromStdU16String(text);
-}
 
 // Host bytes of an argument: names that are not UTF-8 came in escaped and go back unchanged.
 std::string HostBytes(const QString& argument) {
@@ -34,7 +31,7 @@ CommandLineOptions ParseCommandLineOptions(const std::vector<std::u16string>& ar
 
     QStringList words{QString::fromLatin1(kProgramName)};
     for (const std::u16string& argument : arguments) {
-        words << ToQString(argument);
+        words << framework::ToQString(argument);
     }
     CommandLineOptions options;
     if (!parser.parse(words)) {
