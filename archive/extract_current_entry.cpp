@@ -6,11 +6,10 @@
 #include "archive/entry_data_reader.h"
 #include "archive/extract_encrypted_entry.h"
 
-int ExtractCurrentEntry(unzFile zip, const archive::OutputPath& path,
-                        platform::ByteFileOutput& output,
-                        const archive::DeviceFileStream* archiveFile,
-                        const archive::EntryAccess& access) {
-    using namespace archive;
+namespace archive {
+
+int ExtractCurrentEntry(unzFile zip, const OutputPath& path, platform::ByteFileOutput& output,
+                        const DeviceFileStream* archiveFile, const EntryAccess& access) {
     // Encrypted data is never copied as it is stored: it is decrypted, or the entry fails.
     unz_file_info64 info{};
     if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
@@ -32,3 +31,5 @@ int ExtractCurrentEntry(unzFile zip, const archive::OutputPath& path,
     entry.Close();
     return 0;
 }
+
+}  // namespace archive

@@ -9,7 +9,7 @@
 #include "archive/copy_entry_data.h"
 #include "archive/dos_date.h"
 #include "archive/encrypted_entry_reader.h"
-#include "archive/entry_base_name.h"
+#include "archive/entry_names.h"
 #include "archive/zip_handle.h"
 #include "platform/pending_file.h"
 #include "platform/wipe_secret.h"

@@ -24,6 +24,11 @@
 
 namespace archive {
 
+// How many threads extract entries at once: one per processor this process may run on, at most
+// 8; the setting DUNMERE_EXTRACT_WORKERS (1 to 8) fixes the number instead.
+inline constexpr unsigned kMaxExtractionWorkers = 8;
+unsigned ExtractionWorkerCount();
+
 // How far a job's worker has come, and the calling thread's request to stop it, shared by both.
 struct JobProgress {
     std::atomic<std::uint64_t> written{0};  // bytes of the entry written so far

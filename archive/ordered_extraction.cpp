@@ -7,7 +7,6 @@
 #include "archive/copy_entry_data.h"
 #include "archive/encrypted_entry_reader.h"
 #include "archive/extract_current_entry.h"
-#include "archive/extraction_workers.h"
 
 namespace archive {
 namespace {

@@ -1,8 +1,9 @@
 #include "archive/output_path.h"
 
-#include "archive/output_dir.h"
-
 namespace archive {
+
+// Empty until the workspace is set up when the view is built.
+std::array<char, platform::kMaxPath> g_szOutputDir{};
 
 OutputPath::OutputPath(std::string_view directory, std::string_view baseName) {
     // An empty directory names no folder (see SetOutputDir), never the device's root.

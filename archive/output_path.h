@@ -1,10 +1,7 @@
 #pragma once
 
-// The path of one output file: the output directory, '\' and a base name, in a 260-byte
-// buffer. The separator is added even when the directory already ends with one. A path that
-// does not fit with its terminator is kept as not fitting and is never opened: it is treated
-// like a file that cannot be created. So a directory that was cut when it was set (259 bytes)
-// can never be written into, because every path built on it is longer.
+// Where the archive operations write: the one output directory, and the path of one output file
+// in it.
 
 #include <array>
 #include <string_view>
@@ -13,6 +10,16 @@
 
 namespace archive {
 
+// The one directory into which placeholders and extracted files are written, as name bytes
+// (260 bytes, terminator included). It keeps its value between operations; each caller sets it
+// right before the operation that reads it.
+extern std::array<char, platform::kMaxPath> g_szOutputDir;
+
+// The path of one output file: the output directory, '\' and a base name, in a 260-byte
+// buffer. The separator is added even when the directory already ends with one. A path that
+// does not fit with its terminator is kept as not fitting and is never opened: it is treated
+// like a file that cannot be created. So a directory that was cut when it was set (259 bytes)
+// can never be written into, because every path built on it is longer.
 class OutputPath {
   public:
     OutputPath(std::string_view directory, std::string_view baseName);

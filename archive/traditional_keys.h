@@ -6,7 +6,10 @@
 
 #include <stddef.h>
 
+/* C++ sees these in namespace archive, as the rest of the reader; C linkage keeps them the
+   functions that traditional_keys.c defines. */
 #ifdef __cplusplus
+namespace archive {
 extern "C" {
 #endif
 
@@ -25,4 +28,5 @@ void TraditionalKeysWipe(struct TraditionalKeys* keys);
 
 #ifdef __cplusplus
 }
+}  // namespace archive
 #endif

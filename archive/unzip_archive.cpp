@@ -3,13 +3,11 @@
 #include <string_view>
 
 #include "archive/archive_messages.h"
-#include "archive/create_placeholders_from_zip.h"
-#include "archive/extract_all_from_zip.h"
-#include "archive/extract_entry_from_zip.h"
-#include "archive/find_entry_by_base_name.h"
+#include "archive/entry_names.h"
 #include "archive/zip_handle.h"
+#include "archive/zip_walks.h"
 
-using namespace archive;
+namespace archive {
 
 CUnzipArchive::~CUnzipArchive() = default;
 
@@ -21,11 +19,11 @@ void CUnzipArchive::SetPath(const char16_t* path) {
     m_passwords.Forget();
 }
 
-void CUnzipArchive::SetPasswordProvider(archive::PasswordProvider* provider) {
+void CUnzipArchive::SetPasswordProvider(PasswordProvider* provider) {
     m_passwords.SetProvider(provider);
 }
 
-void CUnzipArchive::SetProgressObserver(archive::ProgressObserver* observer) {
+void CUnzipArchive::SetProgressObserver(ProgressObserver* observer) {
     m_progress = observer;
 }
 
@@ -33,7 +31,7 @@ void CUnzipArchive::SetOutputDir(const char* dir) {
     platform::CopyBounded(g_szOutputDir, dir != nullptr ? std::string_view(dir) : "");
 }
 
-int CUnzipArchive::CreatePlaceholders(const archive::CentralDirectory* walked) {
+int CUnzipArchive::CreatePlaceholders(const CentralDirectory* walked) {
     const int failed = walked != nullptr ? CreatePlaceholdersFromWalk(m_szPath.data(), *walked)
                                          : CreatePlaceholdersFromZip(m_szPath.data());
     if (failed != 0) {
@@ -118,3 +116,5 @@ int CUnzipArchive::GetGlobalInfo(unz_global_info* info) {
     }
     return 1;
 }
+
+}  // namespace archive

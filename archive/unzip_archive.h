@@ -14,13 +14,13 @@
 
 #include "archive/archive_passwords.h"
 #include "archive/entry_access.h"
-#include "archive/output_dir.h"
+#include "archive/output_path.h"
 #include "archive/progress_observer.h"
 #include "platform/bounded_string.h"
 
 namespace archive {
+
 class CentralDirectory;
-}
 
 class CUnzipArchive {
   public:
@@ -34,12 +34,12 @@ class CUnzipArchive {
 
     // Where ExtractAll and ExtractEntry ask for the password of an encrypted entry; null (the
     // start) refuses encrypted entries. The provider must outlive this object or be replaced.
-    void SetPasswordProvider(archive::PasswordProvider* provider);
+    void SetPasswordProvider(PasswordProvider* provider);
     // Forgets the archive's password, as when the archive is closed.
     void ForgetPassword() { m_passwords.Forget(); }
     // Where ExtractAll and ExtractEntry report the progress of the entries they copy, and learn
     // whether to stop (they then return 0 without a box); null reports nothing.
-    void SetProgressObserver(archive::ProgressObserver* observer);
+    void SetProgressObserver(ProgressObserver* observer);
     // The path every operation opens.
     const char16_t* GetPath() const { return m_szPath.data(); }
 
@@ -51,7 +51,7 @@ class CUnzipArchive {
     // One empty placeholder per file entry in g_szOutputDir. With `walked`, a walk of this
     // archive made earlier in the same open, the entries come from it instead of a walk of their
     // own.
-    int CreatePlaceholders(const archive::CentralDirectory* walked = nullptr);
+    int CreatePlaceholders(const CentralDirectory* walked = nullptr);
     // Every file entry, flat into g_szOutputDir.
     int ExtractAll();
     // The entry whose base name matches that of `name` (bare name or whole path).
@@ -73,9 +73,11 @@ class CUnzipArchive {
     int GetGlobalInfo(unz_global_info* info);
 
   private:
-    archive::EntryAccess Access() { return {&m_passwords, m_progress}; }
+    EntryAccess Access() { return {&m_passwords, m_progress}; }
 
     platform::WidePath m_szPath{};
-    archive::ArchivePasswords m_passwords;
-    archive::ProgressObserver* m_progress = nullptr;
+    ArchivePasswords m_passwords;
+    ProgressObserver* m_progress = nullptr;
 };
+
+}  // namespace archive

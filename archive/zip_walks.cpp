@@ -1,24 +1,21 @@
-// The workers that open an archive by its path and write into g_szOutputDir. Entry data is
-// written by the pool of an OrderedExtraction, finished in the order of today's single walk.
+// Entry data is written by the pool of an OrderedExtraction, finished in the order of the
+// single walk.
+
+#include "archive/zip_walks.h"
+
+#include <memory>
+#include <string>
 
 #include "archive/archive_messages.h"
 #include "archive/central_directory.h"
-#include "archive/create_placeholders_from_zip.h"
-#include "archive/entry_base_name.h"
-#include "archive/extract_all_from_zip.h"
-#include "archive/extract_entry_from_zip.h"
-#include "archive/find_entry_by_base_name.h"
+#include "archive/entry_names.h"
 #include "archive/ordered_extraction.h"
 #include "archive/output_path.h"
 #include "archive/zip_handle.h"
 #include "platform/byte_file_output.h"
 #include "platform/settings.h"
 
-#include <memory>
-#include <string>
-
-using namespace archive;
-
+namespace archive {
 namespace {
 
 // Opens the archive and hands every file entry's base name, in central-directory order, to
@@ -168,3 +165,5 @@ void ExtractEntriesFromZip(const char16_t* zipPath, std::span<const char* const>
     }
     finishAll();
 }
+
+}  // namespace archive

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "archive/extraction_workers.h"
+#include "archive/extraction_pool.h"
 #include "archive/unzip_archive.h"
 #include "platform/device_path.h"
 
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
         outputBytes.push_back(static_cast<char>(c));
     }
 
-    CUnzipArchive archive;
+    archive::CUnzipArchive archive;
     archive.SetPath(archivePath.c_str());
     archive.SetOutputDir(outputBytes.c_str());
     const int ok = operation == "extract-all" ? archive.ExtractAll() : archive.CreatePlaceholders();

@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     if (open) {
         workspace::FollowArchiveNameCodePage(archivePath.c_str());
     }
-    CUnzipArchive archive;
+    archive::CUnzipArchive archive;
     platform::WidePath tempDir{};
     workspace::InitTempDir(tempDir, archive);
     if (open) {

@@ -21,7 +21,7 @@ struct ArchiveSession {
     // so the operations fail as for a missing archive instead of reading an unset buffer.
     explicit ArchiveSession(Transcript& t) : transcript(t) { archive.SetPath(u""); }
     Transcript& transcript;
-    CUnzipArchive archive;
+    archive::CUnzipArchive archive;
 };
 
 using Session = std::shared_ptr<ArchiveSession>;

@@ -146,7 +146,7 @@ std::vector<std::filesystem::directory_entry> OutputFiles(const std::filesystem:
     return files;
 }
 
-void CheckComment(CUnzipArchive& archive) {
+void CheckComment(archive::CUnzipArchive& archive) {
     unz_global_info global{};
     if (archive.GetGlobalInfo(&global) != 1) {
         return;
@@ -164,7 +164,7 @@ void CheckComment(CUnzipArchive& archive) {
     }
 }
 
-void CheckEntryInfo(CUnzipArchive& archive, const std::string& name) {
+void CheckEntryInfo(archive::CUnzipArchive& archive, const std::string& name) {
     unz_file_info info{};
     const int found = archive.GetEntryInfo(name.c_str(), &info);
     FUZZ_CHECK(found == 0 || found == 1, "GetEntryInfo gives 1 or 0");
@@ -208,7 +208,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::u16string outPath = platform::DevicePathFromHost(outFolder.string());
 
     const CheckedMessageBoxes boxes;
-    CUnzipArchive archive;
+    archive::CUnzipArchive archive;
     archive.SetPath(zipPath.c_str());
     archive.SetOutputDir(NameBytes(outPath).c_str());
 

@@ -113,7 +113,7 @@ class CDunmereUnzipView : public framework::CListView, private workspace::Listin
     platform::WidePath m_szZipPath{};
     std::int32_t m_bArchiveProperty = 0;
     std::int32_t m_bOpened = 0;
-    CUnzipArchive m_archive;
+    archive::CUnzipArchive m_archive;
     framework::CImageList m_imageList;
     platform::WidePath m_szTempDir{};
     view::FrameworkWaitCursor m_waitCursor;

@@ -28,7 +28,7 @@ std::u16string ProgressText(std::u16string_view name, std::uint64_t done, std::u
     return std::u16string(name) + u"\n" + Grouped(done) + u" of " + Grouped(size) + u" bytes";
 }
 
-ExtractProgress::ExtractProgress(CUnzipArchive& archive, std::u16string title, Clock clock)
+ExtractProgress::ExtractProgress(archive::CUnzipArchive& archive, std::u16string title, Clock clock)
     : m_archive(archive), m_title(std::move(title)), m_clock(std::move(clock)) {
     m_archive.SetProgressObserver(this);
 }

@@ -29,7 +29,7 @@ class ExtractProgress final : public archive::ProgressObserver {
     static constexpr std::chrono::milliseconds kUpdateEvery{50};
 
     // `title` is the window's; `clock` tells the time (the steady clock when none is given).
-    ExtractProgress(CUnzipArchive& archive, std::u16string title, Clock clock = {});
+    ExtractProgress(archive::CUnzipArchive& archive, std::u16string title, Clock clock = {});
     ~ExtractProgress() override;
     ExtractProgress(const ExtractProgress&) = delete;
     ExtractProgress& operator=(const ExtractProgress&) = delete;
@@ -45,7 +45,7 @@ class ExtractProgress final : public archive::ProgressObserver {
     std::chrono::steady_clock::time_point Now() const;
     void Show(std::uint64_t done);
 
-    CUnzipArchive& m_archive;
+    archive::CUnzipArchive& m_archive;
     std::u16string m_title;
     Clock m_clock;
     std::unique_ptr<framework::ProgressWindow> m_window;

@@ -23,7 +23,7 @@ constexpr auto kNameBytesCapacity = static_cast<std::int32_t>(platform::kNameByt
 // Points the archive operations at the destination the Extract-to dialog composed. A destination
 // that does not fit a wide path is refused rather than cut, since the cut path could name some
 // other folder; the command then extracts nothing.
-bool SetDestination(CUnzipArchive& archive, std::u16string_view destination,
+bool SetDestination(archive::CUnzipArchive& archive, std::u16string_view destination,
                     platform::NameBytes& bytes) {
     platform::WidePath wide{};
     if (!platform::CopyBounded(wide, destination)) {

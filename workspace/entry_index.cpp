@@ -2,9 +2,8 @@
 
 #include <functional>
 
-#include "archive/compare_no_case.h"
 #include "archive/dos_date.h"
-#include "archive/entry_base_name.h"
+#include "archive/entry_names.h"
 #include "platform/settings.h"
 
 namespace workspace {
@@ -29,7 +28,7 @@ EntryRecordIndex EntryRecordIndex::Of(const archive::CentralDirectory& walked) {
         name.assign(walked.NameOf(entry));
         name.push_back('\0');
         if (const std::optional<std::string_view> base =
-                BaseNameOfEntryName(name, index.m_codePage)) {
+                archive::BaseNameOfEntryName(name, index.m_codePage)) {
             index.Add(*base, entry);
         }
     }
@@ -38,7 +37,7 @@ EntryRecordIndex EntryRecordIndex::Of(const archive::CentralDirectory& walked) {
 
 void EntryRecordIndex::Add(std::string_view baseName,
                            const archive::CentralDirectory::Entry& entry) {
-    const std::string folded = FoldedName(baseName, m_codePage);
+    const std::string folded = archive::FoldedName(baseName, m_codePage);
     if (2 * (m_entries.size() + 1) > m_slots.size()) {
         Grow();
     }
@@ -79,8 +78,8 @@ const EntryRecordIndex::Record* EntryRecordIndex::Find(std::string_view nameByte
     if (m_entries.empty()) {
         return nullptr;
     }
-    const std::string_view base = RequestBaseName(nameBytes, m_codePage);
-    const std::uint32_t found = m_slots[SlotOf(FoldedName(base, m_codePage))];
+    const std::string_view base = archive::RequestBaseName(nameBytes, m_codePage);
+    const std::uint32_t found = m_slots[SlotOf(archive::FoldedName(base, m_codePage))];
     return found == 0 ? nullptr : &m_entries[found - 1].record;
 }
 

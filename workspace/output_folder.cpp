@@ -10,7 +10,7 @@
 
 namespace workspace {
 
-void SetOutputFolder(CUnzipArchive& archive, const char16_t* folder) {
+void SetOutputFolder(archive::CUnzipArchive& archive, const char16_t* folder) {
     const std::u16string_view wide = folder != nullptr ? std::u16string_view(folder) : u"";
     platform::NameBytes bytes{};
     WideNameToBytes(bytes.data(), folder, static_cast<std::int32_t>(bytes.size()));

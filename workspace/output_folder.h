@@ -2,7 +2,9 @@
 
 // Pointing the archive operations at a folder: the workspace, or the destination of Extract.
 
+namespace archive {
 class CUnzipArchive;
+}
 
 namespace workspace {
 
@@ -12,6 +14,6 @@ namespace workspace {
 // (a name only code page 1 can write, under a Chinese code page) would name another folder,
 // or lose the separator to a lead byte. Then the output directory names no folder at all, and
 // every output file fails as one that cannot be created.
-void SetOutputFolder(CUnzipArchive& archive, const char16_t* folder);
+void SetOutputFolder(archive::CUnzipArchive& archive, const char16_t* folder);
 
 }  // namespace workspace

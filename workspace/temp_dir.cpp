@@ -23,7 +23,7 @@ std::optional<platform::WidePath> ComputeTempDir(std::u16string_view programPath
     return tempDir;
 }
 
-void InitTempDir(platform::WidePath& tempDir, CUnzipArchive& archive) {
+void InitTempDir(platform::WidePath& tempDir, archive::CUnzipArchive& archive) {
     const std::optional<platform::WidePath> computed = ComputeTempDir(platform::ProgramPath());
     if (!computed) {
         return;

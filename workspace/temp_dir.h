@@ -9,7 +9,9 @@
 
 #include "platform/bounded_string.h"
 
+namespace archive {
 class CUnzipArchive;
+}
 
 namespace workspace {
 
@@ -24,6 +26,6 @@ std::optional<platform::WidePath> ComputeTempDir(std::u16string_view programPath
 // refused with a line on standard error, and nothing is then written there), and makes it the
 // output directory of the archive operations through `archive`. Without a workspace path
 // nothing changes.
-void InitTempDir(platform::WidePath& tempDir, CUnzipArchive& archive);
+void InitTempDir(platform::WidePath& tempDir, archive::CUnzipArchive& archive);
 
 }  // namespace workspace

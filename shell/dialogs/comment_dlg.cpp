@@ -28,7 +28,7 @@ CCommentDlg::~CCommentDlg() = default;
 bool CCommentDlg::OnInitDialog() {
     CDialog::OnInitDialog();
 
-    CUnzipArchive archive;
+    archive::CUnzipArchive archive;
     archive.SetPath(m_szArchivePath.data());
     unz_global_info info{};
     // Without the global record the comment's size is unknown, so nothing is read or measured:

@@ -81,7 +81,7 @@ void CPropertyDlg::ShowEntryProperties() {
     // The record is cleared first, so an entry that is not found (or an archive that cannot be
     // opened, which has shown its box) shows zero sizes and a zero date instead of leftovers.
     unz_file_info info{};
-    CUnzipArchive archive;
+    archive::CUnzipArchive archive;
     archive.SetPath(m_szArchivePath.data());
     archive.GetEntryInfo(name.data(), &info);
 

@@ -52,13 +52,13 @@ class ArchiveSandbox {
     const test_support::TempDir& Root() const { return m_root; }
     std::filesystem::path ArchivePath() const { return m_root / "test.zip"; }
     std::filesystem::path OutputDir() const { return m_root / "out"; }
-    CUnzipArchive& Archive() { return m_archive; }
+    archive::CUnzipArchive& Archive() { return m_archive; }
     const std::vector<RecordedMessage>& Messages() const { return m_messages.Messages(); }
 
   private:
     test_support::TempDir m_root;
     test_support::MessageRecorder m_messages;
-    CUnzipArchive m_archive;
+    archive::CUnzipArchive m_archive;
 };
 
 }  // namespace archive_test

@@ -18,8 +18,7 @@
 #include <vector>
 
 #include "archive/archive_messages.h"
-#include "archive/compare_no_case.h"
-#include "archive/entry_base_name.h"
+#include "archive/entry_names.h"
 #include "archive/password_provider.h"
 #include "archive/unzip_archive.h"
 #include "archive/zip_handle.h"
@@ -232,13 +231,13 @@ std::vector<std::pair<std::string, const WalkedEntry*>> DistinctBaseNames(
     for (const WalkedEntry& entry : entries) {
         archive::EntryNameBuffer buffer{};
         std::copy(entry.name.begin(), entry.name.end(), buffer.begin());
-        const auto base = BaseNameOfEntryName(buffer);
+        const auto base = archive::BaseNameOfEntryName(buffer);
         if (!base) {
             continue;
         }
         const std::string name(*base);
         const bool seen = std::any_of(result.begin(), result.end(), [&](const auto& known) {
-            return CompareNoCase(known.first.c_str(), name.c_str()) == 0;
+            return archive::CompareNoCase(known.first.c_str(), name.c_str()) == 0;
         });
         if (!seen) {
             result.emplace_back(name, &entry);
@@ -347,7 +346,7 @@ TEST_P(CorpusTest, GlobalRecordAndComment) {
     const Difference& listing = Listing();
     SCOPED_TRACE(listing.reason);
     MessageRecorder messages;
-    CUnzipArchive archive;
+    archive::CUnzipArchive archive;
     archive.SetPath(DevicePath().c_str());
 
     unz_global_info info{};
@@ -390,7 +389,7 @@ TEST_P(CorpusTest, PlaceholdersEntryRecordsAndExtraction) {
     TempDir placeholders;
     TempDir extracted;
     MessageRecorder messages;
-    CUnzipArchive archive;
+    archive::CUnzipArchive archive;
     archive.SetPath(DevicePath().c_str());
 
     archive.SetOutputDir(placeholders.DeviceBytes().c_str());

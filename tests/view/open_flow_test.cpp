@@ -239,7 +239,7 @@ void OpenFlowTest::noWorkspacePathCreatesNothing() {
     for (const char16_t c : session.DevicePath(destination)) {
         destinationBytes += static_cast<char>(c);  // the temporary folder's path is ASCII
     }
-    CUnzipArchive().SetOutputDir(destinationBytes.c_str());
+    archive::CUnzipArchive().SetOutputDir(destinationBytes.c_str());
     // The program's path is too long for a workspace path beside it.
     platform::SetProgramPath(u"\\" + std::u16string(300, u'd') + u"\\dunmere-unzip");
     QVERIFY(session.Start());

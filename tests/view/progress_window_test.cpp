@@ -93,7 +93,7 @@ void ProgressWindowTest::showsOnlyForALargeEntryAfterHalfASecond() {
     QFETCH(bool, shown);
     framework::testing::ScriptedModalHost host;
     const framework::ScopedModalHost installed(host);
-    CUnzipArchive archive;
+    archive::CUnzipArchive archive;
     auto now = std::make_shared<std::chrono::milliseconds>(0);
     view::ExtractProgress progress(archive, u"View",
                                    [now] { return std::chrono::steady_clock::time_point(*now); });
@@ -120,7 +120,7 @@ void ProgressWindowTest::cancelStopsAfterTheStepAndKeepsTheFilesBefore() {
     // No host installed: the windows are the real ones.
     framework::ModalHost* previous = framework::SetModalHost(nullptr);
 
-    CUnzipArchive archive;
+    archive::CUnzipArchive archive;
     archive.SetPath(dir.DevicePath("large.zip").c_str());
     archive.SetOutputDir((dir.DeviceBytes() + "\\out").c_str());
 

@@ -188,7 +188,7 @@ class AttackTest : public testing::TestWithParam<AttackCase> {
     // The open flow (clear the workspace, make the placeholders) and a View of a.txt.
     int OpenAndView(workspace::DirectoryServices& services) {
         platform::WidePath tempDir{};
-        CUnzipArchive archive;
+        archive::CUnzipArchive archive;
         workspace::InitTempDir(tempDir, archive);
         workspace::ClearDirectory(tempDir.data(), nullptr, services);
         archive.SetPath(platform::DevicePathFromHost(m_zip.string()).c_str());
@@ -198,7 +198,7 @@ class AttackTest : public testing::TestWithParam<AttackCase> {
     }
 
     int ExtractAll() {
-        CUnzipArchive archive;
+        archive::CUnzipArchive archive;
         archive.SetPath(platform::DevicePathFromHost(m_zip.string()).c_str());
         archive.SetOutputDir(
             platform::Utf16ToUtf8(platform::DevicePathFromHost(m.destination.string())).c_str());

@@ -57,7 +57,7 @@ TEST(LinearCost, ListingAndClearingEnumerateTheWorkspaceOnce) {
     const std::u16string archivePath = dir.DevicePath("many.zip");
     const std::u16string workspacePath = dir.DevicePath("Temp");
 
-    CUnzipArchive archive;
+    archive::CUnzipArchive archive;
     archive.SetPath(archivePath.c_str());
     const std::string workspaceBytes = dir.DeviceBytes() + "\\Temp";
     archive.SetOutputDir(workspaceBytes.c_str());

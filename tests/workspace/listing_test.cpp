@@ -69,7 +69,7 @@ class ListingTest : public ::testing::Test {
     }
 
     test_support::TempDir m_dir;
-    CUnzipArchive m_archive;
+    archive::CUnzipArchive m_archive;
     RecordingList m_list;
 };
 

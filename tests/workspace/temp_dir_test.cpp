@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "archive/output_dir.h"
+#include "archive/output_path.h"
 #include "archive/unzip_archive.h"
 #include "platform/device_path.h"
 #include "platform/program_path.h"
@@ -73,12 +73,13 @@ class InitTempDirTest : public ::testing::Test {
 TEST_F(InitTempDirTest, MakesThePrivateFolderAndTheWorkspaceTheOutputDirectory) {
     platform::SetProgramPath(m_dir.DevicePath("viewer.exe"));
     platform::WidePath tempDir{};
-    CUnzipArchive archive;
+    archive::CUnzipArchive archive;
     workspace::InitTempDir(tempDir, archive);
 
     // The device path stays beside the program; the folder it leads to is the private one.
     EXPECT_EQ(std::u16string(platform::BoundedView(tempDir)), m_dir.DevicePath("Temp"));
-    EXPECT_EQ(std::string(platform::BoundedView(g_szOutputDir)), m_dir.DeviceBytes() + "\\Temp");
+    EXPECT_EQ(std::string(platform::BoundedView(archive::g_szOutputDir)),
+              m_dir.DeviceBytes() + "\\Temp");
     EXPECT_FALSE(fs::exists(m_dir / "Temp"));
     for (const fs::path& folder : {Private().parent_path(), Private()}) {
         EXPECT_TRUE(fs::is_directory(fs::symlink_status(folder))) << folder;
@@ -93,7 +94,7 @@ TEST_F(InitTempDirTest, MakesThePrivateFolderAndTheWorkspaceTheOutputDirectory) 
 TEST_F(InitTempDirTest, RunningAgainKeepsWhatTheWorkspaceHolds) {
     platform::SetProgramPath(m_dir.DevicePath("viewer.exe"));
     platform::WidePath tempDir{};
-    CUnzipArchive archive;
+    archive::CUnzipArchive archive;
     workspace::InitTempDir(tempDir, archive);
     std::ofstream(Private() / "kept") << "x";
     workspace::InitTempDir(tempDir, archive);
@@ -104,12 +105,12 @@ TEST_F(InitTempDirTest, ProgramPathWithoutBackslashChangesNothing) {
     platform::SetProgramPath(u"viewer.exe");
     platform::WidePath tempDir{};
     platform::CopyBounded(tempDir, std::u16string_view(u"\\earlier\\Temp"));
-    CUnzipArchive archive;
+    archive::CUnzipArchive archive;
     archive.SetOutputDir("\\chosen\\destination");
     workspace::InitTempDir(tempDir, archive);
 
     EXPECT_EQ(std::u16string(platform::BoundedView(tempDir)), u"\\earlier\\Temp");
-    EXPECT_EQ(std::string(platform::BoundedView(g_szOutputDir)), "\\chosen\\destination");
+    EXPECT_EQ(std::string(platform::BoundedView(archive::g_szOutputDir)), "\\chosen\\destination");
 }
 
 }  // namespace

@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/compare_no_case.h"
-#include "archive/entry_base_name.h"
+#include "archive/entry_names.h"
 
 namespace {
 
@@ -32,7 +31,7 @@ class EntryBaseNameTest : public testing::TestWithParam<BaseNameRow> {};
 TEST_P(EntryBaseNameTest, Rule) {
     std::vector<char> buffer(GetParam().entryName.begin(), GetParam().entryName.end());
     buffer.push_back('\0');
-    const auto base = BaseNameOfEntryName(buffer, GetParam().codePage);
+    const auto base = archive::BaseNameOfEntryName(buffer, GetParam().codePage);
     ASSERT_EQ(base.has_value(), GetParam().base.has_value());
     if (base) {
         EXPECT_EQ(std::string(*base), *GetParam().base);
@@ -84,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(EntryBaseName, UnterminatedBufferIsNotReadPastItsEnd) {
     std::array<char, 260> buffer;
     buffer.fill('a');
-    EXPECT_EQ(BaseNameOfEntryName(buffer), std::nullopt);
+    EXPECT_EQ(archive::BaseNameOfEntryName(buffer), std::nullopt);
 }
 
 struct RequestRow {
@@ -100,7 +99,7 @@ void PrintTo(const RequestRow& row, std::ostream* out) {
 class RequestBaseNameTest : public testing::TestWithParam<RequestRow> {};
 
 TEST_P(RequestBaseNameTest, Rule) {
-    EXPECT_EQ(std::string(RequestBaseName(GetParam().request, 936)), GetParam().base);
+    EXPECT_EQ(std::string(archive::RequestBaseName(GetParam().request, 936)), GetParam().base);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -129,11 +128,12 @@ void PrintTo(const CompareRow& row, std::ostream* out) {
 class CompareNoCaseTest : public testing::TestWithParam<CompareRow> {};
 
 TEST_P(CompareNoCaseTest, Result) {
-    const int result = CompareNoCase(GetParam().left, GetParam().right, GetParam().codePage);
+    const int result =
+        archive::CompareNoCase(GetParam().left, GetParam().right, GetParam().codePage);
     EXPECT_EQ((result > 0) - (result < 0), GetParam().sign) << result;
     // The listing's index keys on the folded form, which must agree with the comparison.
-    EXPECT_EQ(FoldedName(GetParam().left, GetParam().codePage) ==
-                  FoldedName(GetParam().right, GetParam().codePage),
+    EXPECT_EQ(archive::FoldedName(GetParam().left, GetParam().codePage) ==
+                  archive::FoldedName(GetParam().right, GetParam().codePage),
               result == 0);
 }
 

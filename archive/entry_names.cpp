@@ -1,0 +1,156 @@
+#include "archive/entry_names.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/ascii_fold.h"
+#include "platform/bounded_string.h"
+#include "platform/name_converter.h"
+#include "platform/settings.h"
+
+namespace archive {
+namespace {
+
+// The position just after the last '\' that is a character of its own, or 0.
+std::size_t AfterLastSeparator(std::string_view text, std::uint32_t codePage) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    std::size_t after = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t n = platform::NameCharLength(bytes + i, text.size() - i, codePage);
+        if (n == 1 && bytes[i] == '\\') {
+            after = i + 1;
+        }
+        i += n;
+    }
+    return after;
+}
+
+// True when the last character of `text` is the single byte '\' or '/'.
+bool EndsInSeparator(std::string_view text, std::uint32_t codePage) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    std::size_t i = 0;
+    std::size_t last = 0;
+    while (i < text.size()) {
+        last = i;
+        i += platform::NameCharLength(bytes + i, text.size() - i, codePage);
+    }
+    return i - last == 1 && (bytes[last] == '\\' || bytes[last] == '/');
+}
+
+// Walks a NUL-terminated name character by character: which bytes are trail bytes.
+class CharacterWalk {
+  public:
+    CharacterWalk(const char* text, std::uint32_t codePage)
+        : m_text(reinterpret_cast<const unsigned char*>(text)), m_codePage(codePage) {}
+
+    // The byte at `i`, folded unless it is part of a two-byte character; call with i = 0, 1, ...
+    int FoldedAt(std::size_t i) {
+        const unsigned char byte = m_text[i];
+        if (i < m_nextStart) {
+            return byte;  // the trail byte of the character before
+        }
+        // A trail byte is never NUL, so the two bytes looked at are always readable.
+        const std::size_t n = byte == 0 ? 1 : platform::NameCharLength(m_text + i, 2, m_codePage);
+        m_nextStart = i + n;
+        return n == 1 ? platform::FoldAscii(byte) : byte;
+    }
+
+  private:
+    const unsigned char* m_text;
+    std::uint32_t m_codePage;
+    std::size_t m_nextStart = 0;
+};
+
+}  // namespace
+
+std::optional<std::string_view> BaseNameOfEntryName(std::span<char> name, std::uint32_t codePage) {
+    const std::size_t length = platform::BoundedLength(std::span<const char>(name));
+    if (length == 0 || length == name.size()) {
+        // An unterminated buffer is never read past its end; the readers always terminate it.
+        return std::nullopt;
+    }
+    if (EndsInSeparator(std::string_view(name.data(), length), codePage)) {
+        return std::nullopt;
+    }
+    // '/' is never a trail byte, so every '/' is a separator.
+    std::replace(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(length), '/', '\\');
+
+    std::string_view rest(name.data(), length);
+    if (rest.size() >= 3 && rest[1] == ':' && rest[2] == '\\') {
+        rest.remove_prefix(3);
+    }
+    while (!rest.empty() && rest.front() == '\\') {
+        rest.remove_prefix(1);
+    }
+    rest.remove_prefix(AfterLastSeparator(rest, codePage));
+    if (rest.empty() || rest == "." || rest == ".." || rest.size() > kMaxBaseNameBytes) {
+        return std::nullopt;
+    }
+    return rest;
+}
+
+std::optional<std::string_view> BaseNameOfEntryName(std::span<char> name) {
+    return BaseNameOfEntryName(name, platform::AnsiCodePage());
+}
+
+std::optional<std::string_view> EntryBaseName(unzFile zip, EntryNameBuffer& name,
+                                              std::uint32_t codePage) {
+    ReadCurrentEntryName(zip, name);
+    return BaseNameOfEntryName(name, codePage);
+}
+
+std::optional<std::string_view> EntryBaseName(unzFile zip, EntryNameBuffer& name) {
+    return EntryBaseName(zip, name, platform::AnsiCodePage());
+}
+
+std::string_view RequestBaseName(std::string_view name, std::uint32_t codePage) {
+    return name.substr(AfterLastSeparator(name, codePage));
+}
+
+int CompareNoCase(const char* left, const char* right, std::uint32_t codePage) {
+    CharacterWalk l(left, codePage);
+    CharacterWalk r(right, codePage);
+    for (std::size_t i = 0;; ++i) {
+        const int difference = l.FoldedAt(i) - r.FoldedAt(i);
+        if (difference != 0 || left[i] == '\0') {
+            return difference;
+        }
+    }
+}
+
+int CompareNoCase(const char* left, const char* right) {
+    return CompareNoCase(left, right, platform::AnsiCodePage());
+}
+
+std::string FoldedName(std::string_view name, std::uint32_t codePage) {
+    std::string folded(name);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(name.data());
+    std::size_t i = 0;
+    while (i < name.size()) {
+        const std::size_t n = platform::NameCharLength(bytes + i, name.size() - i, codePage);
+        if (n == 1) {
+            folded[i] = static_cast<char>(platform::FoldAscii(bytes[i]));
+        }
+        i += n;
+    }
+    return folded;
+}
+
+int FindEntryByBaseName(unzFile zip, const char* name) {
+    const std::uint32_t codePage = platform::AnsiCodePage();
+    const std::string wanted(RequestBaseName(std::string_view(name), codePage));
+    int result = 1;
+    auto entryName = std::make_unique<EntryNameBuffer>();
+    do {
+        if (const auto base = EntryBaseName(zip, *entryName, codePage)) {
+            result = CompareNoCase(wanted.c_str(), base->data(), codePage);
+            if (result == 0) {
+                return 0;
+            }
+        }
+    } while (unzGoToNextFile(zip) == UNZ_OK);
+    return result;
+}
+
+}  // namespace archive

@@ -1,0 +1,58 @@
+#pragma once
+
+// The name rules of the archive operations: entries are addressed by base name only, and two
+// base names match when they differ at most in the letter case of ASCII letters. The rules step
+// over the two-byte characters of the name code page (the platform's ANSI code page, read once
+// by each caller that walks): a trail byte 0x5C is never a separator, and a trail byte 'a' never
+// matches 'A'.
+
+#include <minizip/unzip.h>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "archive/zip_handle.h"
+
+namespace archive {
+
+// Base names this long or longer are skipped: no output path of 260 bytes could hold one.
+inline constexpr std::size_t kMaxBaseNameBytes = 259;
+
+// The base name of a stored entry name, computed in place in `name` (a NUL-terminated buffer):
+// none for an empty name or a folder (its last character '\' or '/'); otherwise '/' becomes
+// '\', a drive prefix "X:\" and leading backslashes are dropped, and what follows the last '\'
+// remains. A base name that is empty, "." or "..", or longer than kMaxBaseNameBytes is none as
+// well: every walk skips it as it skips a folder. The result points into `name` and is
+// NUL-terminated there.
+std::optional<std::string_view> BaseNameOfEntryName(std::span<char> name, std::uint32_t codePage);
+std::optional<std::string_view> BaseNameOfEntryName(std::span<char> name);
+
+// Reads the current entry's name into `name` and applies BaseNameOfEntryName.
+std::optional<std::string_view> EntryBaseName(unzFile zip, EntryNameBuffer& name,
+                                              std::uint32_t codePage);
+std::optional<std::string_view> EntryBaseName(unzFile zip, EntryNameBuffer& name);
+
+// The base name of name bytes that a caller passes: what follows the last '\', or the whole
+// text. '/' is no separator here and no drive prefix is removed. Points into `name`.
+std::string_view RequestBaseName(std::string_view name, std::uint32_t codePage);
+
+// Compares two NUL-terminated byte strings, folding only the ASCII letters a to z to upper case
+// where they are characters of their own: lead and trail bytes of the name code page's
+// two-byte characters compare unchanged. 0 when equal, otherwise the difference of the first
+// folded bytes that differ. Without a code page, the platform's ANSI code page.
+int CompareNoCase(const char* left, const char* right, std::uint32_t codePage);
+int CompareNoCase(const char* left, const char* right);
+
+// `name` as CompareNoCase folds it: two names compare equal exactly when these are equal.
+std::string FoldedName(std::string_view name, std::uint32_t codePage);
+
+// Walks the archive from its current (first) entry and stops at the first entry whose base
+// name equals the request base name of `name`, ignoring the case of ASCII letters. 0 when
+// found, and that entry is current; non-zero when the walk ended without a match, at the end
+// of the list or at a record that cannot be read.
+int FindEntryByBaseName(unzFile zip, const char* name);
+
+}  // namespace archive

@@ -1,0 +1,49 @@
+#pragma once
+
+// The workers that open an archive by its path, walk its entries and write into g_szOutputDir:
+// the placeholders, Extract all and the extraction of entries by name. Each opens the archive
+// itself and shows the detailed message of what failed; the members of CUnzipArchive add their
+// summary.
+
+#include <cstddef>
+#include <functional>
+#include <span>
+
+#include "archive/entry_access.h"
+
+namespace archive {
+
+class CentralDirectory;
+
+// Creates one empty file per file entry of the archive at `zipPath` in g_szOutputDir, named by
+// the entry's base name (an existing file of that name is truncated). 0 on success; 1 after
+// the first file that cannot be created (those made before stay), or when the archive cannot
+// be opened or has no first entry.
+int CreatePlaceholdersFromZip(const char16_t* zipPath);
+
+// The same from the entries of a walk of that archive made earlier in the same operation; the
+// archive must still open, else the result is that of an archive that cannot be opened.
+int CreatePlaceholdersFromWalk(const char16_t* zipPath, const CentralDirectory& walked);
+
+// Extracts every file entry of the archive at `zipPath` flat into g_szOutputDir, each under
+// its base name, in central directory order; a later entry of the same base name overwrites an
+// earlier one. 0 on success; 1 after the first failure, which stops the walk (the files written
+// before stay). A record that cannot be read ends the walk as if the list had ended.
+// Encrypted entries get their passwords through `access`.
+int ExtractAllFromZip(const char16_t* zipPath, const EntryAccess& access = {});
+
+// Extracts the first entry whose base name matches the request base name of `name` into
+// g_szOutputDir, under the caller's form of that base name (its letter case). 0 on success; 1
+// when the archive cannot be opened (with its message), when nothing matches (silently), or
+// when the extraction fails. An encrypted entry gets its password through `access`.
+int ExtractEntryFromZip(const char16_t* zipPath, const char* name, const EntryAccess& access = {});
+
+// ExtractEntryFromZip for each of `names` in turn, the entries written at once by the pool:
+// every name gets the result and the boxes ExtractEntryFromZip gives it, in the order of
+// `names`, and `finished` is called with its index and result right after its boxes. A stop
+// asked for through the progress observer ends the request there (kExtractionCancelled).
+void ExtractEntriesFromZip(const char16_t* zipPath, std::span<const char* const> names,
+                           const EntryAccess& access,
+                           const std::function<void(std::size_t, int)>& finished);
+
+}  // namespace archive
