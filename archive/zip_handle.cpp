@@ -4,6 +4,8 @@
 
 #include "archive/device_file_stream.h"
 #include "archive/dos_date.h"
+#include "archive/zip_failure_cause.h"
+#include "platform/failure_trace.h"
 
 namespace archive {
 
@@ -19,8 +21,21 @@ const DeviceFileStream* ArchiveFileOf(const ZipHandle& zip) {
 }
 
 ZipHandle OpenZipAtFirstEntry(const char16_t* devicePath) {
+    std::string cause;
+    return OpenZipAtFirstEntry(devicePath, cause);
+}
+
+ZipHandle OpenZipAtFirstEntry(const char16_t* devicePath, std::string& cause) {
     ZipHandle zip = OpenZip(devicePath);
-    if (zip && unzGoToFirstFile(zip.get()) != UNZ_OK) {
+    if (!zip) {
+        // Asked only on a failure that is traced: it opens the file once more.
+        if (platform::FailureTraceOn()) {
+            cause = ZipOpenCause(devicePath);
+        }
+        return zip;
+    }
+    if (const int result = unzGoToFirstFile(zip.get()); result != UNZ_OK) {
+        cause = MinizipCause("unzGoToFirstFile", result);
         zip.reset();
     }
     return zip;

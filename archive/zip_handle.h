@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <type_traits>
 
 #include "platform/bounded_string.h"
@@ -39,6 +40,9 @@ ZipHandle OpenZip(const char16_t* devicePath);
 // in front of its end record, for one) counts as one that cannot be opened. The handle is
 // closed before an empty one is returned.
 ZipHandle OpenZipAtFirstEntry(const char16_t* devicePath);
+// The same, and when the handle is empty, why, for the failure's trace line: ZipOpenCause, or
+// the result of the move to the first entry.
+ZipHandle OpenZipAtFirstEntry(const char16_t* devicePath, std::string& cause);
 
 // The buffer an entry name is read into: the longest name a record can store (65,535 bytes) and
 // its terminator, so the base name always comes from the whole name. A walk reuses one.

@@ -13,6 +13,7 @@
 
 #include "platform/ascii_fold.h"
 #include "platform/directory_handle.h"
+#include "platform/failure_trace.h"
 #include "platform/folded_name_set.h"
 #include "platform/host_entry.h"
 #include "platform/installed_name_converter.h"
@@ -86,6 +87,7 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
       m_capacity(std::exchange(other.m_capacity, 0)),
       m_used(std::exchange(other.m_used, 0)),
       m_failed(std::exchange(other.m_failed, false)),
+      m_error(std::exchange(other.m_error, 0)),
       m_modified(std::exchange(other.m_modified, std::nullopt)) {}
 
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
@@ -96,6 +98,7 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
         m_capacity = std::exchange(other.m_capacity, 0);
         m_used = std::exchange(other.m_used, 0);
         m_failed = std::exchange(other.m_failed, false);
+        m_error = std::exchange(other.m_error, 0);
         m_modified = std::exchange(other.m_modified, std::nullopt);
     }
     return *this;
@@ -114,7 +117,11 @@ std::size_t OutputFile::WriteThrough(const unsigned char* bytes, std::size_t cou
             if (errno == EINTR) {
                 continue;
             }
-            break;  // ENOSPC, EFBIG, EIO...: the count tells the caller
+            // ENOSPC, EFBIG, EIO...: the count tells the caller, the error why.
+            if (m_error == 0) {
+                m_error = errno;
+            }
+            break;
         }
         if (n == 0) {
             break;
@@ -193,6 +200,9 @@ bool OutputFile::Close() {
         m_modified.reset();
     }
     const bool closed = m_fd.Close();
+    if (!closed && m_error == 0) {
+        m_error = errno;
+    }
     return flushed && closed;
 }
 
@@ -202,6 +212,7 @@ bool OutputFile::Rewind() {
     }
     m_used = 0;
     m_failed = false;
+    m_error = 0;
     return true;
 }
 
@@ -270,14 +281,17 @@ ByteFileOutput::DirectoryIndex* ByteFileOutput::IndexFor(const std::string& host
 
 std::optional<ByteFileOutput::Target> ByteFileOutput::Resolve(const char* pathBytes) {
     if (pathBytes == nullptr || *pathBytes == '\0') {
+        m_failure = "no file name";
         return std::nullopt;
     }
     const std::u16string devicePath = DecodeName(std::string_view(pathBytes));
     if (DevicePathEndsInDirectory(devicePath)) {
+        m_failure = "names a folder, not a file: " + Utf16ToUtf8(devicePath);
         return std::nullopt;
     }
     const auto components = DeviceComponents(devicePath);
     if (components.empty()) {
+        m_failure = "no file name";
         return std::nullopt;
     }
     std::u16string deviceDirectory = u"\\";
@@ -288,8 +302,10 @@ std::optional<ByteFileOutput::Target> ByteFileOutput::Resolve(const char* pathBy
     if (!m_namespace) {
         m_namespace = DeviceNamespace::Current();
     }
-    DirectoryIndex* index = IndexFor(m_namespace->HostPath(deviceDirectory));
+    const std::string hostDirectory = m_namespace->HostPath(deviceDirectory);
+    DirectoryIndex* index = IndexFor(hostDirectory);
     if (index == nullptr) {
+        m_failure = ErrnoCause("cannot open the folder " + hostDirectory, errno);
         return std::nullopt;
     }
     const std::u16string_view leaf = components.back();
@@ -311,6 +327,8 @@ UniqueFd ByteFileOutput::CreateAt(Target& target, std::string& name) {
 
     UniqueFd fd = target.index->directory.CreateFile(name);
     if (!fd.Valid()) {
+        m_failure =
+            ErrnoCause("cannot create " + target.index->directory.HostPath() + "/" + name, errno);
         return fd;
     }
     RecordName(fd.Get(), name, target);
@@ -356,6 +374,7 @@ std::optional<PendingFile> ByteFileOutput::CreatePending(const char* pathBytes,
     }
     const DirectoryHandle& directory = target->index->directory;
     UniqueFd file = directory.CreateUnnamedFile();
+    const int unnamedError = errno;
     std::optional<DirectoryHandle> namedIn;
     std::string name;
     if (!file.Valid()) {
@@ -369,6 +388,8 @@ std::optional<PendingFile> ByteFileOutput::CreatePending(const char* pathBytes,
             }
         }
         if (!file.Valid()) {
+            m_failure = ErrnoCause("cannot make a pending file in " + directory.HostPath(),
+                                   namedIn ? errno : unnamedError);
             return std::nullopt;
         }
     }
@@ -384,6 +405,7 @@ std::optional<PendingFile> ByteFileOutput::CreatePending(const char* pathBytes,
 ByteFileOutput::PublishResult ByteFileOutput::Publish(PendingFile pending, const char* pathBytes) {
     // Contents not closed yet may still hold bytes: written out now, or nothing is published.
     if (pending.m_contents.m_fd.Valid() && !pending.m_contents.Close()) {
+        m_failure = ErrnoCause("write failed", pending.m_contents.Error());
         return PublishResult::Failed;
     }
     auto target = Resolve(pathBytes);

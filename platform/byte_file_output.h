@@ -61,6 +61,9 @@ class OutputFile {
     // file to 0 bytes and writes on from its start. False when the file cannot be cut (or is
     // closed); it is then left as it was.
     bool Rewind();
+    // errno of the first write-out or close that failed (0 when none did, or when a write
+    // simply took nothing): why Write came back short or Close false.
+    int Error() const { return m_error; }
 
   private:
     friend class ByteFileOutput;
@@ -72,6 +75,7 @@ class OutputFile {
     std::size_t m_capacity = 0;
     std::size_t m_used = 0;
     bool m_failed = false;
+    int m_error = 0;
     std::optional<std::int64_t> m_modified;
 };
 
@@ -107,6 +111,11 @@ class ByteFileOutput {
     // under a shortened name) gets the content copied in, as writing it would.
     PublishResult Publish(PendingFile pending, const char* pathBytes);
 
+    // Why the last Create, CreatePending or Publish that failed gave no file, in words with the
+    // host path and errno's text ("cannot create /out/a.txt: Permission denied"); for the
+    // failure's trace line (failure_trace.h).
+    const std::string& LastFailure() const { return m_failure; }
+
   private:
     struct DirectoryIndex;
     // Where `pathBytes` leads: the index of its directory, the name asked for and its folded
@@ -133,6 +142,7 @@ class ByteFileOutput {
     bool m_convertersTried = false;
     std::optional<DeviceNamespace> m_namespace;
     std::unordered_map<std::string, std::unique_ptr<DirectoryIndex>> m_indexes;
+    std::string m_failure;
 };
 
 }  // namespace platform

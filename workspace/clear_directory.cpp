@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/bounded_string.h"
+#include "platform/failure_trace.h"
 #include "platform/message_box.h"
 #include "workspace/find_nth.h"
 
@@ -51,6 +52,7 @@ void ClearDirectory(const char16_t* path, WaitCursorHook* waitCursor) {
 void ClearDirectory(const char16_t* path, WaitCursorHook* waitCursor, DirectoryServices& services) {
     WaitCursorScope cursor(waitCursor);
     if (path == nullptr || path[0] == u'\0') {
+        platform::TraceFailure("Clear workspace", "", "the workspace has no path");
         platform::ShowMessageBox(u"TempPath == null", u"Unzip", platform::MessageIcon::None);
         return;
     }

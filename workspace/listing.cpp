@@ -2,11 +2,14 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "archive/zip_handle.h"
 #include "encoding/wide_name_to_bytes.h"
 #include "platform/bounded_string.h"
+#include "platform/device_failure_trace.h"
+#include "platform/failure_trace.h"
 #include "platform/message_box.h"
 #include "workspace/entry_index.h"
 #include "workspace/find_nth.h"
@@ -30,14 +33,21 @@ class LazyEntryRecords {
     EntryRecordIndex::Record Lookup(std::string_view nameBytes) {
         if (!m_tried) {
             m_tried = true;
+            std::string cause;
             if (!m_walked) {
                 m_index = EntryRecordIndex::Build(m_archivePath);
-            } else if (archive::OpenZipAtFirstEntry(m_archivePath)) {
+                if (!m_index && platform::FailureTraceOn()) {
+                    // The walk opens the archive at its first entry; that open says why.
+                    archive::OpenZipAtFirstEntry(m_archivePath, cause);
+                }
+            } else if (archive::OpenZipAtFirstEntry(m_archivePath, cause)) {
                 // The index of this open's walk serves once the archive still opens, as a walk
                 // of its own would have to.
                 m_index = std::move(m_walked);
             }
             if (!m_index) {
+                platform::TraceDeviceFailure("List", m_archivePath,
+                                             cause.empty() ? "its entries cannot be read" : cause);
                 platform::ShowMessageBox(u"Error opening ZIP file", u"Unzip",
                                          platform::MessageIcon::Error);
             }

@@ -34,6 +34,26 @@ inline constexpr LONG ERROR_INVALID_HANDLE = 6;
 inline constexpr LONG ERROR_INVALID_PARAMETER = 87;
 inline constexpr LONG ERROR_MORE_DATA = 234;
 
+// The name of one of the codes above, for the trace line of a failure; "unknown error" else.
+constexpr const char* ErrorCodeName(LONG code) {
+    switch (code) {
+        case ERROR_SUCCESS:
+            return "ERROR_SUCCESS";
+        case ERROR_FILE_NOT_FOUND:
+            return "ERROR_FILE_NOT_FOUND";
+        case ERROR_ACCESS_DENIED:
+            return "ERROR_ACCESS_DENIED";
+        case ERROR_INVALID_HANDLE:
+            return "ERROR_INVALID_HANDLE";
+        case ERROR_INVALID_PARAMETER:
+            return "ERROR_INVALID_PARAMETER";
+        case ERROR_MORE_DATA:
+            return "ERROR_MORE_DATA";
+        default:
+            return "unknown error";
+    }
+}
+
 inline constexpr REGSAM KEY_READ = 0x20019;
 
 inline constexpr DWORD REG_NONE = 0;

@@ -12,7 +12,8 @@
 #   @WORK@ @FIXTURES@ @OUT@ @WORKSPACE@ @MYDOCS@ @CARD@ @SAMPLES@   host paths
 #   the same names ending in _DEVICE@ (for example @OUT_DEVICE@)    their device paths as the
 #                                                                   transcript writes them
-# The expected transcript ends with a line "[exit N]", the driver's exit status.
+# The expected transcript ends with a line "[exit N]", the driver's exit status. NAME.trace
+# beside a script is the standard error it must give under DUNMERE_TRACE=1 (see below).
 
 foreach(var DRIVER FIXTURE_TOOL SCRIPT EXPECTED WORK SAMPLES)
     if(NOT DEFINED ${var})
@@ -20,21 +21,24 @@ foreach(var DRIVER FIXTURE_TOOL SCRIPT EXPECTED WORK SAMPLES)
     endif()
 endforeach()
 
-file(REMOVE_RECURSE "${WORK}")
 set(FIXTURES "${WORK}/fixtures")
 set(OUT "${WORK}/out")
 set(WORKSPACE "${WORK}/cache/dunmere-unzip/Temp")
 set(MYDOCS "${WORK}/mydocs")
 set(CARD "${WORK}/card")
-foreach(dir "${FIXTURES}" "${OUT}" "${WORK}/program" "${WORK}/cache" "${MYDOCS}" "${CARD}"
-        "${WORK}/registry" "${WORK}/config")
-    file(MAKE_DIRECTORY "${dir}")
-endforeach()
 
-execute_process(COMMAND "${FIXTURE_TOOL}" "${FIXTURES}" RESULT_VARIABLE fixture_status)
-if(NOT fixture_status EQUAL 0)
-    message(FATAL_ERROR "the fixture tool failed: ${fixture_status}")
-endif()
+# Empties WORK and fills it afresh, so that every run of the script starts from the same folders.
+function(prepare_work)
+    file(REMOVE_RECURSE "${WORK}")
+    foreach(dir "${FIXTURES}" "${OUT}" "${WORK}/program" "${WORK}/cache" "${MYDOCS}" "${CARD}"
+            "${WORK}/registry" "${WORK}/config")
+        file(MAKE_DIRECTORY "${dir}")
+    endforeach()
+    execute_process(COMMAND "${FIXTURE_TOOL}" "${FIXTURES}" RESULT_VARIABLE fixture_status)
+    if(NOT fixture_status EQUAL 0)
+        message(FATAL_ERROR "the fixture tool failed: ${fixture_status}")
+    endif()
+endfunction()
 
 # The device path of a host path under WORK as the transcript writes it: '/' becomes '\', and
 # the transcript doubles every backslash. The work folder lies in the build tree, outside the
@@ -63,7 +67,6 @@ file(READ "${SCRIPT}" script_text)
 substitute("${script_text}" script_text)
 get_filename_component(script_name "${SCRIPT}" NAME)
 set(run_script "${WORK}/${script_name}")
-file(WRITE "${run_script}" "${script_text}")
 
 file(READ "${EXPECTED}" expected)
 substitute("${expected}" expected)
@@ -95,15 +98,68 @@ if(EXISTS "${script_dir}/${script_base}.settings")
     endforeach()
 endif()
 
-execute_process(
-    COMMAND "${DRIVER}" --program-path "${WORK}/program/dunmere-unzip" "${run_script}"
-    WORKING_DIRECTORY "${WORK}"
-    OUTPUT_VARIABLE transcript
-    ERROR_VARIABLE driver_stderr
-    RESULT_VARIABLE status)
-string(APPEND transcript "[exit ${status}]\n")
+# One run of the script in a fresh WORK, DUNMERE_TRACE set to `trace` (empty: unset). Gives the
+# transcript with its "[exit N]" line, and standard error.
+function(run_driver trace transcript_var stderr_var)
+    prepare_work()
+    file(WRITE "${run_script}" "${script_text}")
+    if(trace STREQUAL "")
+        unset(ENV{DUNMERE_TRACE})
+    else()
+        set(ENV{DUNMERE_TRACE} "${trace}")
+    endif()
+    execute_process(
+        COMMAND "${DRIVER}" --program-path "${WORK}/program/dunmere-unzip" "${run_script}"
+        WORKING_DIRECTORY "${WORK}"
+        OUTPUT_VARIABLE run_transcript
+        ERROR_VARIABLE run_stderr
+        RESULT_VARIABLE status)
+    string(APPEND run_transcript "[exit ${status}]\n")
+    set(${transcript_var} "${run_transcript}" PARENT_SCOPE)
+    set(${stderr_var} "${run_stderr}" PARENT_SCOPE)
+endfunction()
+
+# Fails unless the files `expected` and `actual` (in WORK) hold the same text, saying `what` and
+# showing their unified diff.
+function(require_same expected actual what)
+    file(READ "${WORK}/${expected}" expected_text)
+    file(READ "${WORK}/${actual}" actual_text)
+    if(NOT actual_text STREQUAL expected_text)
+        execute_process(COMMAND diff -u "${WORK}/${expected}" "${WORK}/${actual}"
+                        OUTPUT_VARIABLE difference)
+        message(FATAL_ERROR "${script_name}: ${what}\n${difference}")
+    endif()
+endfunction()
+
+# A script with NAME.trace beside it runs twice: once with DUNMERE_TRACE=1, whose standard error
+# must be NAME.trace (placeholders allowed), one line per failure that showed a box; and once
+# without, whose standard error must be empty. Both transcripts must be the expected one, so the
+# trace changes no box and no other line.
+set(trace_file "${script_dir}/${script_base}.trace")
+if(EXISTS "${trace_file}")
+    run_driver(1 traced_transcript traced_stderr)
+endif()
+
+run_driver("" transcript driver_stderr)
 file(WRITE "${WORK}/transcript.txt" "${transcript}")
 file(WRITE "${WORK}/expected.txt" "${expected}")
+
+if(EXISTS "${trace_file}")
+    # Kept in WORK, where the secrets check below reads it too: a trace line must never hold
+    # what was typed into the program.
+    file(WRITE "${WORK}/traced_transcript.txt" "${traced_transcript}")
+    file(WRITE "${WORK}/traced_stderr.txt" "${traced_stderr}")
+    file(READ "${trace_file}" expected_trace)
+    substitute("${expected_trace}" expected_trace)
+    file(WRITE "${WORK}/expected_trace.txt" "${expected_trace}")
+    require_same(expected_trace.txt traced_stderr.txt
+                 "standard error under DUNMERE_TRACE=1 differs from ${trace_file}")
+    if(NOT driver_stderr STREQUAL "")
+        message(FATAL_ERROR "${script_name}: without DUNMERE_TRACE standard error must be empty, "
+                            "it holds:\n${driver_stderr}")
+    endif()
+    require_same(transcript.txt traced_transcript.txt "DUNMERE_TRACE=1 changed the transcript")
+endif()
 
 # A script may name secrets with NAME.secrets beside it (hex lines; '#' lines are comments):
 # typed into the program, they must be in no file that the run leaves in WORK (the registry
@@ -125,9 +181,5 @@ if(EXISTS "${script_dir}/${script_base}.secrets")
     endforeach()
 endif()
 
-if(NOT transcript STREQUAL expected)
-    execute_process(COMMAND diff -u "${WORK}/expected.txt" "${WORK}/transcript.txt"
-                    OUTPUT_VARIABLE difference)
-    message(FATAL_ERROR "${script_name}: the transcript differs from ${EXPECTED}\n"
-                        "${difference}\nstandard error:\n${driver_stderr}")
-endif()
+require_same(expected.txt transcript.txt
+             "the transcript differs from ${EXPECTED}; standard error:\n${driver_stderr}")

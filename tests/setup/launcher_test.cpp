@@ -17,6 +17,9 @@ namespace setup_test {
 namespace {
 
 constexpr const char* kMessageLine = "CESetup: Can not find Microsoft ActiveSync!\n";
+constexpr const char* kMachineKey =
+    "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\CEAPPMGR.EXE";
+constexpr const char* kKeyNotFound = "RegOpenKeyExA returned 2 (ERROR_FILE_NOT_FOUND)";
 constexpr const char* kKeySection =
     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\"
     "CEAPPMGR.EXE]\n";
@@ -79,11 +82,14 @@ class LauncherTest : public testing::Test {
     }
 
     std::filesystem::path WorkDirectory() const { return m_registry / "work"; }
+    std::filesystem::path MachineHivePath() const { return m_registry / "reg" / "HKLM.reg"; }
 
     ProgramRun RunLauncher(std::map<std::string, std::optional<std::string>> environment = {}) {
         environment.emplace("DUNMERE_REGISTRY_DIR", (m_registry / "reg").string());
         // No desktop session: the message goes to standard error only.
         environment.emplace("DISPLAY", std::nullopt);
+        // No trace line unless a test asks for one.
+        environment.emplace("DUNMERE_TRACE", std::nullopt);
         environment.emplace("WAYLAND_DISPLAY", std::nullopt);
         return RunProgram({CESETUP_PATH, {}, WorkDirectory(), environment}, m_registry.Path());
     }
@@ -107,7 +113,8 @@ TEST_F(LauncherTest, StartsTheAppManagerOnTheDescriptionInItsOwnDirectory) {
 // The message cases: exactly one message, exit code 0, nothing started.
 struct MessageRow {
     const char* name;
-    std::string hive;  // "" for no hive file at all
+    std::string hive;   // "" for no hive file at all
+    const char* cause;  // what the trace line says after the key
 };
 
 void PrintTo(const MessageRow& row, std::ostream* out) {
@@ -126,15 +133,40 @@ TEST_P(LauncherMessageTest, ShowsTheMessageOnceAndEnds) {
     EXPECT_EQ(run.standardOutput, "");
 }
 
+// Under DUNMERE_TRACE=1 the one message has one line right before it with the hive, the key and
+// the registry call's result; without it there is no such line.
+TEST_P(LauncherMessageTest, TracesTheRegistryCauseBesideTheMessage) {
+    if (!GetParam().hive.empty()) {
+        WriteMachineHive(GetParam().hive);
+    }
+    const ProgramRun plain = RunLauncher();
+    if (!GetParam().hive.empty()) {
+        WriteMachineHive(GetParam().hive);  // a damaged hive was kept aside by the first run
+    }
+    const ProgramRun traced = RunLauncher({{"DUNMERE_TRACE", "1"}});
+    const std::string line =
+        "cesetup: Find the application manager: " + MachineHivePath().string() + ": " +
+        kMachineKey + ": " + GetParam().cause + "\n";
+    EXPECT_EQ(Occurrences(traced.standardError, line + kMessageLine), 1u) << traced.standardError;
+    EXPECT_EQ(Occurrences(traced.standardError, "cesetup: "), 1u) << traced.standardError;
+    EXPECT_EQ(Occurrences(plain.standardError, "cesetup: "), 0u) << plain.standardError;
+    EXPECT_EQ(Occurrences(plain.standardError, kMessageLine), 1u) << plain.standardError;
+    EXPECT_EQ(traced.exitCode, 0);
+    EXPECT_EQ(traced.standardOutput, "");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Registry, LauncherMessageTest,
     testing::Values(
-        MessageRow{"NoHiveFile", ""},
+        MessageRow{"NoHiveFile", "", kKeyNotFound},
         MessageRow{"KeyMissing",
-                   "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows]\n@=\"x\"\n"},
+                   "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows]\n@=\"x\"\n",
+                   kKeyNotFound},
         MessageRow{"OnlyANamedValue",
-                   std::string("REGEDIT4\n\n") + kKeySection + "\"Path\"=\"/usr/bin\"\n"},
-        MessageRow{"DamagedHive", std::string("REGEDIT4\n\n") + kKeySection + "@=\"/usr/bi"}),
+                   std::string("REGEDIT4\n\n") + kKeySection + "\"Path\"=\"/usr/bin\"\n",
+                   "RegQueryValueExA of the default value returned 2 (ERROR_FILE_NOT_FOUND)"},
+        MessageRow{"DamagedHive", std::string("REGEDIT4\n\n") + kKeySection + "@=\"/usr/bi",
+                   kKeyNotFound}),
     [](const testing::TestParamInfo<MessageRow>& info) { return std::string(info.param.name); });
 
 TEST_F(LauncherTest, KeyMissingWithoutAnyHiveFolder) {
