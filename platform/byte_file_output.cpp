@@ -286,7 +286,10 @@ std::optional<ByteFileOutput::Target> ByteFileOutput::Resolve(const char* pathBy
     }
     const std::u16string devicePath = DecodeName(std::string_view(pathBytes));
     if (DevicePathEndsInDirectory(devicePath)) {
-        m_failure = "names a folder, not a file: " + Utf16ToUtf8(devicePath);
+        if (!m_namespace) {
+            m_namespace = DeviceNamespace::Current();
+        }
+        m_failure = "names a folder, not a file: " + m_namespace->HostPath(devicePath);
         return std::nullopt;
     }
     const auto components = DeviceComponents(devicePath);

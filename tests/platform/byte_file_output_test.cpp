@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -102,6 +104,7 @@ TEST_F(ByteFileOutputTest, FolderInOtherCaseIsUsed) {
 struct RefusedCase {
     const char* name;
     const char* relative;  // below the test folder; null for a null path
+    const char* cause;     // LastFailure afterwards, "{dir}" standing for the test folder
 };
 
 void PrintTo(const RefusedCase& row, std::ostream* os) {
@@ -121,14 +124,24 @@ TEST_P(ByteFileOutputRefusedTest, GivesNoStreamAndCreatesNothing) {
         EXPECT_FALSE(output.Create(PathBytes(GetParam().relative).c_str()).has_value());
     }
     EXPECT_EQ(HostNames(m_dir.Path()), std::vector<std::string>{"dir"});
+    std::string cause = GetParam().cause;
+    if (const auto at = cause.find("{dir}"); at != std::string::npos) {
+        cause.replace(at, 5, m_dir.Path());
+    }
+    EXPECT_EQ(output.LastFailure(), cause);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ByteFileOutputRefusedTest,
-                         testing::Values(RefusedCase{"MissingFolder", "missing\\a.txt"},
-                                         RefusedCase{"NamesADirectory", "dir"},
-                                         RefusedCase{"TrailingSeparator", "new\\"},
-                                         RefusedCase{"DotDot", "dir\\.."},
-                                         RefusedCase{"NullOrEmpty", nullptr}),
+                         testing::Values(RefusedCase{"MissingFolder", "missing\\a.txt",
+                                                     "cannot open the folder {dir}/missing: No "
+                                                     "such file or directory"},
+                                         RefusedCase{"NamesADirectory", "dir",
+                                                     "cannot create {dir}/dir: Is a directory"},
+                                         RefusedCase{"TrailingSeparator", "new\\",
+                                                     "names a folder, not a file: {dir}/new"},
+                                         RefusedCase{"DotDot", "dir\\..",
+                                                     "names a folder, not a file: {dir}"},
+                                         RefusedCase{"NullOrEmpty", nullptr, "no file name"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // What sits in the folder under the entry's name before the file is created: a link is
@@ -191,6 +204,7 @@ TEST_F(ByteFileOutputTest, FullDiskGivesShortCount) {
     ASSERT_TRUE(file.has_value());
     const std::string data(64, 'x');
     EXPECT_EQ(file->Write(data.data(), data.size()), 0u);
+    EXPECT_EQ(file->Error(), ENOSPC);
 }
 
 TEST_F(ByteFileOutputTest, FileSizeLimitGivesTheBytesReallyWritten) {
@@ -213,6 +227,7 @@ TEST_F(ByteFileOutputTest, FileSizeLimitGivesTheBytesReallyWritten) {
     sigaction(SIGXFSZ, &previousAction, nullptr);
     EXPECT_EQ(first, 40u);
     EXPECT_EQ(second, 0u);
+    EXPECT_EQ(file->Error(), EFBIG);
     EXPECT_TRUE(file->Close());
     EXPECT_EQ(ReadFile(m_dir / "limited.bin"), std::string(40, 'y'));
 }
