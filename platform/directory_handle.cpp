@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/ascii_fold.h"
-#include "platform/file_search.h"
+#include "platform/file_attributes.h"
 #include "platform/path_components.h"
 
 namespace platform {
@@ -22,12 +22,6 @@ int RetryOnInterrupt(Call call) {
         result = call();
     } while (result < 0 && errno == EINTR);
     return result;
-}
-
-// The handheld's rules: a directory (not a link to one) and a read-only entry are not deleted.
-bool RefusesDeletion(std::uint32_t attributes) {
-    const bool link = (attributes & kAttrReparsePoint) != 0;
-    return (!link && (attributes & kAttrDirectory) != 0) || (attributes & kAttrReadOnly) != 0;
 }
 
 }  // namespace
@@ -69,7 +63,7 @@ DirectoryHandle::Outcome DirectoryHandle::DeleteFile(const std::string& name) co
     if (!entry) {
         return errno == ENOENT ? Outcome::Missing : Outcome::Refused;
     }
-    if (RefusesDeletion(entry->attributes)) {
+    if (RefusesFileDeletion(entry->attributes)) {
         return Outcome::Refused;
     }
     return unlinkat(m_fd.Get(), name.c_str(), 0) == 0 ? Outcome::Done : Outcome::Refused;
@@ -77,7 +71,7 @@ DirectoryHandle::Outcome DirectoryHandle::DeleteFile(const std::string& name) co
 
 DirectoryHandle::Outcome DirectoryHandle::DeleteExamined(const std::string& name,
                                                          std::uint32_t attributes) const {
-    if (RefusesDeletion(attributes)) {
+    if (RefusesFileDeletion(attributes)) {
         return Outcome::Refused;
     }
     if (unlinkat(m_fd.Get(), name.c_str(), 0) == 0) {

@@ -6,7 +6,7 @@
 #include <cerrno>
 
 #include "platform/device_path.h"
-#include "platform/file_search.h"
+#include "platform/file_attributes.h"
 #include "platform/host_entry.h"
 #include "platform/path_components.h"
 
@@ -32,9 +32,7 @@ bool DeleteFile(std::u16string_view devicePath, const DeviceNamespace& ns) {
     if (!entry) {
         return false;
     }
-    const bool link = (entry->attributes & kAttrReparsePoint) != 0;
-    if ((!link && (entry->attributes & kAttrDirectory) != 0) ||
-        (entry->attributes & kAttrReadOnly) != 0) {
+    if (RefusesFileDeletion(entry->attributes)) {
         return false;
     }
     return unlink(host.c_str()) == 0;

@@ -22,8 +22,6 @@
 namespace platform {
 namespace {
 
-constexpr std::uint32_t kAttrStorageCard = kAttrDirectory | kAttrTemporary;
-
 // The entries of one enumeration while it is sorted: each name once, as host bytes in one
 // buffer, and a small record per entry, so that a directory of a hundred thousand names costs a
 // few megabytes until the records are made, not the records twice over.

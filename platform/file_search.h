@@ -8,8 +8,7 @@
 //
 // The root "\" lists the host's root, "My Documents" (directory) and every storage card that
 // is present (directory and temporary); an overlay hides a host entry of the same name.
-// Attributes: directory 0x10, or archive 0x20 for anything else; read-only 0x01 when the owner
-// cannot write; hidden 0x02 for names starting with a dot; 0x400 for a symbolic link.
+// Attributes: see file_attributes.h.
 
 #include <array>
 #include <cstdint>
@@ -20,22 +19,13 @@
 #include <vector>
 
 #include "platform/bounded_string.h"
+#include "platform/file_attributes.h"
 #include "platform/system_time.h"
 
 namespace platform {
 
 class DeviceNamespace;
 class DirectoryHandle;
-
-inline constexpr std::uint32_t kAttrReadOnly = 0x01;
-inline constexpr std::uint32_t kAttrHidden = 0x02;
-inline constexpr std::uint32_t kAttrDirectory = 0x10;
-inline constexpr std::uint32_t kAttrArchive = 0x20;
-inline constexpr std::uint32_t kAttrTemporary = 0x100;
-// Symbolic links carry the reparse-point flag besides the flags of what they point to, so that
-// clearing a folder removes a link to a directory as a file instead of descending into its
-// target.
-inline constexpr std::uint32_t kAttrReparsePoint = 0x400;
 
 struct FindData {
     std::uint32_t dwFileAttributes = 0;

@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include "platform/ascii_fold.h"
-#include "platform/file_search.h"
+#include "platform/file_attributes.h"
 #include "platform/path_components.h"
 #include "platform/unique_dir.h"
 
