@@ -9,13 +9,10 @@
 #include <iterator>
 #include <mutex>
 
+#include "platform/icu_converter.h"
+
 namespace platform {
 namespace {
-
-struct ConverterCloser {
-    void operator()(UConverter* converter) const noexcept { ucnv_close(converter); }
-};
-using ConverterHandle = std::unique_ptr<UConverter, ConverterCloser>;
 
 constexpr char16_t EscapeOf(unsigned char byte) {
     return byte >= 0x80 ? static_cast<char16_t>(0xDC00 + byte)
@@ -193,8 +190,8 @@ NameConverter::~NameConverter() = default;
 
 std::unique_ptr<NameConverter> NameConverter::Create() {
     auto tables = std::make_unique<Tables>();
-    tables->gbk = OpenNameTable("windows-936-2000", &tables->unrepresentable);
-    tables->big5 = OpenNameTable("windows-950-2000", &tables->unrepresentable);
+    tables->gbk = OpenNameTable(IcuTableName(936), &tables->unrepresentable);
+    tables->big5 = OpenNameTable(IcuTableName(950), &tables->unrepresentable);
     if (!tables->gbk || !tables->big5) {
         return nullptr;
     }
