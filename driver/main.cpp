@@ -4,17 +4,13 @@
 #include <span>
 #include <vector>
 
-#include "driver/archive_level_commands.h"
-#include "driver/driver_main.h"
-#ifdef DUNMERE_DRIVER_PROGRAM_LEVEL
-#include "driver/program_commands.h"
-#endif
+#include "driver/core/archive_level_commands.h"
+#include "driver/core/driver_main.h"
+#include "driver/program/program_commands.h"
 
 int main(int argc, char** argv) {
-    std::vector<driver::CommandRegistrar> registrars{driver::RegisterArchiveLevelCommands};
-#ifdef DUNMERE_DRIVER_PROGRAM_LEVEL
-    registrars.push_back(driver::RegisterProgramCommands);
-#endif
+    const std::vector<driver::CommandRegistrar> registrars{driver::RegisterArchiveLevelCommands,
+                                                           driver::RegisterProgramCommands};
     const std::span<const char* const> args(argv, static_cast<std::size_t>(argc));
     return driver::DriverMain(args, registrars, std::cout);
 }

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "driver/program_tap_hold.h"
+#include "driver/program/program_tap_hold.h"
 #include "framework/command_bar.h"
 #include "framework/command_ids.h"
 #include "framework/list_ctrl.h"

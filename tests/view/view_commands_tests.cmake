@@ -5,7 +5,7 @@ foreach(name view_commands view_menus low_memory)
     dunmere_add_qt_test(tests_view_${name}
         PREFIX view.${name}
         SOURCES ${name}_test.cpp
-        LIBRARIES dunmere_program_session dunmere_driver_dialogs)
+        LIBRARIES dunmere_program_session dunmere_driver_program)
 endforeach()
 
 # The real progress window over an archive of a few hundred MiB written at test time.

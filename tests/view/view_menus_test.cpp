@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/program_tap_hold.h"
+#include "driver/program/program_tap_hold.h"
 #include "framework/list_ctrl.h"
 #include "framework/menu.h"
 #include "framework/modal_host.h"
