@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ascii_fold.h"
+#include "platform/text_utf.h"
 
 namespace framework {
 namespace {
@@ -10,7 +11,7 @@ namespace {
 // Moves code units so that comparing them gives code point order: surrogates (U+D800..U+DFFF,
 // the halves of characters above U+FFFF) must sort after U+E000..U+FFFF.
 int CodePointRank(char16_t c) {
-    if (c >= 0xD800 && c <= 0xDFFF) {
+    if (platform::IsSurrogate(c)) {
         return c + 0x2000;
     }
     if (c >= 0xE000) {

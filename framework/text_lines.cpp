@@ -3,19 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/text_utf.h"
+
 namespace framework {
 namespace {
 
 bool EndsLine(char16_t c) {
     return c == u'\n' || c == u'\r' || c == u'\u2029' || c == u'\uFDD0' || c == u'\uFDD1';
-}
-
-bool IsLowSurrogate(char16_t c) {
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
-
-bool IsHighSurrogate(char16_t c) {
-    return c >= 0xD800 && c <= 0xDBFF;
 }
 
 // Eight units at a time: a viewed file has a line end every few dozen units, and testing them
@@ -45,7 +39,7 @@ TextLines::TextLines(std::u16string_view text) : m_text(text) {
         const char16_t c = text[i];
         if (i - lineStart == kMaxShownLine && !EndsLine(c)) {
             std::size_t cut = i;
-            if (IsLowSurrogate(text[cut]) && IsHighSurrogate(text[cut - 1])) {
+            if (platform::IsLowSurrogate(text[cut]) && platform::IsHighSurrogate(text[cut - 1])) {
                 --cut;
             }
             m_starts.push_back(static_cast<std::uint32_t>(cut));

@@ -46,7 +46,7 @@ bool HasEscapes(std::u16string_view name) {
 std::string PlainHostBytes(std::u16string_view text) {
     std::u16string plain(text);
     for (char16_t& unit : plain) {
-        if (unit >= 0xD800 && unit <= 0xDFFF) {
+        if (IsSurrogate(unit)) {
             unit = u'_';
         }
     }

@@ -98,24 +98,17 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-bool IsHigh(char16_t c) {
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-bool IsLow(char16_t c) {
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
-
 // Walks UTF-16 text, handing every code point to `onScalar` and every lone surrogate to
 // `onLone`.
 template <typename OnScalar, typename OnLone>
 void WalkUtf16(std::u16string_view s, OnScalar onScalar, OnLone onLone) {
     for (std::size_t i = 0; i < s.size(); ++i) {
         const char16_t c = s[i];
-        if (IsHigh(c) && i + 1 < s.size() && IsLow(s[i + 1])) {
+        if (IsHighSurrogate(c) && i + 1 < s.size() && IsLowSurrogate(s[i + 1])) {
             const char32_t cp = 0x10000 + ((char32_t{c} - 0xD800) << 10) + (s[i + 1] - 0xDC00);
             onScalar(cp);
             ++i;
-        } else if (IsHigh(c) || IsLow(c)) {
+        } else if (IsSurrogate(c)) {
             onLone(c);
         } else {
             onScalar(c);

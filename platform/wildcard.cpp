@@ -3,20 +3,14 @@
 #include <cstddef>
 
 #include "platform/ascii_fold.h"
+#include "platform/text_utf.h"
 
 namespace platform {
 namespace {
 
-bool IsHigh(char16_t c) {
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-bool IsLow(char16_t c) {
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
-
 // Length in code units of the character at `i`, so that `?` takes a surrogate pair whole.
 std::size_t CharLength(std::u16string_view s, std::size_t i) {
-    return (IsHigh(s[i]) && i + 1 < s.size() && IsLow(s[i + 1])) ? 2 : 1;
+    return (IsHighSurrogate(s[i]) && i + 1 < s.size() && IsLowSurrogate(s[i + 1])) ? 2 : 1;
 }
 
 // Greedy matching with one backtrack point: linear in practice and never exponential.
