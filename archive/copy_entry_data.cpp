@@ -5,6 +5,9 @@
 
 #include "archive/entry_data_reader.h"
 #include "archive/isal_inflater.h"
+#include "platform/device_failure_trace.h"
+#include "platform/failure_trace.h"
+#include "platform/settings.h"
 
 namespace archive {
 namespace {
@@ -23,6 +26,31 @@ bool CopyThroughIsal(const DeviceFileStream& archiveFile, const RawDeflateData& 
 }
 
 }  // namespace
+
+std::string CreateFailureCause(const OutputPath& path, const platform::ByteFileOutput& output) {
+    if (!platform::FailureTraceOn()) {
+        return {};
+    }
+    if (!path.HasDirectory()) {
+        return "no output folder: none was set, or its name has no form in code page " +
+               std::to_string(platform::AnsiCodePage());
+    }
+    if (!path.Fits()) {
+        return "the output folder and the name do not fit in " +
+               std::to_string(platform::kMaxPath) + " bytes";
+    }
+    return output.LastFailure();
+}
+
+std::string WriteFailureCause(std::string_view what, const OutputPath& path, int error) {
+    if (!platform::FailureTraceOn()) {
+        return {};
+    }
+    std::string subject(what);
+    subject += ' ';
+    subject += platform::TracedOutputPath(path.Bytes());
+    return error != 0 ? platform::ErrnoCause(subject, error) : subject + ": nothing was written";
+}
 
 bool CopyEntrySteps(EntryDataReader& entry, platform::OutputFile& file, int& lastRead,
                     IsalMemory& memory, ProgressScope* progress) {

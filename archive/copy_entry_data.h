@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "archive/archive_messages.h"
@@ -99,6 +100,12 @@ bool CopyEntrySteps(EntryDataReader& entry, platform::OutputFile& file, int& las
 bool CopyEntrySteps(EntryDataReader& entry, platform::OutputFile& file, int& lastRead,
                     ProgressScope* progress = nullptr);
 
+// The causes of an output file's failures for their trace lines: why `output` could create no
+// file at `path` (also when the path does not fit); and `what` ("cannot write") of the file at
+// `path` with errno `error`, 0 for a write that simply took nothing. Empty when the trace is off.
+std::string CreateFailureCause(const OutputPath& path, const platform::ByteFileOutput& output);
+std::string WriteFailureCause(std::string_view what, const OutputPath& path, int error);
+
 // Creates or truncates the file at `path` and copies the steps of `entry` into it
 // (CopyEntrySteps); the file then gets the entry's modification time from `info`. 0 when the file
 // was written and closed; kExtractionCancelled when the progress observer of `access` stopped
@@ -110,13 +117,15 @@ int WriteEntryFile(Reader& entry, const OutputPath& path, platform::ByteFileOutp
                    const unz_file_info64& info, const EntryAccess& access, int& lastRead) {
     auto file = path.Fits() ? output.Create(path.Bytes(), kOutputBufferSize) : std::nullopt;
     if (!file) {
-        ShowArchiveError(kErrorOpeningOutputFiles, kWorkerCaption);
+        ShowArchiveError(kErrorOpeningOutputFiles, kWorkerCaption, access.subject,
+                         CreateFailureCause(path, output));
         return 1;
     }
     ProgressScope progress(access.progress, path, info.uncompressed_size);
     if (!CopyEntrySteps(entry, *file, lastRead, &progress)) {
         file->Close();
-        ShowArchiveError(kErrorWritingOutputFiles, kWorkerCaption);
+        ShowArchiveError(kErrorWritingOutputFiles, kWorkerCaption, access.subject,
+                         WriteFailureCause("cannot write", path, file->Error()));
         return 1;
     }
     if (progress.Cancelled()) {
@@ -129,7 +138,8 @@ int WriteEntryFile(Reader& entry, const OutputPath& path, platform::ByteFileOutp
     }
     // A close that fails has lost written data, which must not pass as a complete extraction.
     if (!file->Close()) {
-        ShowArchiveError(kErrorWritingOutputFiles, kWorkerCaption);
+        ShowArchiveError(kErrorWritingOutputFiles, kWorkerCaption, access.subject,
+                         WriteFailureCause("cannot finish writing", path, file->Error()));
         return 1;
     }
     return 0;

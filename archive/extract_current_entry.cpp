@@ -5,6 +5,7 @@
 #include "archive/encrypted_entry_reader.h"
 #include "archive/entry_data_reader.h"
 #include "archive/extract_encrypted_entry.h"
+#include "archive/zip_failure_cause.h"
 
 namespace archive {
 
@@ -18,8 +19,15 @@ int ExtractCurrentEntry(unzFile zip, const OutputPath& path, platform::ByteFileO
         return ExtractEncryptedEntry(zip, info, path, output, access);
     }
     EntryDataReader entry(zip, kCopyBufferSize, archiveFile);
-    if (entry.Open() != UNZ_OK) {
-        ShowArchiveError(kErrorOpenZipFile, kWorkerCaption);
+    if (const int opened = entry.Open(); opened != UNZ_OK) {
+        const bool supported =
+            info.compression_method == 0 || info.compression_method == Z_DEFLATED;
+        ShowArchiveError(
+            kErrorOpenZipFile, kWorkerCaption, access.subject,
+            CurrentEntryCause(zip, supported ? MinizipCause("unzOpenCurrentFile", opened)
+                                             : "compression method " +
+                                                   std::to_string(info.compression_method) +
+                                                   " is not supported"));
         return 1;
     }
     // The entry stays open on the failure paths; closing the archive closes it.

@@ -10,6 +10,7 @@
 #include "archive/dos_date.h"
 #include "archive/encrypted_entry_reader.h"
 #include "archive/entry_names.h"
+#include "archive/zip_failure_cause.h"
 #include "archive/zip_handle.h"
 #include "platform/pending_file.h"
 #include "platform/wipe_secret.h"
@@ -51,7 +52,9 @@ Attempt TryPassword(unzFile zip, const unz_file_info64& info, const std::string&
         return Attempt::WrongPassword;
     }
     if (opened != UNZ_OK) {
-        ShowArchiveError(kErrorOpenZipFile, kWorkerCaption);
+        ShowArchiveError(
+            kErrorOpenZipFile, kWorkerCaption, access.subject,
+            CurrentEntryCause(zip, MinizipCause("opening its encrypted data", opened)));
         return Attempt::Failed;
     }
     auto pending =
@@ -72,7 +75,9 @@ Attempt TryPassword(unzFile zip, const unz_file_info64& info, const std::string&
     }
     const bool closed = pending->Contents().Close();
     if (!copied || (!cancelled && !closed)) {
-        ShowArchiveError(kErrorWritingOutputFiles, kWorkerCaption);
+        ShowArchiveError(kErrorWritingOutputFiles, kWorkerCaption, access.subject,
+                         WriteFailureCause("cannot write the pending file of", path,
+                                           pending->Contents().Error()));
         return Attempt::Failed;
     }
     if (cancelled) {
@@ -87,12 +92,14 @@ Attempt TryPassword(unzFile zip, const unz_file_info64& info, const std::string&
         case Result::Published:
             return Attempt::Extracted;
         case Result::NotCreated:
-            ShowArchiveError(kErrorOpeningOutputFiles, kWorkerCaption);
+            ShowArchiveError(kErrorOpeningOutputFiles, kWorkerCaption, access.subject,
+                             CreateFailureCause(path, output));
             return Attempt::Failed;
         case Result::Failed:
             break;
     }
-    ShowArchiveError(kErrorWritingOutputFiles, kWorkerCaption);
+    ShowArchiveError(kErrorWritingOutputFiles, kWorkerCaption, access.subject,
+                     output.LastFailure());
     return Attempt::Failed;
 }
 
@@ -102,7 +109,10 @@ int ExtractEncryptedEntry(unzFile zip, const unz_file_info64& info, const Output
                           platform::ByteFileOutput& output, const EntryAccess& access) {
     ArchivePasswords* passwords = access.passwords;
     if (UsesStrongEncryption(info) || passwords == nullptr || !passwords->CanAsk()) {
-        ShowArchiveError(kErrorOpenZipFile, kWorkerCaption);
+        ShowArchiveError(kErrorOpenZipFile, kWorkerCaption, access.subject,
+                         CurrentEntryCause(zip, UsesStrongEncryption(info)
+                                                    ? "strong (AES) encryption is not supported"
+                                                    : "encrypted, and no password can be asked"));
         return 1;
     }
     EntryNameBuffer nameBuffer{};
@@ -111,6 +121,7 @@ int ExtractEncryptedEntry(unzFile zip, const unz_file_info64& info, const Output
 
     int answers = 0;
     bool afterWrong = false;
+    bool declined = false;
     std::vector<std::string> forms;
     if (passwords->Known()) {
         forms.push_back(*passwords->Known());
@@ -123,7 +134,8 @@ int ExtractEncryptedEntry(unzFile zip, const unz_file_info64& info, const Output
             ++answers;
             auto answer = passwords->Ask(name, afterWrong);
             if (!answer) {
-                break;  // declined
+                declined = true;
+                break;
             }
             forms = std::move(*answer);
         }
@@ -150,7 +162,11 @@ int ExtractEncryptedEntry(unzFile zip, const unz_file_info64& info, const Output
         // A wrong known password is no answer of the person's.
         afterWrong = answers > 0;
     }
-    ShowArchiveError(kErrorOpenZipFile, kWorkerCaption);
+    ShowArchiveError(
+        kErrorOpenZipFile, kWorkerCaption, access.subject,
+        CurrentEntryCause(zip, declined ? "no password was given"
+                                        : "wrong password, " + std::to_string(kAnswersAllowed) +
+                                              " answers refused"));
     return 1;
 }
 

@@ -7,6 +7,7 @@
 #include "archive/copy_entry_data.h"
 #include "archive/encrypted_entry_reader.h"
 #include "archive/extract_current_entry.h"
+#include "archive/zip_failure_cause.h"
 
 namespace archive {
 namespace {
@@ -161,7 +162,8 @@ int OrderedExtraction::FinishPooled(Entry& entry) {
             case Result::Published:
                 return 0;
             case Result::NotCreated:
-                ShowArchiveError(kErrorOpeningOutputFiles, kWorkerCaption);
+                ShowArchiveError(kErrorOpeningOutputFiles, kWorkerCaption, m_access.subject,
+                                 CreateFailureCause(entry.path, m_output));
                 return 1;
             case Result::Failed:
                 break;
@@ -176,13 +178,20 @@ int OrderedExtraction::ExtractHere(const Entry& entry) {
     DropJobs();
     m_resubmit = true;
 
+    std::string cause;
     if (!m_here) {
-        m_here = OpenZipAtFirstEntry(m_zipPath.c_str());
+        m_here = OpenZipAtFirstEntry(m_zipPath.c_str(), cause);
     }
     unz64_file_pos position = entry.position;
-    if (!*m_here || unzGoToFilePos64(m_here->get(), &position) != UNZ_OK) {
+    if (!*m_here) {
+        ShowArchiveError(kErrorOpenZipFile, kWorkerCaption, m_access.subject,
+                         cause.empty() ? "the archive no longer opens" : cause);
+        return 1;
+    }
+    if (const int moved = unzGoToFilePos64(m_here->get(), &position); moved != UNZ_OK) {
         // The archive changed under the operation: the entry can no longer be opened.
-        ShowArchiveError(kErrorOpenZipFile, kWorkerCaption);
+        ShowArchiveError(kErrorOpenZipFile, kWorkerCaption, m_access.subject,
+                         MinizipCause("unzGoToFilePos64", moved));
         return 1;
     }
     return ExtractCurrentEntry(m_here->get(), entry.path, m_output, ArchiveFileOf(*m_here),

@@ -7,7 +7,8 @@ std::array<char, platform::kMaxPath> g_szOutputDir{};
 
 OutputPath::OutputPath(std::string_view directory, std::string_view baseName) {
     // An empty directory names no folder (see SetOutputDir), never the device's root.
-    m_fits = !directory.empty() && platform::CopyBounded(m_bytes, directory) &&
+    m_hasDirectory = !directory.empty();
+    m_fits = m_hasDirectory && platform::CopyBounded(m_bytes, directory) &&
              platform::AppendBounded(m_bytes, std::string_view("\\")) &&
              platform::AppendBounded(m_bytes, baseName);
 }

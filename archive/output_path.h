@@ -25,11 +25,15 @@ class OutputPath {
     OutputPath(std::string_view directory, std::string_view baseName);
 
     bool Fits() const { return m_fits; }
+    // False when the directory was empty: no output folder was set, or its name had no form in
+    // the names' code page.
+    bool HasDirectory() const { return m_hasDirectory; }
     const char* Bytes() const { return m_bytes.data(); }
 
   private:
     std::array<char, platform::kMaxPath> m_bytes{};
     bool m_fits = false;
+    bool m_hasDirectory = false;
 };
 
 // The output path for `baseName` in g_szOutputDir.

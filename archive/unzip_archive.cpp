@@ -1,9 +1,11 @@
 #include "archive/unzip_archive.h"
 
+#include <string>
 #include <string_view>
 
 #include "archive/archive_messages.h"
 #include "archive/entry_names.h"
+#include "archive/zip_failure_cause.h"
 #include "archive/zip_handle.h"
 #include "archive/zip_walks.h"
 
@@ -75,9 +77,11 @@ int CUnzipArchive::ExtractEntries(std::span<const char* const> names) {
 }
 
 int CUnzipArchive::GetEntryInfo(const char* name, unz_file_info* info) {
-    const ZipHandle zip = OpenZipAtFirstEntry(m_szPath.data());
+    std::string cause;
+    const ZipHandle zip = OpenZipAtFirstEntry(m_szPath.data(), cause);
     if (!zip) {
-        ShowArchiveError(kErrorOpeningZipFile, kMemberCaption);
+        ShowArchiveError(kErrorOpeningZipFile, kMemberCaption,
+                         {kEntryInfoOperation, m_szPath.data()}, cause);
         return 0;
     }
     if (FindEntryByBaseName(zip.get(), name) != 0) {
@@ -88,30 +92,36 @@ int CUnzipArchive::GetEntryInfo(const char* name, unz_file_info* info) {
 }
 
 int CUnzipArchive::ReadComment(char* buffer, std::uint32_t size) {
-    ZipHandle zip = OpenZip(m_szPath.data());
+    const TraceSubject subject{kCommentOperation, m_szPath.data()};
+    std::string cause;
+    ZipHandle zip = OpenZip(m_szPath.data(), cause);
     if (!zip) {
-        ShowArchiveError(kErrorOpeningZipFile, kMemberCaption);
+        ShowArchiveError(kErrorOpeningZipFile, kMemberCaption, subject, cause);
         return 0;
     }
     // minizip writes through the buffer pointer whenever the size is not 0.
     const int result = unzGetGlobalComment(zip.get(), buffer, buffer != nullptr ? size : 0);
     zip.reset();
     if (result < 0) {
-        ShowArchiveError(kErrorReadingZipComment, kMemberCaption);
+        ShowArchiveError(kErrorReadingZipComment, kMemberCaption, subject,
+                         MinizipCause("unzGetGlobalComment", result));
     }
     return result;
 }
 
 int CUnzipArchive::GetGlobalInfo(unz_global_info* info) {
-    ZipHandle zip = OpenZip(m_szPath.data());
+    const TraceSubject subject{kArchiveInfoOperation, m_szPath.data()};
+    std::string cause;
+    ZipHandle zip = OpenZip(m_szPath.data(), cause);
     if (!zip) {
-        ShowArchiveError(kErrorOpeningZipFile, kMemberCaption);
+        ShowArchiveError(kErrorOpeningZipFile, kMemberCaption, subject, cause);
         return 0;
     }
     const int result = unzGetGlobalInfo(zip.get(), info);
     zip.reset();
     if (result != UNZ_OK) {
-        ShowArchiveError(kErrorReadingZipInfo, kMemberCaption);
+        ShowArchiveError(kErrorReadingZipInfo, kMemberCaption, subject,
+                         MinizipCause("unzGetGlobalInfo", result));
         return 0;
     }
     return 1;

@@ -73,7 +73,8 @@ class CUnzipArchive {
     int GetGlobalInfo(unz_global_info* info);
 
   private:
-    EntryAccess Access() { return {&m_passwords, m_progress}; }
+    // The workers name the operation and the archive in its trace subject.
+    EntryAccess Access() { return {&m_passwords, m_progress, {}}; }
 
     platform::WidePath m_szPath{};
     ArchivePasswords m_passwords;

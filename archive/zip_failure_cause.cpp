@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <memory>
 
+#include "archive/archive_messages.h"
+#include "archive/zip_handle.h"
 #include "platform/device_path.h"
 #include "platform/failure_trace.h"
 #include "platform/host_entry.h"
@@ -73,6 +76,16 @@ std::string ZipOpenCause(const char16_t* devicePath) {
         return "not a regular file";
     }
     return "unzOpen2_64 found no end of central directory record it accepts";
+}
+
+std::string CurrentEntryCause(unzFile zip, std::string_view cause) {
+    if (!platform::FailureTraceOn()) {
+        return {};
+    }
+    // The whole-name buffer (64 KiB) is kept off the stack.
+    auto name = std::make_unique<EntryNameBuffer>();
+    ReadCurrentEntryName(zip, *name);
+    return EntryCause(name->data(), cause);
 }
 
 }  // namespace archive

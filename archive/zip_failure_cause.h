@@ -3,6 +3,8 @@
 // Why a call into minizip failed, in words for the failure's trace line
 // (platform/failure_trace.h): the call, its result code and the code's name.
 
+#include <minizip/unzip.h>
+
 #include <string>
 #include <string_view>
 
@@ -18,5 +20,9 @@ std::string MinizipCause(std::string_view call, int result);
 // Why OpenZip found no archive at `devicePath`: the host file cannot be opened (errno's text),
 // is not a regular file, or is one that minizip does not take as an archive.
 std::string ZipOpenCause(const char16_t* devicePath);
+
+// `cause` about the entry that `zip` stands on (EntryCause with its whole stored name); empty
+// when the trace is off.
+std::string CurrentEntryCause(unzFile zip, std::string_view cause);
 
 }  // namespace archive

@@ -16,6 +16,15 @@ ZipHandle OpenZip(const char16_t* devicePath) {
     return ZipHandle(zip, std::move(closer));
 }
 
+ZipHandle OpenZip(const char16_t* devicePath, std::string& cause) {
+    ZipHandle zip = OpenZip(devicePath);
+    // Asked only on a failure that is traced: it opens the file once more.
+    if (!zip && platform::FailureTraceOn()) {
+        cause = ZipOpenCause(devicePath);
+    }
+    return zip;
+}
+
 const DeviceFileStream* ArchiveFileOf(const ZipHandle& zip) {
     return zip && zip.get_deleter().file ? *zip.get_deleter().file : nullptr;
 }
@@ -26,12 +35,8 @@ ZipHandle OpenZipAtFirstEntry(const char16_t* devicePath) {
 }
 
 ZipHandle OpenZipAtFirstEntry(const char16_t* devicePath, std::string& cause) {
-    ZipHandle zip = OpenZip(devicePath);
+    ZipHandle zip = OpenZip(devicePath, cause);
     if (!zip) {
-        // Asked only on a failure that is traced: it opens the file once more.
-        if (platform::FailureTraceOn()) {
-            cause = ZipOpenCause(devicePath);
-        }
         return zip;
     }
     if (const int result = unzGoToFirstFile(zip.get()); result != UNZ_OK) {

@@ -34,14 +34,16 @@ const DeviceFileStream* ArchiveFileOf(const ZipHandle& zip);
 // Opens the archive that `devicePath` names, read-only; an empty handle when the file cannot
 // be opened or is not an archive minizip accepts.
 ZipHandle OpenZip(const char16_t* devicePath);
+// The same, and when the handle is empty and the trace is on, why (ZipOpenCause).
+ZipHandle OpenZip(const char16_t* devicePath, std::string& cause);
 
 // OpenZip followed by unzGoToFirstFile, although the open already stands on the first entry:
 // an archive whose first central directory record cannot be read (an empty archive with bytes
 // in front of its end record, for one) counts as one that cannot be opened. The handle is
 // closed before an empty one is returned.
 ZipHandle OpenZipAtFirstEntry(const char16_t* devicePath);
-// The same, and when the handle is empty, why, for the failure's trace line: ZipOpenCause, or
-// the result of the move to the first entry.
+// The same, and when the handle is empty, why, for the failure's trace line: ZipOpenCause (when
+// the trace is on), or the result of the move to the first entry.
 ZipHandle OpenZipAtFirstEntry(const char16_t* devicePath, std::string& cause);
 
 // The buffer an entry name is read into: the longest name a record can store (65,535 bytes) and

@@ -8,6 +8,7 @@
 
 #include "archive/archive_messages.h"
 #include "archive/central_directory.h"
+#include "archive/copy_entry_data.h"
 #include "archive/entry_names.h"
 #include "archive/ordered_extraction.h"
 #include "archive/output_path.h"
@@ -18,14 +19,18 @@
 namespace archive {
 namespace {
 
+// Why a request by name failed that found no entry: it shows only its summary box.
+constexpr std::string_view kNoEntryOfThatName = "no file entry has that base name";
+
 // Opens the archive and hands every file entry's base name, in central-directory order, to
 // `act` until it fails (its result is then the walk's): the walk that Extract all and the
 // placeholders share.
 template <typename Act>
-int ForEachFileEntry(const char16_t* zipPath, Act act) {
-    const ZipHandle zip = OpenZipAtFirstEntry(zipPath);
+int ForEachFileEntry(const TraceSubject& subject, Act act) {
+    std::string cause;
+    const ZipHandle zip = OpenZipAtFirstEntry(subject.archive, cause);
     if (!zip) {
-        ShowArchiveError(kErrorOpeningZipFile, kWorkerCaption);
+        ShowArchiveError(kErrorOpeningZipFile, kWorkerCaption, subject, cause);
         return 1;
     }
     const std::uint32_t codePage = platform::AnsiCodePage();
@@ -57,9 +62,11 @@ int FinishWhile(OrderedExtraction& extraction, More more) {
 
 int ExtractAllFromZip(const char16_t* zipPath, const EntryAccess& access) {
     platform::ByteFileOutput output;
-    OrderedExtraction extraction(zipPath, output, access);
-    const int walked =
-        ForEachFileEntry(zipPath, [&extraction](const ZipHandle& zip, std::string_view base) {
+    EntryAccess traced = access;
+    traced.subject = {kExtractAllOperation, zipPath};
+    OrderedExtraction extraction(zipPath, output, traced);
+    const int walked = ForEachFileEntry(
+        traced.subject, [&extraction](const ZipHandle& zip, std::string_view base) {
             extraction.Add(zip.get(), OutputPathInOutputDir(base));
             return FinishWhile(extraction, [&] { return extraction.Full(); });
         });
@@ -69,11 +76,13 @@ int ExtractAllFromZip(const char16_t* zipPath, const EntryAccess& access) {
 namespace {
 
 // One placeholder: 0 when it was made, else 1 after its message.
-int CreatePlaceholder(std::string_view base, platform::ByteFileOutput& output) {
+int CreatePlaceholder(std::string_view base, platform::ByteFileOutput& output,
+                      const TraceSubject& subject) {
     const OutputPath path = OutputPathInOutputDir(base);
     auto file = path.Fits() ? output.Create(path.Bytes()) : std::nullopt;
     if (!file) {
-        ShowArchiveError(kErrorOpeningOutputFiles, kWorkerCaption);
+        ShowArchiveError(kErrorOpeningOutputFiles, kWorkerCaption, subject,
+                         EntryCause(base, CreateFailureCause(path, output)));
         return 1;
     }
     file->Close();
@@ -84,16 +93,18 @@ int CreatePlaceholder(std::string_view base, platform::ByteFileOutput& output) {
 
 int CreatePlaceholdersFromZip(const char16_t* zipPath) {
     platform::ByteFileOutput output;
-    return ForEachFileEntry(zipPath, [&output](const ZipHandle&, std::string_view base) {
-        return CreatePlaceholder(base, output);
+    const TraceSubject subject{kOpenOperation, zipPath};
+    return ForEachFileEntry(subject, [&](const ZipHandle&, std::string_view base) {
+        return CreatePlaceholder(base, output, subject);
     });
 }
 
 int CreatePlaceholdersFromWalk(const char16_t* zipPath, const CentralDirectory& walked) {
     // The archive must still open as the walk's own open would: the workspace clearing since
     // the walk may have removed it.
-    if (!OpenZipAtFirstEntry(zipPath)) {
-        ShowArchiveError(kErrorOpeningZipFile, kWorkerCaption);
+    const TraceSubject subject{kOpenOperation, zipPath};
+    if (std::string cause; !OpenZipAtFirstEntry(zipPath, cause)) {
+        ShowArchiveError(kErrorOpeningZipFile, kWorkerCaption, subject, cause);
         return 1;
     }
     platform::ByteFileOutput output;
@@ -104,7 +115,7 @@ int CreatePlaceholdersFromWalk(const char16_t* zipPath, const CentralDirectory& 
         name.assign(walked.NameOf(entry));
         name.push_back('\0');
         if (const auto base = BaseNameOfEntryName(name, codePage)) {
-            if (CreatePlaceholder(*base, output) != 0) {
+            if (CreatePlaceholder(*base, output, subject) != 0) {
                 return 1;
             }
         }
@@ -113,16 +124,20 @@ int CreatePlaceholdersFromWalk(const char16_t* zipPath, const CentralDirectory& 
 }
 
 int ExtractEntryFromZip(const char16_t* zipPath, const char* name, const EntryAccess& access) {
-    const ZipHandle zip = OpenZipAtFirstEntry(zipPath);
+    EntryAccess traced = access;
+    traced.subject = {kExtractEntryOperation, zipPath};
+    std::string cause;
+    const ZipHandle zip = OpenZipAtFirstEntry(zipPath, cause);
     if (!zip) {
-        ShowArchiveError(kErrorOpeningZipFile, kEntryWorkerCaption);
+        ShowArchiveError(kErrorOpeningZipFile, kEntryWorkerCaption, traced.subject, cause);
         return 1;
     }
     if (FindEntryByBaseName(zip.get(), name) != 0) {
+        TraceArchiveFailure(traced.subject, EntryCause(name, kNoEntryOfThatName));
         return 1;
     }
     platform::ByteFileOutput output;
-    OrderedExtraction extraction(zipPath, output, access);
+    OrderedExtraction extraction(zipPath, output, traced);
     const std::string_view base = RequestBaseName(std::string_view(name), platform::AnsiCodePage());
     extraction.Add(zip.get(), OutputPathInOutputDir(base));
     return extraction.FinishOldest().result;
@@ -132,7 +147,9 @@ void ExtractEntriesFromZip(const char16_t* zipPath, std::span<const char* const>
                            const EntryAccess& access,
                            const std::function<void(std::size_t, int)>& finished) {
     platform::ByteFileOutput output;
-    OrderedExtraction extraction(zipPath, output, access);
+    EntryAccess traced = access;
+    traced.subject = {kExtractOperation, zipPath};
+    OrderedExtraction extraction(zipPath, output, traced);
     bool stopped = false;
     const auto finishWhile = [&](auto more) {
         while (!stopped && more()) {
@@ -146,14 +163,17 @@ void ExtractEntriesFromZip(const char16_t* zipPath, std::span<const char* const>
     for (std::size_t i = 0; i < names.size() && !stopped; ++i) {
         // Each name on its own, as ExtractEntryFromZip: a fresh open, a search from the first
         // entry. A name that fails here has its boxes after those of the names before it.
-        const ZipHandle zip = OpenZipAtFirstEntry(zipPath);
+        std::string cause;
+        const ZipHandle zip = OpenZipAtFirstEntry(zipPath, cause);
         if (!zip || FindEntryByBaseName(zip.get(), names[i]) != 0) {
             finishAll();
             if (stopped) {
                 break;
             }
             if (!zip) {
-                ShowArchiveError(kErrorOpeningZipFile, kEntryWorkerCaption);
+                ShowArchiveError(kErrorOpeningZipFile, kEntryWorkerCaption, traced.subject, cause);
+            } else {
+                TraceArchiveFailure(traced.subject, EntryCause(names[i], kNoEntryOfThatName));
             }
             finished(i, 1);
             continue;

@@ -432,6 +432,8 @@ ByteFileOutput::PublishResult ByteFileOutput::Publish(PendingFile pending, const
     }
     struct stat existing {};
     if (::fstat(fd.Get(), &existing) != 0) {
+        m_failure =
+            ErrnoCause("cannot examine " + target->index->directory.HostPath() + "/" + name, errno);
         return PublishResult::Failed;
     }
     const bool plainFileOfOurs =
@@ -446,11 +448,18 @@ ByteFileOutput::PublishResult ByteFileOutput::Publish(PendingFile pending, const
     struct stat written {};
     if (!CopyFileContents(pending.m_file.Get(), fd.Get()) ||
         ::fstat(pending.m_file.Get(), &written) != 0) {
+        m_failure =
+            ErrnoCause("cannot write " + target->index->directory.HostPath() + "/" + name, errno);
         return PublishResult::Failed;
     }
     const std::array<timespec, 2> times{written.st_atim, written.st_mtim};
     ::futimens(fd.Get(), times.data());
-    return fd.Close() ? PublishResult::Published : PublishResult::Failed;
+    if (!fd.Close()) {
+        m_failure = ErrnoCause(
+            "cannot finish writing " + target->index->directory.HostPath() + "/" + name, errno);
+        return PublishResult::Failed;
+    }
+    return PublishResult::Published;
 }
 
 }  // namespace platform

@@ -98,6 +98,13 @@ if(EXISTS "${script_dir}/${script_base}.settings")
     endforeach()
 endif()
 
+# A script may have NAME.filesize beside it: the driver then runs under that file size limit,
+# in the shell's blocks of `ulimit -f`.
+if(EXISTS "${script_dir}/${script_base}.filesize")
+    file(STRINGS "${script_dir}/${script_base}.filesize" file_size_blocks LIMIT_COUNT 1
+         REGEX "^[0-9]+$")
+endif()
+
 # One run of the script in a fresh WORK, DUNMERE_TRACE set to `trace` (empty: unset). Gives the
 # transcript with its "[exit N]" line, and standard error.
 function(run_driver trace transcript_var stderr_var)
@@ -108,8 +115,16 @@ function(run_driver trace transcript_var stderr_var)
     else()
         set(ENV{DUNMERE_TRACE} "${trace}")
     endif()
+    set(command "${DRIVER}" --program-path "${WORK}/program/dunmere-unzip" "${run_script}")
+    if(DEFINED file_size_blocks)
+        # A full disk as a real short write: writes past the limit fail with EFBIG, SIGXFSZ
+        # ignored (an ignored signal stays ignored across exec) so that they return short. No ';'
+        # in the shell's words: it would split the CMake list.
+        set(command sh -c "trap '' XFSZ && ulimit -f ${file_size_blocks} && exec \"$0\" \"$@\""
+                    ${command})
+    endif()
     execute_process(
-        COMMAND "${DRIVER}" --program-path "${WORK}/program/dunmere-unzip" "${run_script}"
+        COMMAND ${command}
         WORKING_DIRECTORY "${WORK}"
         OUTPUT_VARIABLE run_transcript
         ERROR_VARIABLE run_stderr
@@ -131,10 +146,21 @@ function(require_same expected actual what)
     endif()
 endfunction()
 
-# A script with NAME.trace beside it runs twice: once with DUNMERE_TRACE=1, whose standard error
-# must be NAME.trace (placeholders allowed), one line per failure that showed a box; and once
-# without, whose standard error must be empty. Both transcripts must be the expected one, so the
-# trace changes no box and no other line.
+# The lines of `text` as a list, with ';', '[' and ']' kept out of CMake's list syntax.
+function(split_lines text out_var)
+    string(REPLACE ";" "<semicolon>" text "${text}")
+    string(REPLACE "[" "<open>" text "${text}")
+    string(REPLACE "]" "<close>" text "${text}")
+    # A last line without its newline is a line too.
+    string(REGEX MATCHALL "[^\n]*\n|[^\n]+$" lines "${text}")
+    set(${out_var} "${lines}" PARENT_SCOPE)
+endfunction()
+
+# A script with NAME.trace beside it runs twice: once with DUNMERE_TRACE=1 and once without. The
+# first run's standard error must be the second's with the lines of NAME.trace (placeholders
+# allowed), one line per failure that showed a box, in their order among them: the trace adds
+# those lines and not one byte more (the Qt platform's own warnings come either way). Both
+# transcripts must be the expected one, so the trace changes no box and no other line.
 set(trace_file "${script_dir}/${script_base}.trace")
 if(EXISTS "${trace_file}")
     run_driver(1 traced_transcript traced_stderr)
@@ -151,13 +177,35 @@ if(EXISTS "${trace_file}")
     file(WRITE "${WORK}/traced_stderr.txt" "${traced_stderr}")
     file(READ "${trace_file}" expected_trace)
     substitute("${expected_trace}" expected_trace)
-    file(WRITE "${WORK}/expected_trace.txt" "${expected_trace}")
-    require_same(expected_trace.txt traced_stderr.txt
-                 "standard error under DUNMERE_TRACE=1 differs from ${trace_file}")
-    if(NOT driver_stderr STREQUAL "")
-        message(FATAL_ERROR "${script_name}: without DUNMERE_TRACE standard error must be empty, "
-                            "it holds:\n${driver_stderr}")
-    endif()
+    # The traced lines that are not the next expected trace line must be the untraced run's.
+    split_lines("${traced_stderr}" traced_lines)
+    split_lines("${expected_trace}" wanted_lines)
+    set(found_trace "")
+    set(rest "")
+    foreach(line IN LISTS traced_lines)
+        list(LENGTH wanted_lines left)
+        if(left GREATER 0)
+            list(GET wanted_lines 0 next)
+            if(line STREQUAL next)
+                list(REMOVE_AT wanted_lines 0)
+                string(APPEND found_trace "${line}")
+                continue()
+            endif()
+        endif()
+        string(APPEND rest "${line}")
+    endforeach()
+    split_lines("${driver_stderr}" plain_lines)
+    string(REPLACE ";" "" plain_joined "${plain_lines}")
+    file(WRITE "${WORK}/found_trace.txt" "${found_trace}")
+    file(WRITE "${WORK}/other_traced_stderr.txt" "${rest}")
+    file(WRITE "${WORK}/plain_stderr.txt" "${plain_joined}")
+    split_lines("${expected_trace}" all_wanted)
+    string(REPLACE ";" "" all_wanted_joined "${all_wanted}")
+    file(WRITE "${WORK}/expected_trace.txt" "${all_wanted_joined}")
+    require_same(expected_trace.txt found_trace.txt
+                 "standard error under DUNMERE_TRACE=1 lacks lines of ${trace_file}")
+    require_same(plain_stderr.txt other_traced_stderr.txt
+                 "DUNMERE_TRACE=1 wrote more to standard error than the lines of ${trace_file}")
     require_same(transcript.txt traced_transcript.txt "DUNMERE_TRACE=1 changed the transcript")
 endif()
 
