@@ -8,7 +8,6 @@ source scripts/deps.sh
 need_packages "${BUILD_PACKAGES[@]}" clang-format
 
 jobs=$(nproc)
-export QT_QPA_PLATFORM=offscreen
 status=0
 for preset in ci asan; do
     echo "== $preset build"

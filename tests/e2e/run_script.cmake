@@ -78,7 +78,6 @@ set(ENV{DUNMERE_STORAGE_CARDS} "Storage Card=${CARD}")
 set(ENV{DUNMERE_REGISTRY_DIR} "${WORK}/registry")
 set(ENV{XDG_CONFIG_HOME} "${WORK}/config")
 set(ENV{XDG_CACHE_HOME} "${WORK}/cache")
-set(ENV{QT_QPA_PLATFORM} "offscreen")
 
 # A script may point settings elsewhere with NAME.settings beside it: one NAME=VALUE a line,
 # placeholders allowed, for example a documents folder with folders in it.

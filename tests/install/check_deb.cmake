@@ -1,8 +1,7 @@
 # Makes the Debian package of the build in a folder of its own and checks its files and the
 # dependencies dpkg-shlibdeps found.
 file(REMOVE_RECURSE ${OUT})
-execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
-                        cpack -G DEB -B ${OUT} --config ${BUILD_DIR}/CPackConfig.cmake
+execute_process(COMMAND cpack -G DEB -B ${OUT} --config ${BUILD_DIR}/CPackConfig.cmake
                 WORKING_DIRECTORY ${BUILD_DIR} RESULT_VARIABLE status OUTPUT_VARIABLE log
                 ERROR_VARIABLE log)
 file(GLOB package ${OUT}/dunmere-unzip_*.deb)

@@ -4,26 +4,30 @@
 // box, list and button named (text boxes and lists after their labels) and the rules of
 // underscores read as nameless separators.
 
+#include <gtest/gtest.h>
+
 #include <QAccessible>
 #include <QDialog>
 #include <QMainWindow>
 #include <QStringList>
-#include <QtTest>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "framework/list_ctrl.h"
 #include "shell/dunmere_unzip_app.h"
 #include "shell/main_frame.h"
-#include "tests/view/support/program_session.h"
-#include "tests/view/support/qt_compare.h"
-#include "tests/view/support/zip_entries.h"
+#include "tests/support/program/program_session.h"
+#include "tests/support/program/zip_entries.h"
+#include "tests/support/qt/qt_text.h"
+#include "tests/support/row_name.h"
 #include "view/dunmere_unzip_view.h"
 #include "view/resource_ids.h"
 
+using test_support::File;
+using test_support::ProgramSession;
 using test_support::ZipArchive;
-using test_view::File;
-using test_view::ProgramSession;
 
 namespace {
 
@@ -100,91 +104,90 @@ QAccessibleInterface* FindRole(QAccessibleInterface* root, QAccessible::Role rol
 
 }  // namespace
 
-class AccessibilityTest : public QObject {
-    Q_OBJECT
-
-  private slots:
-    void mainWindow();
-    void dialogs_data();
-    void dialogs();
-};
-
-void AccessibilityTest::mainWindow() {
+TEST(accessibility, mainWindow) {
     ProgramSession session;
-    QVERIFY(session.Start());
+    ASSERT_TRUE(session.Start());
     session.OpenThroughDialog(session.DevicePath(
         session.WriteArchive("a.zip", ZipArchive{{File("two.txt", "22"), File("one.txt", "1")}})));
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(session.Frame()->Widget());
-    QVERIFY(window != nullptr);
+    ASSERT_NE(window, nullptr);
 
-    QVERIFY(!ReadsARule(window));
-    QCOMPARE(Controls(window),
-             (QStringList{"menu button File", "button Open file", "button Close file",
-                          "button View selected file", "button Extract selected files",
-                          "button Extract all files", "button Close", "table Files"}));
+    ASSERT_FALSE(ReadsARule(window));
+    ASSERT_EQ(Controls(window),
+              (QStringList{"menu button File", "button Open file", "button Close file",
+                           "button View selected file", "button Extract selected files",
+                           "button Extract all files", "button Close", "table Files"}));
 
     QAccessibleInterface* list = FindRole(window, QAccessible::Table);
-    QVERIFY(list != nullptr);
+    ASSERT_NE(list, nullptr);
     QAccessibleTableInterface* table = list->tableInterface();
-    QVERIFY(table != nullptr);
-    QCOMPARE(table->rowCount(), 2);
-    QCOMPARE(table->columnCount(), 3);
-    QCOMPARE((QStringList{table->columnDescription(0), table->columnDescription(1),
-                          table->columnDescription(2)}),
-             (QStringList{"Name", "Time", "Size"}));
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rowCount(), 2);
+    ASSERT_EQ(table->columnCount(), 3);
+    ASSERT_EQ((QStringList{table->columnDescription(0), table->columnDescription(1),
+                           table->columnDescription(2)}),
+              (QStringList{"Name", "Time", "Size"}));
     // The table's children are its rows; a row's children are its cells.
-    QCOMPARE(list->childCount(), 2);
+    ASSERT_EQ(list->childCount(), 2);
     QStringList rows;
     for (int r = 0; r < list->childCount(); ++r) {
         QAccessibleInterface* row = list->child(r);
-        QCOMPARE(row->role(), QAccessible::Row);
-        QCOMPARE(row->parent(), list);
-        QCOMPARE(list->indexOfChild(row), r);
+        ASSERT_EQ(row->role(), QAccessible::Row);
+        ASSERT_EQ(row->parent(), list);
+        ASSERT_EQ(list->indexOfChild(row), r);
         QStringList cells;
         for (int c = 0; c < row->childCount(); ++c) {
             QAccessibleInterface* cell = row->child(c);
-            QCOMPARE(cell->role(), QAccessible::Cell);
+            ASSERT_EQ(cell->role(), QAccessible::Cell);
             QAccessibleTableCellInterface* place = cell->tableCellInterface();
-            QVERIFY(place != nullptr);
-            QCOMPARE(place->rowIndex(), r);
-            QCOMPARE(place->columnIndex(), c);
-            QCOMPARE(place->columnHeaderCells().size(), 1);
+            ASSERT_NE(place, nullptr);
+            ASSERT_EQ(place->rowIndex(), r);
+            ASSERT_EQ(place->columnIndex(), c);
+            ASSERT_EQ(place->columnHeaderCells().size(), 1);
             cells << place->columnHeaderCells().front()->text(QAccessible::Name) + "=" +
                          cell->text(QAccessible::Name);
         }
         rows << row->text(QAccessible::Name) + ": " + cells.join(" ");
     }
-    QCOMPARE(rows, (QStringList{"one.txt: Name=one.txt Time=02/04/15 Size=1b",
-                                "two.txt: Name=two.txt Time=02/04/15 Size=2b"}));
+    ASSERT_EQ(rows, (QStringList{"one.txt: Name=one.txt Time=02/04/15 Size=1b",
+                                 "two.txt: Name=two.txt Time=02/04/15 Size=2b"}));
 
     // A selected row says so, and the table lists it.
     session.View()->GetListCtrl().SetItemState(1, framework::LVIS_SELECTED,
                                                framework::LVIS_SELECTED);
-    QVERIFY(list->child(1)->state().selected);
-    QVERIFY(!list->child(0)->state().selected);
-    QCOMPARE(table->selectedRows(), QList<int>{1});
+    ASSERT_TRUE(list->child(1)->state().selected);
+    ASSERT_TRUE(!list->child(0)->state().selected);
+    ASSERT_EQ(table->selectedRows(), QList<int>{1});
 }
 
-void AccessibilityTest::dialogs_data() {
-    QTest::addColumn<uint>("command");
-    QTest::addColumn<QStringList>("controls");
-    QTest::newRow("View") << uint{ids::ID_FILE_VIEW} << QStringList{"box View", "separator"};
-    QTest::newRow("Comment") << uint{ids::ID_FILE_COMMENT}
-                             << QStringList{"separator", "box Comment"};
-    QTest::newRow("Extract to") << uint{ids::ID_FILE_EXTRACT}
-                                << QStringList{"button OK", "button Cancel", "combo Folder",
-                                               "combo Location", "separator"};
-    QTest::newRow("Property of a file") << uint{ids::ID_FILE_PROPERTY} << QStringList{"separator"};
-    QTest::newRow("Property of the archive")
-        << uint{ids::ID_ARCHIVE_PROPERTY} << QStringList{"separator"};
-    QTest::newRow("About") << uint{ids::ID_FILE_ABOUT} << QStringList{"separator", "button OK"};
+struct DialogsRow {
+    std::string name;
+    uint command;
+    QStringList controls;
+};
+
+std::vector<DialogsRow> DialogsRows() {
+    std::vector<DialogsRow> rows;
+    rows.push_back({"View", uint{ids::ID_FILE_VIEW}, QStringList{"box View", "separator"}});
+    rows.push_back(
+        {"Comment", uint{ids::ID_FILE_COMMENT}, QStringList{"separator", "box Comment"}});
+    rows.push_back(
+        {"Extract_to", uint{ids::ID_FILE_EXTRACT},
+         QStringList{"button OK", "button Cancel", "combo Folder", "combo Location", "separator"}});
+    rows.push_back({"Property_of_a_file", uint{ids::ID_FILE_PROPERTY}, QStringList{"separator"}});
+    rows.push_back(
+        {"Property_of_the_archive", uint{ids::ID_ARCHIVE_PROPERTY}, QStringList{"separator"}});
+    rows.push_back({"About", uint{ids::ID_FILE_ABOUT}, QStringList{"separator", "button OK"}});
+    return rows;
 }
 
-void AccessibilityTest::dialogs() {
-    QFETCH(uint, command);
-    QFETCH(QStringList, controls);
+class dialogs : public testing::TestWithParam<DialogsRow> {};
+
+TEST_P(dialogs, row) {
+    uint command = GetParam().command;
+    QStringList controls = GetParam().controls;
     ProgramSession session;
-    QVERIFY(session.Start());
+    ASSERT_TRUE(session.Start());
     ZipArchive zip{{File("one.txt", "1")}};
     zip.comment = "a note";
     session.OpenThroughDialog(session.DevicePath(session.WriteArchive("a.zip", zip)));
@@ -200,15 +203,15 @@ void AccessibilityTest::dialogs() {
          },
          false});
 
-    QVERIFY(session.Command(command));
+    ASSERT_TRUE(session.Command(command));
 
-    QCOMPARE(shown, controls);
+    ASSERT_EQ(shown, controls);
     // Every listed control but the separators has a name.
     for (const QString& control : shown) {
-        QVERIFY2(control == "separator" || control.contains(' '), qPrintable(control));
+        ASSERT_TRUE(control == "separator" || control.contains(' ')) << qPrintable(control);
     }
-    QVERIFY(!rule);
+    ASSERT_FALSE(rule);
 }
 
-QTEST_MAIN(AccessibilityTest)
-#include "accessibility_test.moc"
+INSTANTIATE_TEST_SUITE_P(accessibility, dialogs, testing::ValuesIn(DialogsRows()),
+                         test_support::RowName());

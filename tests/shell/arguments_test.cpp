@@ -3,31 +3,35 @@
 // window has painted and the others are named as ignored, a path that names no file is said on
 // standard error besides the open flow's own boxes, and a dropped archive goes the same way.
 
+#include <gtest/gtest.h>
+
 #include <QDropEvent>
 #include <QMainWindow>
 #include <QMimeData>
 #include <QStringList>
+#include <QTest>
 #include <QUrl>
-#include <QtTest>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/text_utf.h"
 #include "shell/dunmere_unzip_app.h"
 #include "shell/main_frame.h"
 #include "tests/shell/captured_output.h"
-#include "tests/view/support/program_session.h"
-#include "tests/view/support/qt_compare.h"
-#include "tests/view/support/zip_entries.h"
+#include "tests/support/program/program_session.h"
+#include "tests/support/program/zip_entries.h"
+#include "tests/support/qt/qt_text.h"
+#include "tests/support/row_name.h"
 #include "view/dunmere_unzip_view.h"
 
 using test_shell::CapturedOutput;
+using test_support::File;
+using test_support::ProgramSession;
+using test_support::Q;
+using test_support::ToQStringList;
 using test_support::ZipArchive;
-using test_view::File;
-using test_view::ProgramSession;
-using test_view::Q;
-using test_view::ToQStringList;
 
 namespace {
 
@@ -101,45 +105,34 @@ class BoxRecorder final : public framework::testing::ScriptedModalHost::Observer
 
 }  // namespace
 
-class ArgumentsTest : public QObject {
-    Q_OBJECT
-
-  private slots:
-    void endsTheRun_data();
-    void endsTheRun();
-    void archives_data();
-    void archives();
-    void archiveOpensAfterTheFirstPaint();
-    void droppedArchivesOpenAsTheCommandLine_data();
-    void droppedArchivesOpenAsTheCommandLine();
-    void dropOfNoLocalFileIsRefused();
+struct EndsTheRunRow {
+    std::string name;
+    QStringList arguments;
+    int exitCode;
+    QString output;
+    QString errors;
 };
 
-void ArgumentsTest::endsTheRun_data() {
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QString>("output");
-    QTest::addColumn<QString>("errors");
-    QTest::newRow("--help") << QStringList{"--help"} << 0 << "Usage:"
-                            << "";
-    QTest::newRow("-h") << QStringList{"-h"} << 0 << "--version"
-                        << "";
-    QTest::newRow("--help-all") << QStringList{"--help-all"} << 0 << "Usage:"
-                                << "";
-    QTest::newRow("help with an archive") << QStringList{"first.zip", "--help"} << 0 << "Usage:"
-                                          << "";
-    QTest::newRow("--version") << QStringList{"--version"} << 0
-                               << "dunmere-unzip " DUNMERE_VERSION "\n"
-                               << "";
-    QTest::newRow("unknown option") << QStringList{"--bogus"} << 1 << ""
-                                    << "dunmere-unzip: Unknown option 'bogus'.";
+std::vector<EndsTheRunRow> EndsTheRunRows() {
+    std::vector<EndsTheRunRow> rows;
+    rows.push_back({"help", QStringList{"--help"}, 0, "Usage:", ""});
+    rows.push_back({"h", QStringList{"-h"}, 0, "--version", ""});
+    rows.push_back({"help_all", QStringList{"--help-all"}, 0, "Usage:", ""});
+    rows.push_back({"help_with_an_archive", QStringList{"first.zip", "--help"}, 0, "Usage:", ""});
+    rows.push_back(
+        {"version", QStringList{"--version"}, 0, "dunmere-unzip " DUNMERE_VERSION "\n", ""});
+    rows.push_back({"unknown_option", QStringList{"--bogus"}, 1, "",
+                    "dunmere-unzip: Unknown option 'bogus'."});
+    return rows;
 }
 
-void ArgumentsTest::endsTheRun() {
-    QFETCH(QStringList, arguments);
-    QFETCH(int, exitCode);
-    QFETCH(QString, output);
-    QFETCH(QString, errors);
+class endsTheRun : public testing::TestWithParam<EndsTheRunRow> {};
+
+TEST_P(endsTheRun, row) {
+    QStringList arguments = GetParam().arguments;
+    int exitCode = GetParam().exitCode;
+    QString output = GetParam().output;
+    QString errors = GetParam().errors;
     ProgramSession session;
     std::vector<std::u16string> words;
     for (const QString& argument : arguments) {
@@ -151,47 +144,57 @@ void ArgumentsTest::endsTheRun() {
     const QString printed = QString::fromStdString(out.Text());
     const QString complained = QString::fromStdString(err.Text());
 
-    QVERIFY(!started);
-    QVERIFY(!session.HasWindow());
-    QCOMPARE(session.App().ExitInstance(), exitCode);
+    ASSERT_FALSE(started);
+    ASSERT_FALSE(session.HasWindow());
+    ASSERT_EQ(session.App().ExitInstance(), exitCode);
     if (output.endsWith('\n')) {
-        QCOMPARE(printed, output);
+        ASSERT_EQ(printed, output);
     } else {
-        QVERIFY2(output.isEmpty() ? printed.isEmpty() : printed.contains(output),
-                 qPrintable(printed));
+        ASSERT_TRUE(output.isEmpty() ? printed.isEmpty() : printed.contains(output))
+            << qPrintable(printed);
     }
-    QVERIFY2(SaysOnStandardError(complained, errors, session.Root()), qPrintable(complained));
+    ASSERT_TRUE(SaysOnStandardError(complained, errors, session.Root())) << qPrintable(complained);
 }
 
-void ArgumentsTest::archives_data() {
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("opened");
-    QTest::addColumn<QStringList>("rows");
-    QTest::addColumn<QStringList>("boxes");
-    QTest::addColumn<QString>("errors");
-    QTest::newRow("one archive") << QStringList{"first.zip"} << "first.zip" << kFirstRows
-                                 << QStringList{} << "";
-    QTest::newRow("two archives") << QStringList{"first.zip", "second.zip"} << "first.zip"
-                                  << kFirstRows << QStringList{}
-                                  << "one archive opens at a time; opening @/first.zip, "
-                                     "ignoring @/second.zip\n";
-    QTest::newRow("three archives, the first missing")
-        << QStringList{"absent.zip", "first.zip", "second.zip"} << "absent.zip" << QStringList{}
-        << kMissingBoxes
-        << "ignoring @/first.zip @/second.zip\ndunmere-unzip: @/absent.zip: no such file\n";
-    QTest::newRow("missing archive")
-        << QStringList{"absent.zip"} << "absent.zip" << QStringList{} << kMissingBoxes
-        << "dunmere-unzip: @/absent.zip: no such file\n";
-    QTest::newRow("a folder") << QStringList{"folder"} << "folder" << QStringList{} << kMissingBoxes
-                              << "dunmere-unzip: @/folder: is a folder, not a file\n";
+INSTANTIATE_TEST_SUITE_P(arguments, endsTheRun, testing::ValuesIn(EndsTheRunRows()),
+                         test_support::RowName());
+
+struct ArchivesRow {
+    std::string name;
+    QStringList arguments;
+    QString opened;
+    QStringList rows;
+    QStringList boxes;
+    QString errors;
+};
+
+std::vector<ArchivesRow> ArchivesRows() {
+    std::vector<ArchivesRow> rows;
+    rows.push_back(
+        {"one_archive", QStringList{"first.zip"}, "first.zip", kFirstRows, QStringList{}, ""});
+    rows.push_back({"two_archives", QStringList{"first.zip", "second.zip"}, "first.zip", kFirstRows,
+                    QStringList{},
+                    "one archive opens at a time; opening @/first.zip, "
+                    "ignoring @/second.zip\n"});
+    rows.push_back(
+        {"three_archives_the_first_missing", QStringList{"absent.zip", "first.zip", "second.zip"},
+         "absent.zip", QStringList{}, kMissingBoxes,
+         "ignoring @/first.zip @/second.zip\ndunmere-unzip: @/absent.zip: no such file\n"});
+    rows.push_back({"missing_archive", QStringList{"absent.zip"}, "absent.zip", QStringList{},
+                    kMissingBoxes, "dunmere-unzip: @/absent.zip: no such file\n"});
+    rows.push_back({"a_folder", QStringList{"folder"}, "folder", QStringList{}, kMissingBoxes,
+                    "dunmere-unzip: @/folder: is a folder, not a file\n"});
+    return rows;
 }
 
-void ArgumentsTest::archives() {
-    QFETCH(QStringList, arguments);
-    QFETCH(QString, opened);
-    QFETCH(QStringList, rows);
-    QFETCH(QStringList, boxes);
-    QFETCH(QString, errors);
+class archives : public testing::TestWithParam<ArchivesRow> {};
+
+TEST_P(archives, row) {
+    QStringList arguments = GetParam().arguments;
+    QString opened = GetParam().opened;
+    QStringList rows = GetParam().rows;
+    QStringList boxes = GetParam().boxes;
+    QString errors = GetParam().errors;
     ProgramSession session;
     std::vector<std::u16string> words;
     for (const QString& name : arguments) {
@@ -200,17 +203,21 @@ void ArgumentsTest::archives() {
     const std::filesystem::path openedPath = Prepare(session, opened);
 
     CapturedOutput err(stderr);
-    QVERIFY(session.Start(words));
-    QTRY_VERIFY_WITH_TIMEOUT(!session.App().HasPendingArchive(), kOpenDeadlineMs);
+    ASSERT_TRUE(session.Start(words));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !session.App().HasPendingArchive(); }, kOpenDeadlineMs));
     const QString complained = QString::fromStdString(err.Text());
 
-    QCOMPARE(ToQStringList(session.Rows()), rows);
-    QCOMPARE(ToQStringList(session.MessageBoxes()), boxes);
-    QCOMPARE(Q(session.View()->GetZipPath()), Q(session.DevicePath(openedPath)));
-    QVERIFY2(SaysOnStandardError(complained, errors, session.Root()), qPrintable(complained));
+    ASSERT_EQ(ToQStringList(session.Rows()), rows);
+    ASSERT_EQ(ToQStringList(session.MessageBoxes()), boxes);
+    ASSERT_EQ(Q(session.View()->GetZipPath()), Q(session.DevicePath(openedPath)));
+    ASSERT_TRUE(SaysOnStandardError(complained, errors, session.Root())) << qPrintable(complained);
 }
 
-void ArgumentsTest::archiveOpensAfterTheFirstPaint() {
+INSTANTIATE_TEST_SUITE_P(arguments, archives, testing::ValuesIn(ArchivesRows()),
+                         test_support::RowName());
+
+TEST(arguments, archiveOpensAfterTheFirstPaint) {
     ProgramSession session;
     PaintSeen paint;
     BoxRecorder recorder(paint);
@@ -218,34 +225,44 @@ void ArgumentsTest::archiveOpensAfterTheFirstPaint() {
     qApp->installEventFilter(&paint);
     const std::filesystem::path missing = Prepare(session, "absent.zip");
 
-    QVERIFY(session.Start({platform::HostBytesToUtf16(missing.string())}));
+    ASSERT_TRUE(session.Start({platform::HostBytesToUtf16(missing.string())}));
     // The window is there before anything of the archive: the open waits in the event loop.
-    QVERIFY(session.Frame()->IsWindowVisible());
-    QVERIFY(session.App().HasPendingArchive());
-    QCOMPARE(recorder.boxes, 0);
-    QTRY_VERIFY_WITH_TIMEOUT(!session.App().HasPendingArchive(), kOpenDeadlineMs);
+    ASSERT_TRUE(session.Frame()->IsWindowVisible());
+    ASSERT_TRUE(session.App().HasPendingArchive());
+    ASSERT_EQ(recorder.boxes, 0);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !session.App().HasPendingArchive(); }, kOpenDeadlineMs));
     qApp->removeEventFilter(&paint);
     session.Host().SetObserver(nullptr);
 
-    QCOMPARE(recorder.boxes, 3);
-    QVERIFY(recorder.paintedBeforeFirstBox);
+    ASSERT_EQ(recorder.boxes, 3);
+    ASSERT_TRUE(recorder.paintedBeforeFirstBox);
 }
 
-void ArgumentsTest::droppedArchivesOpenAsTheCommandLine_data() {
-    QTest::addColumn<QStringList>("dropped");
-    QTest::addColumn<QStringList>("rows");
-    QTest::addColumn<QString>("errors");
-    QTest::newRow("one archive") << QStringList{"first.zip"} << kFirstRows << "";
-    QTest::newRow("two archives") << QStringList{"first.zip", "second.zip"} << kFirstRows
-                                  << "opening @/first.zip, ignoring @/second.zip\n";
+struct DroppedArchivesOpenAsTheCommandLineRow {
+    std::string name;
+    QStringList dropped;
+    QStringList rows;
+    QString errors;
+};
+
+std::vector<DroppedArchivesOpenAsTheCommandLineRow> DroppedArchivesOpenAsTheCommandLineRows() {
+    std::vector<DroppedArchivesOpenAsTheCommandLineRow> rows;
+    rows.push_back({"one_archive", QStringList{"first.zip"}, kFirstRows, ""});
+    rows.push_back({"two_archives", QStringList{"first.zip", "second.zip"}, kFirstRows,
+                    "opening @/first.zip, ignoring @/second.zip\n"});
+    return rows;
 }
 
-void ArgumentsTest::droppedArchivesOpenAsTheCommandLine() {
-    QFETCH(QStringList, dropped);
-    QFETCH(QStringList, rows);
-    QFETCH(QString, errors);
+class droppedArchivesOpenAsTheCommandLine
+    : public testing::TestWithParam<DroppedArchivesOpenAsTheCommandLineRow> {};
+
+TEST_P(droppedArchivesOpenAsTheCommandLine, row) {
+    QStringList dropped = GetParam().dropped;
+    QStringList rows = GetParam().rows;
+    QString errors = GetParam().errors;
     ProgramSession session;
-    QVERIFY(session.Start());
+    ASSERT_TRUE(session.Start());
     QList<QUrl> urls;
     for (const QString& name : dropped) {
         urls << QUrl::fromLocalFile(QString::fromStdString(Prepare(session, name).string()));
@@ -258,33 +275,35 @@ void ArgumentsTest::droppedArchivesOpenAsTheCommandLine() {
     CapturedOutput err(stderr);
     QDragEnterEvent enter(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(window, &enter);
-    QVERIFY(enter.isAccepted());
+    ASSERT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(middle), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(window, &drop);
-    QVERIFY(drop.isAccepted());
+    ASSERT_TRUE(drop.isAccepted());
     // Like the command line's, the open runs from the event loop, not inside the drop.
-    QVERIFY(session.App().HasPendingArchive());
-    QTRY_VERIFY_WITH_TIMEOUT(!session.App().HasPendingArchive(), kOpenDeadlineMs);
+    ASSERT_TRUE(session.App().HasPendingArchive());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !session.App().HasPendingArchive(); }, kOpenDeadlineMs));
     const QString complained = QString::fromStdString(err.Text());
 
-    QCOMPARE(ToQStringList(session.Rows()), rows);
-    QCOMPARE(Q(session.View()->GetRecentSlot(0)),
-             Q(session.DevicePath(session.Root() / "first.zip")));
-    QVERIFY2(SaysOnStandardError(complained, errors, session.Root()), qPrintable(complained));
+    ASSERT_EQ(ToQStringList(session.Rows()), rows);
+    ASSERT_EQ(Q(session.View()->GetRecentSlot(0)),
+              Q(session.DevicePath(session.Root() / "first.zip")));
+    ASSERT_TRUE(SaysOnStandardError(complained, errors, session.Root())) << qPrintable(complained);
 }
 
-void ArgumentsTest::dropOfNoLocalFileIsRefused() {
+INSTANTIATE_TEST_SUITE_P(arguments, droppedArchivesOpenAsTheCommandLine,
+                         testing::ValuesIn(DroppedArchivesOpenAsTheCommandLineRows()),
+                         test_support::RowName());
+
+TEST(arguments, dropOfNoLocalFileIsRefused) {
     ProgramSession session;
-    QVERIFY(session.Start());
+    ASSERT_TRUE(session.Start());
     QMimeData data;
     data.setUrls({QUrl("https://example.org/a.zip")});
     QMainWindow* window = session.Frame()->Widget();
     QDragEnterEvent enter(window->rect().center(), Qt::CopyAction, &data, Qt::LeftButton,
                           Qt::NoModifier);
     QCoreApplication::sendEvent(window, &enter);
-    QVERIFY(!enter.isAccepted());
-    QVERIFY(!session.App().HasPendingArchive());
+    ASSERT_FALSE(enter.isAccepted());
+    ASSERT_FALSE(session.App().HasPendingArchive());
 }
-
-QTEST_MAIN(ArgumentsTest)
-#include "arguments_test.moc"

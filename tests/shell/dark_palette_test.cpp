@@ -2,26 +2,28 @@
 // and the list's row picture keep an outline that stands out from what they are drawn on. With
 // DUNMERE_SCREENSHOTS naming a folder, the window is also saved there as dark_palette.png.
 
+#include <gtest/gtest.h>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QMainWindow>
 #include <QPalette>
 #include <QStyleFactory>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
-#include <QtTest>
 
 #include "framework/command_bar.h"
 #include "framework/list_ctrl.h"
 #include "shell/dunmere_unzip_app.h"
 #include "shell/main_frame.h"
-#include "tests/view/support/program_session.h"
-#include "tests/view/support/zip_entries.h"
+#include "tests/support/program/program_session.h"
+#include "tests/support/program/zip_entries.h"
 #include "view/dunmere_unzip_view.h"
 
+using test_support::File;
+using test_support::ProgramSession;
 using test_support::ZipArchive;
-using test_view::File;
-using test_view::ProgramSession;
 
 namespace {
 
@@ -62,22 +64,17 @@ int EdgeLightness(const QImage& picture) {
 
 }  // namespace
 
-class DarkPaletteTest : public QObject {
-    Q_OBJECT
-
-  private slots:
-    void initTestCase();
-    void picturesKeepTheirOutline();
+class dark_palette : public testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QApplication::setPalette(DarkPalette());
+    }
 };
 
-void DarkPaletteTest::initTestCase() {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setPalette(DarkPalette());
-}
-
-void DarkPaletteTest::picturesKeepTheirOutline() {
+TEST_F(dark_palette, picturesKeepTheirOutline) {
     ProgramSession session;
-    QVERIFY(session.Start());
+    ASSERT_TRUE(session.Start());
     session.OpenThroughDialog(session.DevicePath(
         session.WriteArchive("a.zip", ZipArchive{{File("one.txt", "1"), File("two.txt", "22")}})));
     const int background = DarkPalette().color(QPalette::Window).lightness();
@@ -94,22 +91,20 @@ void DarkPaletteTest::picturesKeepTheirOutline() {
             faint << QString("%1: edge %2").arg(button->toolTip()).arg(edge);
         }
     }
-    QVERIFY2(faint.isEmpty(), qPrintable(faint.join(", ")));
+    ASSERT_TRUE(faint.isEmpty()) << qPrintable(faint.join(", "));
     auto* list = qobject_cast<QAbstractItemView*>(session.View()->GetListCtrl().GetSafeHwnd());
-    QVERIFY(list != nullptr);
+    ASSERT_NE(list, nullptr);
     const QVariant decoration = list->model()->index(0, 0).data(Qt::DecorationRole);
     const QPixmap row = decoration.canConvert<QIcon>() ? decoration.value<QIcon>().pixmap(16, 16)
                                                        : decoration.value<QPixmap>();
-    QVERIFY(!row.isNull());
-    QVERIFY2(EdgeLightness(row.toImage()) - background >= 96, "the row picture's edge is faint");
+    ASSERT_FALSE(row.isNull());
+    ASSERT_TRUE(EdgeLightness(row.toImage()) - background >= 96)
+        << "the row picture's edge is faint";
 
     if (const QByteArray folder = qgetenv("DUNMERE_SCREENSHOTS"); !folder.isEmpty()) {
         QMainWindow* window = session.Frame()->Widget();
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-        QVERIFY(window->grab().save(QString::fromLocal8Bit(folder) + "/dark_palette.png"));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_TRUE(window->grab().save(QString::fromLocal8Bit(folder) + "/dark_palette.png"));
     }
 }
-
-QTEST_MAIN(DarkPaletteTest)
-#include "dark_palette_test.moc"

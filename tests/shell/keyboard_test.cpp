@@ -2,28 +2,34 @@
 // Alt open the File menu with its access keys shown, Ctrl+O, Ctrl+W and Ctrl+Q are Open, Close and
 // Exit (only when their items are enabled), Enter is View and Alt+Enter shows the properties.
 
+#include <gtest/gtest.h>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
-#include <QtTest>
+
+#include <string>
+#include <vector>
 
 #include "framework/list_ctrl.h"
 #include "shell/dunmere_unzip_app.h"
 #include "shell/main_frame.h"
-#include "tests/view/support/program_session.h"
-#include "tests/view/support/qt_compare.h"
-#include "tests/view/support/zip_entries.h"
+#include "tests/support/program/program_session.h"
+#include "tests/support/program/zip_entries.h"
+#include "tests/support/qt/qt_text.h"
+#include "tests/support/row_name.h"
 #include "view/dunmere_unzip_view.h"
 #include "view/resource_ids.h"
 
 using framework::testing::ModalEvent;
+using test_support::File;
+using test_support::ProgramSession;
+using test_support::Q;
 using test_support::ZipArchive;
-using test_view::File;
-using test_view::ProgramSession;
-using test_view::Q;
 
 namespace {
 
@@ -83,37 +89,34 @@ QString Outcome(ProgramSession& session) {
 
 }  // namespace
 
-class KeyboardTest : public QObject {
-    Q_OBJECT
+TEST(keyboard, focusStartsInTheList) {
+    ProgramSession session;
+    ASSERT_TRUE(session.Start());
+    ASSERT_EQ(session.Frame()->Widget()->focusWidget(), ListWidget(session));
+}
 
-  private slots:
-    void focusStartsInTheList();
-    void fileMenuKeys_data();
-    void fileMenuKeys();
-    void keys_data();
-    void keys();
+struct FileMenuKeysRow {
+    std::string name;
+    QString keys;
+    bool opens;
 };
 
-void KeyboardTest::focusStartsInTheList() {
-    ProgramSession session;
-    QVERIFY(session.Start());
-    QCOMPARE(session.Frame()->Widget()->focusWidget(), ListWidget(session));
+std::vector<FileMenuKeysRow> FileMenuKeysRows() {
+    std::vector<FileMenuKeysRow> rows;
+    rows.push_back({"F10", "F10", true});
+    rows.push_back({"a_tap_of_Alt", "Alt", true});
+    rows.push_back({"Alt_with_a_key_between", "Alt+Down", false});
+    rows.push_back({"Shift_F10_is_the_row_menu_s", "Shift+F10", false});
+    return rows;
 }
 
-void KeyboardTest::fileMenuKeys_data() {
-    QTest::addColumn<QString>("keys");
-    QTest::addColumn<bool>("opens");
-    QTest::newRow("F10") << "F10" << true;
-    QTest::newRow("a tap of Alt") << "Alt" << true;
-    QTest::newRow("Alt with a key between") << "Alt+Down" << false;
-    QTest::newRow("Shift+F10 is the row menu's") << "Shift+F10" << false;
-}
+class fileMenuKeys : public testing::TestWithParam<FileMenuKeysRow> {};
 
-void KeyboardTest::fileMenuKeys() {
-    QFETCH(QString, keys);
-    QFETCH(bool, opens);
+TEST_P(fileMenuKeys, row) {
+    QString keys = GetParam().keys;
+    bool opens = GetParam().opens;
     ProgramSession session;
-    QVERIFY(session.Start());
+    ASSERT_TRUE(session.Start());
     QAbstractItemView* list = ListWidget(session);
     MenuWatch watch;
 
@@ -130,46 +133,55 @@ void KeyboardTest::fileMenuKeys() {
     }
 
     if (opens) {
-        QTRY_VERIFY(watch.seen);
-        QCOMPARE(watch.items,
-                 (QStringList{"&Open...", "&Close", "&Recent files", "&About...", "&Exit"}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return watch.seen; }));
+        ASSERT_EQ(watch.items,
+                  (QStringList{"&Open...", "&Close", "&Recent files", "&About...", "&Exit"}));
     } else {
         QTest::qWait(50);
-        QVERIFY(!watch.seen);
+        ASSERT_FALSE(watch.seen);
     }
 }
 
-void KeyboardTest::keys_data() {
-    QTest::addColumn<QString>("state");
-    QTest::addColumn<int>("key");
-    QTest::addColumn<int>("modifiers");
-    QTest::addColumn<QString>("outcome");
+INSTANTIATE_TEST_SUITE_P(keyboard, fileMenuKeys, testing::ValuesIn(FileMenuKeysRows()),
+                         test_support::RowName());
+
+struct KeysRow {
+    std::string name;
+    QString state;
+    int key;
+    int modifiers;
+    QString outcome;
+};
+
+std::vector<KeysRow> KeysRows() {
+    std::vector<KeysRow> rows;
     const int none = Qt::NoModifier;
     const int ctrl = Qt::ControlModifier;
     const int alt = Qt::AltModifier;
-    QTest::newRow("Ctrl+O") << "none" << int(Qt::Key_O) << ctrl << "open dialog";
-    QTest::newRow("Ctrl+W closes the archive") << "open" << int(Qt::Key_W) << ctrl << "no archive";
-    QTest::newRow("Ctrl+W with Close disabled") << "none" << int(Qt::Key_W) << ctrl << "no archive";
-    QTest::newRow("Ctrl+Q") << "open" << int(Qt::Key_Q) << ctrl << "ended";
-    QTest::newRow("Enter views the selected row")
-        << "selected" << int(Qt::Key_Return) << none << "dialog 140";
-    QTest::newRow("Alt+Enter on a selected row")
-        << "selected" << int(Qt::Key_Return) << alt << "dialog 136 b.txt";
-    QTest::newRow("Alt+Enter with no row selected")
-        << "open" << int(Qt::Key_Return) << alt << "dialog 136 k.zip";
-    QTest::newRow("Alt+Enter with no archive")
-        << "none" << int(Qt::Key_Return) << alt << "no archive";
-    QTest::newRow("plain O types into the list")
-        << "open" << int(Qt::Key_O) << none << "archive open";
+    rows.push_back({"Ctrl_O", "none", int(Qt::Key_O), ctrl, "open dialog"});
+    rows.push_back({"Ctrl_W_closes_the_archive", "open", int(Qt::Key_W), ctrl, "no archive"});
+    rows.push_back({"Ctrl_W_with_Close_disabled", "none", int(Qt::Key_W), ctrl, "no archive"});
+    rows.push_back({"Ctrl_Q", "open", int(Qt::Key_Q), ctrl, "ended"});
+    rows.push_back(
+        {"Enter_views_the_selected_row", "selected", int(Qt::Key_Return), none, "dialog 140"});
+    rows.push_back(
+        {"Alt_Enter_on_a_selected_row", "selected", int(Qt::Key_Return), alt, "dialog 136 b.txt"});
+    rows.push_back(
+        {"Alt_Enter_with_no_row_selected", "open", int(Qt::Key_Return), alt, "dialog 136 k.zip"});
+    rows.push_back({"Alt_Enter_with_no_archive", "none", int(Qt::Key_Return), alt, "no archive"});
+    rows.push_back({"plain_O_types_into_the_list", "open", int(Qt::Key_O), none, "archive open"});
+    return rows;
 }
 
-void KeyboardTest::keys() {
-    QFETCH(QString, state);
-    QFETCH(int, key);
-    QFETCH(int, modifiers);
-    QFETCH(QString, outcome);
+class keys : public testing::TestWithParam<KeysRow> {};
+
+TEST_P(keys, row) {
+    QString state = GetParam().state;
+    int key = GetParam().key;
+    int modifiers = GetParam().modifiers;
+    QString outcome = GetParam().outcome;
     ProgramSession session;
-    QVERIFY(session.Start());
+    ASSERT_TRUE(session.Start());
     if (state != "none") {
         session.OpenThroughDialog(session.DevicePath(session.WriteArchive(
             "k.zip", ZipArchive{{File("a.txt", "alpha"), File("b.txt", "bravo")}})));
@@ -185,8 +197,7 @@ void KeyboardTest::keys() {
     // The frame's keys send their commands from the event loop.
     QCoreApplication::processEvents();
 
-    QCOMPARE(Outcome(session), outcome);
+    ASSERT_EQ(Outcome(session), outcome);
 }
 
-QTEST_MAIN(KeyboardTest)
-#include "keyboard_test.moc"
+INSTANTIATE_TEST_SUITE_P(keyboard, keys, testing::ValuesIn(KeysRows()), test_support::RowName());

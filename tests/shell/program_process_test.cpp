@@ -7,24 +7,27 @@
 // Every wait has a deadline only so that a broken program cannot hang the suite; nothing is
 // measured.
 
+#include <gtest/gtest.h>
+
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QStringList>
-#include <QtTest>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/shell/folder_names.h"
 #include "tests/shell/low_memory_bus.h"
+#include "tests/support/program/zip_entries.h"
+#include "tests/support/row_name.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zip_writer.h"
-#include "tests/view/support/zip_entries.h"
 
 using test_shell::LowMemoryBus;
 using test_shell::SortedNames;
+using test_support::File;
 using test_support::ZipArchive;
-using test_view::File;
 
 namespace {
 
@@ -32,28 +35,24 @@ constexpr int kDeadlineMs = 30000;
 
 }  // namespace
 
-class ProgramProcessTest : public QObject {
-    Q_OBJECT
-
-  private slots:
-    void qtOptionsBeforeTheArchive_data();
-    void qtOptionsBeforeTheArchive();
-    void printsAndEnds_data();
-    void printsAndEnds();
+struct PrintsAndEndsRow {
+    std::string name;
+    QString option;
+    QString printed;
 };
 
-void ProgramProcessTest::printsAndEnds_data() {
-    QTest::addColumn<QString>("option");
-    QTest::addColumn<QString>("printed");
-    QTest::newRow("--help") << "--help"
-                            << "Usage: ";
-    QTest::newRow("--version") << "--version"
-                               << "dunmere-unzip 1.";
+std::vector<PrintsAndEndsRow> PrintsAndEndsRows() {
+    std::vector<PrintsAndEndsRow> rows;
+    rows.push_back({"help", "--help", "Usage: "});
+    rows.push_back({"version", "--version", "dunmere-unzip 1."});
+    return rows;
 }
 
-void ProgramProcessTest::printsAndEnds() {
-    QFETCH(QString, option);
-    QFETCH(QString, printed);
+class printsAndEnds : public testing::TestWithParam<PrintsAndEndsRow> {};
+
+TEST_P(printsAndEnds, row) {
+    QString option = GetParam().option;
+    QString printed = GetParam().printed;
     const test_support::TempDir root;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
@@ -62,25 +61,36 @@ void ProgramProcessTest::printsAndEnds() {
     run.setProcessEnvironment(environment);
     run.start(QStringLiteral(DUNMERE_UNZIP_BINARY), {option});
     // No window: the program ends by itself.
-    QVERIFY2(run.waitForFinished(kDeadlineMs), "the program did not end");
-    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(run.exitCode(), 0);
+    ASSERT_TRUE(run.waitForFinished(kDeadlineMs)) << "the program did not end";
+    ASSERT_EQ(run.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(run.exitCode(), 0);
     const QString output = QString::fromUtf8(run.readAllStandardOutput());
-    QVERIFY2(output.contains(printed), qPrintable(output));
+    ASSERT_TRUE(output.contains(printed)) << qPrintable(output);
 }
 
-void ProgramProcessTest::qtOptionsBeforeTheArchive_data() {
-    QTest::addColumn<QStringList>("options");
+INSTANTIATE_TEST_SUITE_P(program_process, printsAndEnds, testing::ValuesIn(PrintsAndEndsRows()),
+                         test_support::RowName());
+
+struct QtOptionsBeforeTheArchiveRow {
+    std::string name;
+    QStringList options;
+};
+
+std::vector<QtOptionsBeforeTheArchiveRow> QtOptionsBeforeTheArchiveRows() {
+    std::vector<QtOptionsBeforeTheArchiveRow> rows;
     // With no option the platform comes from the environment, as it does for a desktop start.
-    QTest::newRow("archive alone") << QStringList{};
-    QTest::newRow("platform option") << QStringList{"-platform", "offscreen"};
-    QTest::newRow("two Qt options") << QStringList{"-platform", "offscreen", "-reverse"};
+    rows.push_back({"archive_alone", QStringList{}});
+    rows.push_back({"platform_option", QStringList{"-platform", "offscreen"}});
+    rows.push_back({"two_Qt_options", QStringList{"-platform", "offscreen", "-reverse"}});
+    return rows;
 }
 
-void ProgramProcessTest::qtOptionsBeforeTheArchive() {
-    QFETCH(QStringList, options);
+class qtOptionsBeforeTheArchive : public testing::TestWithParam<QtOptionsBeforeTheArchiveRow> {};
+
+TEST_P(qtOptionsBeforeTheArchive, row) {
+    QStringList options = GetParam().options;
     const LowMemoryBus bus;
-    QVERIFY2(bus.IsReady(), "no private message bus could be started");
+    ASSERT_TRUE(bus.IsReady()) << "no private message bus could be started";
 
     const test_support::TempDir root;
     const std::filesystem::path program = root / "program";
@@ -113,7 +123,7 @@ void ProgramProcessTest::qtOptionsBeforeTheArchive() {
     run.setProcessChannelMode(QProcess::MergedChannels);
     run.start(QString::fromStdString((program / "dunmere-unzip").string()),
               options + QStringList{QString::fromStdString(archive.string())});
-    QVERIFY2(run.waitForStarted(kDeadlineMs), qPrintable(run.errorString()));
+    ASSERT_TRUE(run.waitForStarted(kDeadlineMs)) << qPrintable(run.errorString());
 
     // The archive opens once the window has painted; the warning that ends the run waits for its
     // placeholders. The program hears the bus only once its window exists; until then a warning
@@ -126,16 +136,17 @@ void ProgramProcessTest::qtOptionsBeforeTheArchive() {
     if (!bus.EndRun(run)) {
         run.kill();
         run.waitForFinished(kDeadlineMs);
-        QFAIL(qPrintable("the program did not end: " + QString::fromUtf8(run.readAll())));
+        FAIL() << qPrintable("the program did not end: " + QString::fromUtf8(run.readAll()));
     }
     const QString output = QString::fromUtf8(run.readAll());
 
-    QVERIFY2(run.exitStatus() == QProcess::NormalExit, qPrintable(output));
-    QCOMPARE(run.exitCode(), 0);
+    ASSERT_TRUE(run.exitStatus() == QProcess::NormalExit) << qPrintable(output);
+    ASSERT_EQ(run.exitCode(), 0);
     // One placeholder per file entry, by base name: the archive was opened and listed.
-    QCOMPARE(SortedNames(root / "cache" / "dunmere-unzip" / "Temp"),
-             (QStringList{"one.txt", "two.txt"}));
+    ASSERT_EQ(SortedNames(root / "cache" / "dunmere-unzip" / "Temp"),
+              (QStringList{"one.txt", "two.txt"}));
 }
 
-QTEST_GUILESS_MAIN(ProgramProcessTest)
-#include "program_process_test.moc"
+INSTANTIATE_TEST_SUITE_P(program_process, qtOptionsBeforeTheArchive,
+                         testing::ValuesIn(QtOptionsBeforeTheArchiveRows()),
+                         test_support::RowName());

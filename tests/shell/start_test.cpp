@@ -1,14 +1,17 @@
 // The program as it starts and ends: the window with its command bar and tooltips, an archive
 // named on the command line, the About box, and the ways out (close button, low-memory request).
 
-#include <QMainWindow>
-#include <QStringList>
-#include <QToolBar>
-#include <QtTest>
+#include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <QMainWindow>
+#include <QStringList>
+#include <QTest>
+#include <QToolBar>
+
 #include <string>
+#include <vector>
 
 #include "framework/command_bar.h"
 #include "framework/command_ids.h"
@@ -17,18 +20,19 @@
 #include "platform/text_utf.h"
 #include "shell/dunmere_unzip_app.h"
 #include "shell/main_frame.h"
-#include "tests/view/support/program_session.h"
-#include "tests/view/support/qt_compare.h"
+#include "tests/support/program/program_session.h"
+#include "tests/support/qt/qt_text.h"
+#include "tests/support/row_name.h"
 #include "view/command_bar_tooltips.h"
 #include "view/dunmere_unzip_view.h"
 #include "view/resource_ids.h"
 
 using framework::CCommandBar;
+using test_support::ProgramSession;
+using test_support::Q;
+using test_support::ToQStringList;
 using test_support::ZipArchive;
 using test_support::ZipEntry;
-using test_view::ProgramSession;
-using test_view::Q;
-using test_view::ToQStringList;
 
 namespace {
 
@@ -83,151 +87,151 @@ bool ButtonEnabled(CMainFrame& frame, framework::CommandId id) {
 
 }  // namespace
 
-class StartTest : public QObject {
-    Q_OBJECT
-
-  private slots:
-    void windowAfterStart();
-    void windowOpensAtADesktopSize();
-    void toolTips_data();
-    void toolTips();
-    void toolTipTextsLiveWithTheFrame();
-    void buttonsFollowTheView();
-    void archiveOnTheCommandLine_data();
-    void archiveOnTheCommandLine();
-    void aboutBox_data();
-    void aboutBox();
-    void waysOutThatKeepTheWorkspace_data();
-    void waysOutThatKeepTheWorkspace();
-};
-
-void StartTest::windowAfterStart() {
+TEST(start, windowAfterStart) {
     ProgramSession session;
-    QVERIFY(session.Start());
+    ASSERT_TRUE(session.Start());
     CMainFrame* frame = session.Frame();
-    QVERIFY(frame != nullptr);
+    ASSERT_NE(frame, nullptr);
 
-    QVERIFY(frame->IsWindowVisible());
-    QCOMPARE(Q(frame->GetWindowText()), QString("Unzip"));
-    QCOMPARE(BarItems(*frame),
-             (QStringList{"menu File", "button 57601 image 0", "button 57602 image 1", "separator",
-                          "button 32774 image 2", "button 32775 image 3", "button 32776 image 4",
-                          "close"}));
-    QCOMPARE(ToQStringList(session.FileMenu()),
-             (QStringList{"Open... 57601", "Close 57602 (grayed)", "-",
-                          "Recent files 57616 (grayed)", "-", "About... 32773", "Exit 57665"}));
-    QCOMPARE(ToQStringList(session.Rows()), QStringList{});
-    QVERIFY(!session.View()->IsArchiveOpened());
+    ASSERT_TRUE(frame->IsWindowVisible());
+    ASSERT_EQ(Q(frame->GetWindowText()), QString("Unzip"));
+    ASSERT_EQ(BarItems(*frame),
+              (QStringList{"menu File", "button 57601 image 0", "button 57602 image 1", "separator",
+                           "button 32774 image 2", "button 32775 image 3", "button 32776 image 4",
+                           "close"}));
+    ASSERT_EQ(ToQStringList(session.FileMenu()),
+              (QStringList{"Open... 57601", "Close 57602 (grayed)", "-",
+                           "Recent files 57616 (grayed)", "-", "About... 32773", "Exit 57665"}));
+    ASSERT_EQ(ToQStringList(session.Rows()), QStringList{});
+    ASSERT_TRUE(!session.View()->IsArchiveOpened());
 }
 
-void StartTest::windowOpensAtADesktopSize() {
+TEST(start, windowOpensAtADesktopSize) {
     ProgramSession session;
-    QVERIFY(session.Start());
+    ASSERT_TRUE(session.Start());
     QMainWindow* window = session.Frame()->Widget();
     QWidget* list = session.View()->GetSafeHwnd();
     QWidget* bar = session.Frame()->GetCommandBar()->Widget();
-    QVERIFY(window != nullptr && list != nullptr && bar != nullptr);
+    ASSERT_TRUE(window != nullptr && list != nullptr && bar != nullptr);
     // Laid out as it would be on a screen before it is painted.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 
-    QCOMPARE(window->size(), QSize(360, 480));
+    ASSERT_EQ(window->size(), QSize(360, 480));
     // The list is the client area: the whole width, and the height the command bar leaves.
-    QCOMPARE(window->centralWidget(), list);
-    QCOMPARE(list->width(), window->width());
-    QCOMPARE(list->height() + bar->height(), window->height());
+    ASSERT_EQ(window->centralWidget(), list);
+    ASSERT_EQ(list->width(), window->width());
+    ASSERT_EQ(list->height() + bar->height(), window->height());
     // The columns keep their own widths in the wider list.
     const framework::CListCtrl& columns = session.View()->GetListCtrl();
-    QCOMPARE(columns.GetColumnWidth(0), 120);
-    QCOMPARE(columns.GetColumnWidth(1), 70);
-    QCOMPARE(columns.GetColumnWidth(2), 50);
+    ASSERT_EQ(columns.GetColumnWidth(0), 120);
+    ASSERT_EQ(columns.GetColumnWidth(1), 70);
+    ASSERT_EQ(columns.GetColumnWidth(2), 50);
 }
 
-void StartTest::toolTips_data() {
-    QTest::addColumn<int>("position");
-    QTest::addColumn<QString>("tooltip");
-    QTest::newRow("File menu") << 0 << "File";
-    QTest::newRow("Open") << 1 << "Open file";
-    QTest::newRow("Close") << 2 << "Close file";
-    QTest::newRow("separator") << 3 << "";
-    QTest::newRow("View") << 4 << "View selected file";
-    QTest::newRow("Extract") << 5 << "Extract selected files";
-    QTest::newRow("Extract all") << 6 << "Extract all files";
-    QTest::newRow("close button") << 7 << "";
+struct ToolTipsRow {
+    std::string name;
+    int position;
+    QString tooltip;
+};
+
+std::vector<ToolTipsRow> ToolTipsRows() {
+    std::vector<ToolTipsRow> rows;
+    rows.push_back({"File_menu", 0, "File"});
+    rows.push_back({"Open", 1, "Open file"});
+    rows.push_back({"Close", 2, "Close file"});
+    rows.push_back({"separator", 3, ""});
+    rows.push_back({"View", 4, "View selected file"});
+    rows.push_back({"Extract", 5, "Extract selected files"});
+    rows.push_back({"Extract_all", 6, "Extract all files"});
+    rows.push_back({"close_button", 7, ""});
+    return rows;
 }
 
-void StartTest::toolTips() {
-    QFETCH(int, position);
-    QFETCH(QString, tooltip);
+class toolTips : public testing::TestWithParam<ToolTipsRow> {};
+
+TEST_P(toolTips, row) {
+    int position = GetParam().position;
+    QString tooltip = GetParam().tooltip;
     ProgramSession session;
-    QVERIFY(session.Start());
+    ASSERT_TRUE(session.Start());
     CCommandBar* bar = session.Frame()->GetCommandBar();
 
-    QVERIFY((bar->GetBarStyle() & framework::CBRS_TOOLTIPS) != 0);
+    ASSERT_TRUE((bar->GetBarStyle() & framework::CBRS_TOOLTIPS) != 0);
     const std::vector<CCommandBar::Item> items = bar->Items();
-    QVERIFY(position < static_cast<int>(items.size()));
-    QCOMPARE(Q(items[static_cast<std::size_t>(position)].tooltip), tooltip);
+    ASSERT_TRUE(position < static_cast<int>(items.size()));
+    ASSERT_EQ(Q(items[static_cast<std::size_t>(position)].tooltip), tooltip);
 }
 
-void StartTest::toolTipTextsLiveWithTheFrame() {
+INSTANTIATE_TEST_SUITE_P(start, toolTips, testing::ValuesIn(ToolTipsRows()),
+                         test_support::RowName());
+
+TEST(start, toolTipTextsLiveWithTheFrame) {
     ProgramSession session;
-    QVERIFY(session.Start());
+    ASSERT_TRUE(session.Start());
     QStringList texts;
     for (const auto& text : g_pszToolTips) {
         texts << (text ? QString::fromUtf16(text.get()) : QString("(null)"));
     }
-    QCOMPARE(texts, (QStringList{"File", "Open file", "Close file", "View selected file",
-                                 "Extract selected files", "Extract all files"}));
+    ASSERT_EQ(texts, (QStringList{"File", "Open file", "Close file", "View selected file",
+                                  "Extract selected files", "Extract all files"}));
 
     session.Frame()->Close();
 
     for (const auto& text : g_pszToolTips) {
-        QVERIFY(!text);
+        ASSERT_FALSE(text);
     }
 }
 
-void StartTest::buttonsFollowTheView() {
+TEST(start, buttonsFollowTheView) {
     ProgramSession session;
-    QVERIFY(session.Start());
+    ASSERT_TRUE(session.Start());
     CMainFrame& frame = *session.Frame();
-    QVERIFY(ButtonEnabled(frame, framework::ID_FILE_OPEN));
-    QVERIFY(!ButtonEnabled(frame, framework::ID_FILE_CLOSE));
-    QVERIFY(!ButtonEnabled(frame, ids::ID_FILE_EXTRACT_ALL));
+    ASSERT_TRUE(ButtonEnabled(frame, framework::ID_FILE_OPEN));
+    ASSERT_FALSE(ButtonEnabled(frame, framework::ID_FILE_CLOSE));
+    ASSERT_FALSE(ButtonEnabled(frame, ids::ID_FILE_EXTRACT_ALL));
 
     session.OpenThroughDialog(session.DevicePath(session.WriteArchive("a.zip", TwoFiles())));
-    QVERIFY(ButtonEnabled(frame, framework::ID_FILE_CLOSE));
-    QVERIFY(ButtonEnabled(frame, ids::ID_FILE_EXTRACT_ALL));
-    QVERIFY(!ButtonEnabled(frame, ids::ID_FILE_VIEW));
+    ASSERT_TRUE(ButtonEnabled(frame, framework::ID_FILE_CLOSE));
+    ASSERT_TRUE(ButtonEnabled(frame, ids::ID_FILE_EXTRACT_ALL));
+    ASSERT_FALSE(ButtonEnabled(frame, ids::ID_FILE_VIEW));
 
     // A selection change refreshes the bar.
     session.View()->GetListCtrl().SetItemState(1, framework::LVIS_SELECTED,
                                                framework::LVIS_SELECTED);
-    QVERIFY(ButtonEnabled(frame, ids::ID_FILE_VIEW));
-    QVERIFY(ButtonEnabled(frame, ids::ID_FILE_EXTRACT));
+    ASSERT_TRUE(ButtonEnabled(frame, ids::ID_FILE_VIEW));
+    ASSERT_TRUE(ButtonEnabled(frame, ids::ID_FILE_EXTRACT));
 
-    QVERIFY(session.Command(framework::ID_FILE_CLOSE));
-    QVERIFY(!ButtonEnabled(frame, framework::ID_FILE_CLOSE));
-    QVERIFY(!ButtonEnabled(frame, ids::ID_FILE_VIEW));
+    ASSERT_TRUE(session.Command(framework::ID_FILE_CLOSE));
+    ASSERT_FALSE(ButtonEnabled(frame, framework::ID_FILE_CLOSE));
+    ASSERT_FALSE(ButtonEnabled(frame, ids::ID_FILE_VIEW));
 }
 
-void StartTest::archiveOnTheCommandLine_data() {
-    QTest::addColumn<QString>("form");
-    QTest::addColumn<QStringList>("rows");
-    QTest::addColumn<QStringList>("boxes");
-    QTest::newRow("absolute host path") << "absolute" << kTwoRows << QStringList{};
-    QTest::newRow("relative host path") << "relative" << kTwoRows << QStringList{};
-    QTest::newRow("relative path with dot-dot") << "dotdot" << kTwoRows << QStringList{};
+struct ArchiveOnTheCommandLineRow {
+    std::string name;
+    QString form;
+    QStringList rows;
+    QStringList boxes;
+};
+
+std::vector<ArchiveOnTheCommandLineRow> ArchiveOnTheCommandLineRows() {
+    std::vector<ArchiveOnTheCommandLineRow> rows;
+    rows.push_back({"absolute_host_path", "absolute", kTwoRows, QStringList{}});
+    rows.push_back({"relative_host_path", "relative", kTwoRows, QStringList{}});
+    rows.push_back({"relative_path_with_dot_dot", "dotdot", kTwoRows, QStringList{}});
     // Found whatever its letter case, and remembered under the file's own spelling.
-    QTest::newRow("path in another letter case") << "other case" << kTwoRows << QStringList{};
-    QTest::newRow("missing archive")
-        << "missing" << QStringList{}
-        << QStringList{"r1ivuva|Error opening ZIP file|10", "Unzip|Unzip error|10",
-                       "Unzip|File open failure!|30"};
+    rows.push_back({"path_in_another_letter_case", "other case", kTwoRows, QStringList{}});
+    rows.push_back({"missing_archive", "missing", QStringList{},
+                    QStringList{"r1ivuva|Error opening ZIP file|10", "Unzip|Unzip error|10",
+                                "Unzip|File open failure!|30"}});
+    return rows;
 }
 
-void StartTest::archiveOnTheCommandLine() {
-    QFETCH(QString, form);
-    QFETCH(QStringList, rows);
-    QFETCH(QStringList, boxes);
+class archiveOnTheCommandLine : public testing::TestWithParam<ArchiveOnTheCommandLineRow> {};
+
+TEST_P(archiveOnTheCommandLine, row) {
+    QString form = GetParam().form;
+    QStringList rows = GetParam().rows;
+    QStringList boxes = GetParam().boxes;
     ProgramSession session;
     const auto archive = session.WriteArchive("cmd line.zip", TwoFiles());
     std::filesystem::create_directories(session.Root() / "sub");
@@ -247,33 +251,44 @@ void StartTest::archiveOnTheCommandLine() {
     std::filesystem::current_path(form == "dotdot" ? session.Root() / "sub" : session.Root());
     const bool started = session.Start({platform::HostBytesToUtf16(argument)});
     std::filesystem::current_path(previous);
-    QVERIFY(started);
+    ASSERT_TRUE(started);
     // A relative path was taken against the folder current at the start; the open follows the
     // window's first paint.
-    QTRY_VERIFY(!session.App().HasPendingArchive());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !session.App().HasPendingArchive(); }));
 
     CDunmereUnzipView* view = session.View();
-    QCOMPARE(ToQStringList(session.Rows()), rows);
-    QCOMPARE(ToQStringList(session.MessageBoxes()), boxes);
-    QCOMPARE(view->IsArchiveOpened(), rows.size() != 0);
+    ASSERT_EQ(ToQStringList(session.Rows()), rows);
+    ASSERT_EQ(ToQStringList(session.MessageBoxes()), boxes);
+    ASSERT_EQ(view->IsArchiveOpened(), rows.size() != 0);
     // The same steps as a path chosen in the Open dialog: both recent lists hold it.
     const QString device = Q(session.DevicePath(expected));
-    QCOMPARE(Q(view->GetZipPath()), device);
-    QCOMPARE(Q(view->GetRecentSlot(0)), device);
-    QCOMPARE(Q((*session.App().GetRecentFileList())[0]), device);
-    QCOMPARE(session.Frame()->IsCommandEnabled(framework::ID_FILE_CLOSE), rows.size() != 0);
+    ASSERT_EQ(Q(view->GetZipPath()), device);
+    ASSERT_EQ(Q(view->GetRecentSlot(0)), device);
+    ASSERT_EQ(Q((*session.App().GetRecentFileList())[0]), device);
+    ASSERT_EQ(session.Frame()->IsCommandEnabled(framework::ID_FILE_CLOSE), rows.size() != 0);
 }
 
-void StartTest::aboutBox_data() {
-    QTest::addColumn<uint>("command");
-    QTest::newRow("File menu About") << uint{ids::ID_FILE_ABOUT};
-    QTest::newRow("application About") << uint{framework::ID_APP_ABOUT};
+INSTANTIATE_TEST_SUITE_P(start, archiveOnTheCommandLine,
+                         testing::ValuesIn(ArchiveOnTheCommandLineRows()), test_support::RowName());
+
+struct AboutBoxRow {
+    std::string name;
+    uint command;
+};
+
+std::vector<AboutBoxRow> AboutBoxRows() {
+    std::vector<AboutBoxRow> rows;
+    rows.push_back({"File_menu_About", uint{ids::ID_FILE_ABOUT}});
+    rows.push_back({"application_About", uint{framework::ID_APP_ABOUT}});
+    return rows;
 }
 
-void StartTest::aboutBox() {
-    QFETCH(uint, command);
+class aboutBox : public testing::TestWithParam<AboutBoxRow> {};
+
+TEST_P(aboutBox, row) {
+    uint command = GetParam().command;
     ProgramSession session;
-    QVERIFY(session.Start());
+    ASSERT_TRUE(session.Start());
 
     session.Frame()->SendCommand(command);
 
@@ -290,23 +305,35 @@ void StartTest::aboutBox() {
             }
         }
     }
-    QCOMPARE(dialogs,
-             (QStringList{"100 About Dunmere Unzip result 1",
-                          "field 65535 Dunmere's Unzip\nEnglish Version v1.0(.101)",
-                          "field 65535 Free ZIP archive reader\nThe Dunmere Unzip project"}));
-    QVERIFY(session.HasWindow());
+    ASSERT_EQ(dialogs,
+              (QStringList{"100 About Dunmere Unzip result 1",
+                           "field 65535 Dunmere's Unzip\nEnglish Version v1.0(.101)",
+                           "field 65535 Free ZIP archive reader\nThe Dunmere Unzip project"}));
+    ASSERT_TRUE(session.HasWindow());
 }
 
-void StartTest::waysOutThatKeepTheWorkspace_data() {
-    QTest::addColumn<QString>("way");
-    QTest::newRow("low-memory request") << "low memory";
-    QTest::newRow("close button") << "close button";
+INSTANTIATE_TEST_SUITE_P(start, aboutBox, testing::ValuesIn(AboutBoxRows()),
+                         test_support::RowName());
+
+struct WaysOutThatKeepTheWorkspaceRow {
+    std::string name;
+    QString way;
+};
+
+std::vector<WaysOutThatKeepTheWorkspaceRow> WaysOutThatKeepTheWorkspaceRows() {
+    std::vector<WaysOutThatKeepTheWorkspaceRow> rows;
+    rows.push_back({"low_memory_request", "low memory"});
+    rows.push_back({"close_button", "close button"});
+    return rows;
 }
 
-void StartTest::waysOutThatKeepTheWorkspace() {
-    QFETCH(QString, way);
+class waysOutThatKeepTheWorkspace : public testing::TestWithParam<WaysOutThatKeepTheWorkspaceRow> {
+};
+
+TEST_P(waysOutThatKeepTheWorkspace, row) {
+    QString way = GetParam().way;
     ProgramSession session;
-    QVERIFY(session.Start());
+    ASSERT_TRUE(session.Start());
     const auto archive = session.WriteArchive("kept.zip", TwoFiles());
     session.OpenThroughDialog(session.DevicePath(archive));
 
@@ -316,12 +343,13 @@ void StartTest::waysOutThatKeepTheWorkspace() {
         session.Frame()->GetCommandBar()->PressCloseButton();
     }
 
-    QVERIFY(!session.HasWindow());
-    QCOMPARE(ToQStringList(session.WorkspaceFiles()), (QStringList{"one.txt", "two.txt"}));
-    QCOMPARE(session.Finish(), 0);
-    QVERIFY(session.App().HasEnded());
-    QCOMPARE(Q(test_view::StoredRecent(u"File1")), Q(session.DevicePath(archive)));
+    ASSERT_FALSE(session.HasWindow());
+    ASSERT_EQ(ToQStringList(session.WorkspaceFiles()), (QStringList{"one.txt", "two.txt"}));
+    ASSERT_EQ(session.Finish(), 0);
+    ASSERT_TRUE(session.App().HasEnded());
+    ASSERT_EQ(Q(test_support::StoredRecent(u"File1")), Q(session.DevicePath(archive)));
 }
 
-QTEST_MAIN(StartTest)
-#include "start_test.moc"
+INSTANTIATE_TEST_SUITE_P(start, waysOutThatKeepTheWorkspace,
+                         testing::ValuesIn(WaysOutThatKeepTheWorkspaceRows()),
+                         test_support::RowName());

@@ -7,27 +7,30 @@
 // Every wait has a deadline only so that a broken program cannot hang the suite; nothing is
 // measured.
 
+#include <gtest/gtest.h>
+
 #include <signal.h>
 
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QStringList>
-#include <QtTest>
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/shell/folder_names.h"
 #include "tests/shell/low_memory_bus.h"
 #include "tests/shell/private_bus.h"
+#include "tests/support/program/zip_entries.h"
+#include "tests/support/row_name.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zip_writer.h"
-#include "tests/view/support/zip_entries.h"
 
 using test_shell::SortedNames;
+using test_support::File;
 using test_support::ZipArchive;
-using test_view::File;
 
 namespace {
 
@@ -49,24 +52,24 @@ bool AwaitNames(const std::filesystem::path& folder, const QStringList& names, Q
 }
 
 // A run of the program, killed at the end of the case if it still runs.
-class Run {
+class ProgramRun {
   public:
-    Run(const QProcessEnvironment& environment, const std::filesystem::path& folder,
-        const QStringList& arguments) {
+    ProgramRun(const QProcessEnvironment& environment, const std::filesystem::path& folder,
+               const QStringList& arguments) {
         m_process.setProcessEnvironment(environment);
         m_process.setWorkingDirectory(QString::fromStdString(folder.string()));
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_process.start(QStringLiteral(DUNMERE_UNZIP_BINARY), arguments);
         m_process.waitForStarted(kDeadlineMs);
     }
-    ~Run() {
+    ~ProgramRun() {
         if (m_process.state() != QProcess::NotRunning) {
             m_process.kill();
             m_process.waitForFinished(kDeadlineMs);
         }
     }
-    Run(const Run&) = delete;
-    Run& operator=(const Run&) = delete;
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
 
     QProcess& Process() { return m_process; }
     bool Ends() { return m_process.waitForFinished(kDeadlineMs); }
@@ -119,42 +122,37 @@ class Setting {
 
 }  // namespace
 
-class WindowClaimTest : public QObject {
-    Q_OBJECT
-
-  private slots:
-    void secondStartHandsOver_data();
-    void secondStartHandsOver();
-    void withoutABusEachWorksInItsOwnFolder();
-    void deadWindowDoesNotBlock();
-    void driverKeepsItsWork();
-};
-
-void WindowClaimTest::secondStartHandsOver_data() {
-    QTest::addColumn<QString>("folder");
-    QTest::addColumn<QString>("argument");
-    QTest::addColumn<QStringList>("opened");
-    QTest::newRow("absolute path") << "run"
-                                   << "B" << kSecondNames;
-    // Against the second start's folder, which is not the first's.
-    QTest::newRow("relative path") << "b"
-                                   << "b.zip" << kSecondNames;
-    QTest::newRow("no archive") << "run" << QString() << kFirstNames;
-}
-
 // The first window opens a.zip; a second start hands over its archive, which the first opens in
 // its workspace, and ends with 0 without a workspace of its own.
-void WindowClaimTest::secondStartHandsOver() {
-    QFETCH(QString, folder);
-    QFETCH(QString, argument);
-    QFETCH(QStringList, opened);
+struct SecondStartHandsOverRow {
+    std::string name;
+    QString folder;
+    QString argument;
+    QStringList opened;
+};
+
+std::vector<SecondStartHandsOverRow> SecondStartHandsOverRows() {
+    std::vector<SecondStartHandsOverRow> rows;
+    rows.push_back({"absolute_path", "run", "B", kSecondNames});
+    // Against the second start's folder, which is not the first's.
+    rows.push_back({"relative_path", "b", "b.zip", kSecondNames});
+    rows.push_back({"no_archive", "run", QString(), kFirstNames});
+    return rows;
+}
+
+class secondStartHandsOver : public testing::TestWithParam<SecondStartHandsOverRow> {};
+
+TEST_P(secondStartHandsOver, row) {
+    QString folder = GetParam().folder;
+    QString argument = GetParam().argument;
+    QStringList opened = GetParam().opened;
     const test_shell::PrivateBus bus;
-    QVERIFY2(bus.IsReady(), "no private message bus could be started");
+    ASSERT_TRUE(bus.IsReady()) << "no private message bus could be started";
     const Setting setting(bus.Address());
 
-    Run first(setting.Environment(), setting.Path("run"), {setting.Host("a/a.zip")});
-    QVERIFY2(AwaitNames(setting.Workspace(), kFirstNames, first.Process()),
-             qPrintable(first.Output()));
+    ProgramRun first(setting.Environment(), setting.Path("run"), {setting.Host("a/a.zip")});
+    ASSERT_TRUE(AwaitNames(setting.Workspace(), kFirstNames, first.Process()))
+        << qPrintable(first.Output());
 
     QStringList arguments;
     if (argument == "B") {
@@ -162,78 +160,81 @@ void WindowClaimTest::secondStartHandsOver() {
     } else if (!argument.isEmpty()) {
         arguments << argument;
     }
-    Run second(setting.Environment(), setting.Path(folder.toStdString()), arguments);
-    QVERIFY2(second.Ends(), "the second start did not end");
+    ProgramRun second(setting.Environment(), setting.Path(folder.toStdString()), arguments);
+    ASSERT_TRUE(second.Ends()) << "the second start did not end";
     const QString secondOutput = second.Output();
-    QCOMPARE(second.Process().exitStatus(), QProcess::NormalExit);
-    QVERIFY2(second.Process().exitCode() == 0, qPrintable(secondOutput));
+    ASSERT_EQ(second.Process().exitStatus(), QProcess::NormalExit);
+    ASSERT_TRUE(second.Process().exitCode() == 0) << qPrintable(secondOutput);
 
-    QVERIFY2(AwaitNames(setting.Workspace(), opened, first.Process()),
-             qPrintable(SortedNames(setting.Workspace()).join(' ') + "\n" + first.Output()));
-    QVERIFY2(first.Process().state() == QProcess::Running, qPrintable(first.Output()));
+    ASSERT_TRUE(AwaitNames(setting.Workspace(), opened, first.Process()))
+        << qPrintable(SortedNames(setting.Workspace()).join(' ') + "\n" + first.Output());
+    ASSERT_TRUE(first.Process().state() == QProcess::Running) << qPrintable(first.Output());
     // The second start made no workspace: only the first's and its claim are there.
-    QCOMPARE(SortedNames(setting.Cache()), (QStringList{"Temp", "Temp.lock"}));
+    ASSERT_EQ(SortedNames(setting.Cache()), (QStringList{"Temp", "Temp.lock"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(window_claim, secondStartHandsOver,
+                         testing::ValuesIn(SecondStartHandsOverRows()), test_support::RowName());
 
 // With no session bus to reach, the second start cannot hand over: it works in a folder of its
 // own, removed when it ends, and the first's placeholders stay.
-void WindowClaimTest::withoutABusEachWorksInItsOwnFolder() {
+TEST(window_claim, withoutABusEachWorksInItsOwnFolder) {
     const Setting setting;
 
-    Run first(setting.Environment(), setting.Path("run"), {setting.Host("a/a.zip")});
-    QVERIFY2(AwaitNames(setting.Workspace(), kFirstNames, first.Process()),
-             qPrintable(first.Output()));
+    ProgramRun first(setting.Environment(), setting.Path("run"), {setting.Host("a/a.zip")});
+    ASSERT_TRUE(AwaitNames(setting.Workspace(), kFirstNames, first.Process()))
+        << qPrintable(first.Output());
 
     // Only the second hears this bus's low-memory warning, which ends it cleanly.
     const test_shell::LowMemoryBus lowMemory;
-    QVERIFY2(lowMemory.IsReady(), "no private message bus could be started");
+    ASSERT_TRUE(lowMemory.IsReady()) << "no private message bus could be started";
     QProcessEnvironment environment = setting.Environment();
     environment.insert("DBUS_SYSTEM_BUS_ADDRESS", lowMemory.Address());
-    Run second(environment, setting.Path("run"), {setting.Host("b/b.zip")});
+    ProgramRun second(environment, setting.Path("run"), {setting.Host("b/b.zip")});
     const std::filesystem::path own =
         setting.Cache() / ("Temp-" + std::to_string(second.Process().processId()));
-    QVERIFY2(AwaitNames(own, kSecondNames, second.Process()), qPrintable(second.Output()));
-    QCOMPARE(SortedNames(setting.Workspace()), kFirstNames);
+    ASSERT_TRUE(AwaitNames(own, kSecondNames, second.Process())) << qPrintable(second.Output());
+    ASSERT_EQ(SortedNames(setting.Workspace()), kFirstNames);
 
     // Its own folder goes with it; the first's stays as it was.
-    QVERIFY2(lowMemory.EndRun(second.Process()), "the second start did not end");
-    QVERIFY2(second.Process().exitCode() == 0, qPrintable(second.Output()));
-    QCOMPARE(SortedNames(setting.Cache()), (QStringList{"Temp", "Temp.lock"}));
-    QCOMPARE(SortedNames(setting.Workspace()), kFirstNames);
-    QVERIFY2(first.Process().state() == QProcess::Running, qPrintable(first.Output()));
+    ASSERT_TRUE(lowMemory.EndRun(second.Process())) << "the second start did not end";
+    ASSERT_TRUE(second.Process().exitCode() == 0) << qPrintable(second.Output());
+    ASSERT_EQ(SortedNames(setting.Cache()), (QStringList{"Temp", "Temp.lock"}));
+    ASSERT_EQ(SortedNames(setting.Workspace()), kFirstNames);
+    ASSERT_TRUE(first.Process().state() == QProcess::Running) << qPrintable(first.Output());
 }
 
 // A window killed outright leaves no claim behind: the next start is the first again, in the
 // workspace itself.
-void WindowClaimTest::deadWindowDoesNotBlock() {
+TEST(window_claim, deadWindowDoesNotBlock) {
     const test_shell::PrivateBus bus;
-    QVERIFY2(bus.IsReady(), "no private message bus could be started");
+    ASSERT_TRUE(bus.IsReady()) << "no private message bus could be started";
     const Setting setting(bus.Address());
     {
-        Run killed(setting.Environment(), setting.Path("run"), {setting.Host("a/a.zip")});
-        QVERIFY2(AwaitNames(setting.Workspace(), kFirstNames, killed.Process()),
-                 qPrintable(killed.Output()));
+        ProgramRun killed(setting.Environment(), setting.Path("run"), {setting.Host("a/a.zip")});
+        ASSERT_TRUE(AwaitNames(setting.Workspace(), kFirstNames, killed.Process()))
+            << qPrintable(killed.Output());
         ::kill(static_cast<pid_t>(killed.Process().processId()), SIGKILL);
-        QVERIFY(killed.Ends());
+        ASSERT_TRUE(killed.Ends());
     }
 
-    Run next(setting.Environment(), setting.Path("run"), {setting.Host("b/b.zip")});
-    QVERIFY2(AwaitNames(setting.Workspace(), kSecondNames, next.Process()),
-             qPrintable(next.Output()));
-    QVERIFY2(next.Process().state() == QProcess::Running, qPrintable(next.Output()));
-    QCOMPARE(SortedNames(setting.Cache()), (QStringList{"Temp", "Temp.lock"}));
+    ProgramRun next(setting.Environment(), setting.Path("run"), {setting.Host("b/b.zip")});
+    ASSERT_TRUE(AwaitNames(setting.Workspace(), kSecondNames, next.Process()))
+        << qPrintable(next.Output());
+    ASSERT_TRUE(next.Process().state() == QProcess::Running) << qPrintable(next.Output());
+    ASSERT_EQ(SortedNames(setting.Cache()), (QStringList{"Temp", "Temp.lock"}));
 }
 
 // The driver builds the application without the program's start-up: with a window running on the
 // same session bus, its own start opens its archive itself and hands nothing over. It has a cache
 // folder of its own, so that only a hand-over could change the window's workspace.
-void WindowClaimTest::driverKeepsItsWork() {
+TEST(window_claim, driverKeepsItsWork) {
     const test_shell::PrivateBus bus;
-    QVERIFY2(bus.IsReady(), "no private message bus could be started");
+    ASSERT_TRUE(bus.IsReady()) << "no private message bus could be started";
     const Setting setting(bus.Address());
-    Run window(setting.Environment(), setting.Path("run"), {setting.Host("a/a.zip")});
-    QVERIFY2(AwaitNames(setting.Workspace(), kFirstNames, window.Process()),
-             qPrintable(window.Output()));
+    ProgramRun window(setting.Environment(), setting.Path("run"), {setting.Host("a/a.zip")});
+    ASSERT_TRUE(AwaitNames(setting.Workspace(), kFirstNames, window.Process()))
+        << qPrintable(window.Output());
 
     QProcessEnvironment environment = setting.Environment();
     environment.insert("XDG_CACHE_HOME", setting.Host("driver-cache"));
@@ -241,20 +242,17 @@ void WindowClaimTest::driverKeepsItsWork() {
     driver.setProcessEnvironment(environment);
     driver.setWorkingDirectory(setting.Host("run"));
     driver.start(QStringLiteral(DUNMERE_DRIVE_BINARY), {QStringLiteral("-")});
-    QVERIFY2(driver.waitForStarted(kDeadlineMs), qPrintable(driver.errorString()));
+    ASSERT_TRUE(driver.waitForStarted(kDeadlineMs)) << qPrintable(driver.errorString());
     driver.write(("start " + setting.Host("b/b.zip") + "\ndump list\nexit\n").toUtf8());
     driver.closeWriteChannel();
-    QVERIFY2(driver.waitForFinished(kDeadlineMs), "the driver did not end");
+    ASSERT_TRUE(driver.waitForFinished(kDeadlineMs)) << "the driver did not end";
     const QString transcript = QString::fromUtf8(driver.readAllStandardOutput());
-    QVERIFY2(driver.exitCode() == 0, qPrintable(transcript + driver.readAllStandardError()));
+    ASSERT_TRUE(driver.exitCode() == 0) << qPrintable(transcript + driver.readAllStandardError());
     // The driver's own window lists b.zip.
-    QVERIFY2(transcript.contains("row\tfour.txt\t") && transcript.contains("row\tthree.txt\t") &&
-                 transcript.contains("rows\t2\n"),
-             qPrintable(transcript));
+    ASSERT_TRUE(transcript.contains("row\tfour.txt\t") && transcript.contains("row\tthree.txt\t") &&
+                transcript.contains("rows\t2\n"))
+        << qPrintable(transcript);
 
-    QCOMPARE(SortedNames(setting.Workspace()), kFirstNames);
-    QVERIFY2(window.Process().state() == QProcess::Running, qPrintable(window.Output()));
+    ASSERT_EQ(SortedNames(setting.Workspace()), kFirstNames);
+    ASSERT_TRUE(window.Process().state() == QProcess::Running) << qPrintable(window.Output());
 }
-
-QTEST_GUILESS_MAIN(WindowClaimTest)
-#include "window_claim_test.moc"

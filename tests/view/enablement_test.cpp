@@ -1,18 +1,20 @@
 // Which commands the File menu and the command bar offer, state by state.
 
-#include <QtTest>
+#include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "framework/command_ids.h"
 #include "framework/list_ctrl.h"
-#include "tests/view/support/program_session.h"
+#include "tests/support/program/program_session.h"
+#include "tests/support/row_name.h"
 #include "view/dunmere_unzip_view.h"
 #include "view/resource_ids.h"
 
+using test_support::ProgramSession;
 using test_support::ZipArchive;
 using test_support::ZipEntry;
-using test_view::ProgramSession;
 
 namespace {
 
@@ -47,78 +49,73 @@ void EnterState(ProgramSession& session, const QString& state) {
         list.SetItemState(i, framework::LVIS_SELECTED, framework::LVIS_SELECTED);
     }
     if (state.contains("closed")) {
-        QVERIFY(session.Command(framework::ID_FILE_CLOSE));
+        ASSERT_TRUE(session.Command(framework::ID_FILE_CLOSE));
     }
     if (state.contains("cancelled")) {
         session.Host().QueueFileDialogAnswer(std::nullopt);
-        QVERIFY(session.Command(framework::ID_FILE_OPEN));
+        ASSERT_TRUE(session.Command(framework::ID_FILE_OPEN));
     }
 }
 
 }  // namespace
 
-class EnablementTest : public QObject {
-    Q_OBJECT
-
-  private slots:
-    void commandStates_data();
-    void commandStates();
+struct CommandStatesRow {
+    std::string name;
+    QString state;
+    bool close;
+    bool extractAll;
+    bool archiveProperty;
+    bool view;
+    bool extract;
+    bool comment;
 };
 
-void EnablementTest::commandStates_data() {
-    QTest::addColumn<QString>("state");
-    QTest::addColumn<bool>("close");
-    QTest::addColumn<bool>("extractAll");
-    QTest::addColumn<bool>("archiveProperty");
-    QTest::addColumn<bool>("view");
-    QTest::addColumn<bool>("extract");
-    QTest::addColumn<bool>("comment");
-
+std::vector<CommandStatesRow> CommandStatesRows() {
+    std::vector<CommandStatesRow> rows;
     // state                                       close  all    prop   view   extr   comment
-    QTest::newRow("no archive") << "no archive" << false << false << false << false << false
-                                << false;
-    QTest::newRow("open, nothing selected")
-        << "open" << true << true << true << false << false << false;
-    QTest::newRow("open, one row selected")
-        << "open, selected" << true << true << true << true << true << false;
-    QTest::newRow("open, two rows selected")
-        << "open, two selected" << true << true << true << true << true << false;
-    QTest::newRow("open with a comment")
-        << "open, comment" << true << true << true << false << false << true;
-    QTest::newRow("only folders listed")
-        << "open, folders" << true << true << true << false << false << false;
-    QTest::newRow("failed open, placeholder selected")
-        << "failed, selected" << false << false << false << false << false << false;
-    QTest::newRow("closed after a selection")
-        << "open, comment, selected, closed" << false << false << false << false << false << false;
-    QTest::newRow("open dialog cancelled, row selected")
-        << "open, selected, cancelled" << true << true << true << true << true << false;
+    rows.push_back({"no_archive", "no archive", false, false, false, false, false, false});
+    rows.push_back({"open_nothing_selected", "open", true, true, true, false, false, false});
+    rows.push_back(
+        {"open_one_row_selected", "open, selected", true, true, true, true, true, false});
+    rows.push_back(
+        {"open_two_rows_selected", "open, two selected", true, true, true, true, true, false});
+    rows.push_back({"open_with_a_comment", "open, comment", true, true, true, false, false, true});
+    rows.push_back({"only_folders_listed", "open, folders", true, true, true, false, false, false});
+    rows.push_back({"failed_open_placeholder_selected", "failed, selected", false, false, false,
+                    false, false, false});
+    rows.push_back({"closed_after_a_selection", "open, comment, selected, closed", false, false,
+                    false, false, false, false});
+    rows.push_back({"open_dialog_cancelled_row_selected", "open, selected, cancelled", true, true,
+                    true, true, true, false});
+    return rows;
 }
 
-void EnablementTest::commandStates() {
-    QFETCH(QString, state);
-    QFETCH(bool, close);
-    QFETCH(bool, extractAll);
-    QFETCH(bool, archiveProperty);
-    QFETCH(bool, view);
-    QFETCH(bool, extract);
-    QFETCH(bool, comment);
+class commandStates : public testing::TestWithParam<CommandStatesRow> {};
+
+TEST_P(commandStates, row) {
+    QString state = GetParam().state;
+    bool close = GetParam().close;
+    bool extractAll = GetParam().extractAll;
+    bool archiveProperty = GetParam().archiveProperty;
+    bool view = GetParam().view;
+    bool extract = GetParam().extract;
+    bool comment = GetParam().comment;
     ProgramSession session;
-    QVERIFY(session.Start());
+    ASSERT_TRUE(session.Start());
     EnterState(session, state);
 
-    QCOMPARE(session.IsEnabled(framework::ID_FILE_CLOSE), close);
-    QCOMPARE(session.IsEnabled(ids::ID_FILE_EXTRACT_ALL), extractAll);
-    QCOMPARE(session.IsEnabled(ids::ID_ARCHIVE_PROPERTY), archiveProperty);
-    QCOMPARE(session.IsEnabled(ids::ID_FILE_VIEW), view);
-    QCOMPARE(session.IsEnabled(ids::ID_FILE_EXTRACT), extract);
-    QCOMPARE(session.IsEnabled(ids::ID_FILE_COMMENT), comment);
+    ASSERT_EQ(session.IsEnabled(framework::ID_FILE_CLOSE), close);
+    ASSERT_EQ(session.IsEnabled(ids::ID_FILE_EXTRACT_ALL), extractAll);
+    ASSERT_EQ(session.IsEnabled(ids::ID_ARCHIVE_PROPERTY), archiveProperty);
+    ASSERT_EQ(session.IsEnabled(ids::ID_FILE_VIEW), view);
+    ASSERT_EQ(session.IsEnabled(ids::ID_FILE_EXTRACT), extract);
+    ASSERT_EQ(session.IsEnabled(ids::ID_FILE_COMMENT), comment);
     // Commands without a rule are always offered, since the view handles them.
-    QVERIFY(session.IsEnabled(framework::ID_FILE_OPEN));
-    QVERIFY(session.IsEnabled(ids::ID_FILE_ABOUT));
-    QVERIFY(session.IsEnabled(framework::ID_APP_EXIT));
-    QVERIFY(session.IsEnabled(ids::ID_FILE_PROPERTY));
+    ASSERT_TRUE(session.IsEnabled(framework::ID_FILE_OPEN));
+    ASSERT_TRUE(session.IsEnabled(ids::ID_FILE_ABOUT));
+    ASSERT_TRUE(session.IsEnabled(framework::ID_APP_EXIT));
+    ASSERT_TRUE(session.IsEnabled(ids::ID_FILE_PROPERTY));
 }
 
-QTEST_MAIN(EnablementTest)
-#include "enablement_test.moc"
+INSTANTIATE_TEST_SUITE_P(enablement, commandStates, testing::ValuesIn(CommandStatesRows()),
+                         test_support::RowName());

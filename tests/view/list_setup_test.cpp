@@ -1,20 +1,23 @@
 // How the view sets its list up: styles, columns, the row image, and a first update that the
 // framework runs a second time.
 
+#include <gtest/gtest.h>
+
 #include <QStringList>
-#include <QtTest>
 
 #include <string>
+#include <vector>
 
 #include "framework/list_ctrl.h"
-#include "tests/view/support/program_session.h"
-#include "tests/view/support/qt_compare.h"
+#include "tests/support/program/program_session.h"
+#include "tests/support/qt/qt_text.h"
+#include "tests/support/row_name.h"
 #include "view/dunmere_unzip_view.h"
 
+using test_support::ProgramSession;
+using test_support::Q;
 using test_support::ZipArchive;
 using test_support::ZipEntry;
-using test_view::ProgramSession;
-using test_view::Q;
 
 namespace {
 
@@ -38,81 +41,79 @@ ZipArchive Files(int count) {
 
 }  // namespace
 
-class ListSetupTest : public QObject {
-    Q_OBJECT
-
-  private slots:
-    void listStyles();
-    void columnsAfterStart();
-    void secondFirstUpdateAddsNoColumns();
-    void nameColumnNarrowsForManyRows_data();
-    void nameColumnNarrowsForManyRows();
-    void rowsShowTheRowImage();
-};
-
-void ListSetupTest::listStyles() {
+TEST(list_setup, listStyles) {
     ProgramSession session;
-    QVERIFY(session.Start());
+    ASSERT_TRUE(session.Start());
     const framework::CListCtrl& list = session.View()->GetListCtrl();
 
     const std::uint32_t wanted =
         framework::LVS_REPORT | framework::LVS_SHOWSELALWAYS | framework::LVS_SORTASCENDING;
-    QCOMPARE(list.GetStyle() & wanted, wanted);
-    QCOMPARE(list.GetStyle() & framework::LVS_SINGLESEL, 0u);
-    QCOMPARE(list.GetExtendedStyle(), framework::LVS_EX_FULLROWSELECT);
+    ASSERT_EQ(list.GetStyle() & wanted, wanted);
+    ASSERT_EQ(list.GetStyle() & framework::LVS_SINGLESEL, 0u);
+    ASSERT_EQ(list.GetExtendedStyle(), framework::LVS_EX_FULLROWSELECT);
 }
 
-void ListSetupTest::columnsAfterStart() {
+TEST(list_setup, columnsAfterStart) {
     ProgramSession session;
-    QVERIFY(session.Start());
+    ASSERT_TRUE(session.Start());
 
-    QCOMPARE(Columns(session.View()->GetListCtrl()),
-             (QStringList{"Name 120", "Time 70", "Size 50"}));
+    ASSERT_EQ(Columns(session.View()->GetListCtrl()),
+              (QStringList{"Name 120", "Time 70", "Size 50"}));
 }
 
-void ListSetupTest::secondFirstUpdateAddsNoColumns() {
+TEST(list_setup, secondFirstUpdateAddsNoColumns) {
     ProgramSession session;
-    QVERIFY(session.Start());
+    ASSERT_TRUE(session.Start());
     CDunmereUnzipView* view = session.View();
 
     view->OnInitialUpdate();
 
-    QCOMPARE(Columns(view->GetListCtrl()), (QStringList{"Name 120", "Time 70", "Size 50"}));
-    QCOMPARE(view->GetListCtrl().GetExtendedStyle(), framework::LVS_EX_FULLROWSELECT);
+    ASSERT_EQ(Columns(view->GetListCtrl()), (QStringList{"Name 120", "Time 70", "Size 50"}));
+    ASSERT_EQ(view->GetListCtrl().GetExtendedStyle(), framework::LVS_EX_FULLROWSELECT);
 }
 
-void ListSetupTest::nameColumnNarrowsForManyRows_data() {
-    QTest::addColumn<int>("files");
-    QTest::addColumn<int>("nameWidth");
-    QTest::newRow("14 rows") << 14 << 120;
-    QTest::newRow("15 rows") << 15 << 107;
+struct NameColumnNarrowsForManyRowsRow {
+    std::string name;
+    int files;
+    int nameWidth;
+};
+
+std::vector<NameColumnNarrowsForManyRowsRow> NameColumnNarrowsForManyRowsRows() {
+    std::vector<NameColumnNarrowsForManyRowsRow> rows;
+    rows.push_back({"14_rows", 14, 120});
+    rows.push_back({"15_rows", 15, 107});
+    return rows;
 }
 
-void ListSetupTest::nameColumnNarrowsForManyRows() {
-    QFETCH(int, files);
-    QFETCH(int, nameWidth);
+class nameColumnNarrowsForManyRows
+    : public testing::TestWithParam<NameColumnNarrowsForManyRowsRow> {};
+
+TEST_P(nameColumnNarrowsForManyRows, row) {
+    int files = GetParam().files;
+    int nameWidth = GetParam().nameWidth;
     ProgramSession session;
-    QVERIFY(session.Start());
+    ASSERT_TRUE(session.Start());
 
     session.OpenThroughDialog(session.DevicePath(session.WriteArchive("n.zip", Files(files))));
 
     const framework::CListCtrl& list = session.View()->GetListCtrl();
-    QCOMPARE(list.GetItemCount(), files);
-    QCOMPARE(list.GetColumnWidth(0), nameWidth);
-    QCOMPARE(list.GetColumnCount(), 3);
+    ASSERT_EQ(list.GetItemCount(), files);
+    ASSERT_EQ(list.GetColumnWidth(0), nameWidth);
+    ASSERT_EQ(list.GetColumnCount(), 3);
 }
 
-void ListSetupTest::rowsShowTheRowImage() {
+INSTANTIATE_TEST_SUITE_P(list_setup, nameColumnNarrowsForManyRows,
+                         testing::ValuesIn(NameColumnNarrowsForManyRowsRows()),
+                         test_support::RowName());
+
+TEST(list_setup, rowsShowTheRowImage) {
     ProgramSession session;
-    QVERIFY(session.Start());
+    ASSERT_TRUE(session.Start());
 
     session.OpenThroughDialog(session.DevicePath(session.WriteArchive("i.zip", Files(2))));
 
     const framework::CListCtrl& list = session.View()->GetListCtrl();
-    QCOMPARE(list.GetItemCount(), 2);
-    QCOMPARE(list.GetItemImage(0), 0);
-    QCOMPARE(list.GetItemImage(1), 0);
+    ASSERT_EQ(list.GetItemCount(), 2);
+    ASSERT_EQ(list.GetItemImage(0), 0);
+    ASSERT_EQ(list.GetItemImage(1), 0);
 }
-
-QTEST_MAIN(ListSetupTest)
-#include "list_setup_test.moc"

@@ -4,12 +4,15 @@
 // program ends cleanly, the recent list is saved, and no handler runs on a destroyed view (the
 // sanitizer build of this test is what sees that).
 
+#include <gtest/gtest.h>
+
 #include <QStringList>
-#include <QtTest>
 
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "driver/program/program_tap_hold.h"
 #include "framework/command_bar.h"
@@ -17,17 +20,18 @@
 #include "framework/list_ctrl.h"
 #include "shell/dunmere_unzip_app.h"
 #include "shell/main_frame.h"
-#include "tests/view/support/program_session.h"
-#include "tests/view/support/qt_compare.h"
-#include "tests/view/support/zip_entries.h"
+#include "tests/support/program/program_session.h"
+#include "tests/support/program/zip_entries.h"
+#include "tests/support/qt/qt_text.h"
+#include "tests/support/row_name.h"
 #include "view/dunmere_unzip_view.h"
 #include "view/resource_ids.h"
 
 using framework::testing::ModalEvent;
+using test_support::File;
+using test_support::ProgramSession;
+using test_support::Q;
 using test_support::ZipArchive;
-using test_view::File;
-using test_view::ProgramSession;
-using test_view::Q;
 
 namespace {
 
@@ -49,37 +53,37 @@ QString KindName(ModalEvent::Kind kind) {
 
 }  // namespace
 
-class LowMemoryTest : public QObject {
-    Q_OBJECT
-
-  private slots:
-    void heldUntilTheLastModalReturns_data();
-    void heldUntilTheLastModalReturns();
+struct HeldUntilTheLastModalReturnsRow {
+    std::string name;
+    QString modal;
+    QString arrival;
+    QString kind;  // of the interaction the arrival comes in
 };
 
-void LowMemoryTest::heldUntilTheLastModalReturns_data() {
-    QTest::addColumn<QString>("modal");
-    QTest::addColumn<QString>("arrival");
-    QTest::addColumn<QString>("kind");  // of the interaction the arrival comes in
-    for (const QString arrival : {"low memory", "close"}) {
-        QTest::addRow("open flow's error box, %s", qPrintable(arrival))
-            << "error box" << arrival << "box";
-        QTest::addRow("Extract-to, %s", qPrintable(arrival)) << "extract to" << arrival << "dialog";
-        QTest::addRow("Property, %s", qPrintable(arrival)) << "property" << arrival << "dialog";
-        QTest::addRow("Comment, %s", qPrintable(arrival)) << "comment" << arrival << "dialog";
-        QTest::addRow("View, %s", qPrintable(arrival)) << "view" << arrival << "dialog";
-        QTest::addRow("popup menu, %s", qPrintable(arrival)) << "popup" << arrival << "popup";
-        QTest::addRow("progress window, %s", qPrintable(arrival))
-            << "progress" << arrival << "progress";
+std::vector<HeldUntilTheLastModalReturnsRow> HeldUntilTheLastModalReturnsRows() {
+    std::vector<HeldUntilTheLastModalReturnsRow> rows;
+    for (const auto& [arrival, tag] : {std::pair<QString, std::string>{"low memory", "low_memory"},
+                                       std::pair<QString, std::string>{"close", "close"}}) {
+        rows.push_back({"open_flows_error_box_" + tag, "error box", arrival, "box"});
+        rows.push_back({"Extract_to_" + tag, "extract to", arrival, "dialog"});
+        rows.push_back({"Property_" + tag, "property", arrival, "dialog"});
+        rows.push_back({"Comment_" + tag, "comment", arrival, "dialog"});
+        rows.push_back({"View_" + tag, "view", arrival, "dialog"});
+        rows.push_back({"popup_menu_" + tag, "popup", arrival, "popup"});
+        rows.push_back({"progress_window_" + tag, "progress", arrival, "progress"});
     }
+    return rows;
 }
 
-void LowMemoryTest::heldUntilTheLastModalReturns() {
-    QFETCH(QString, modal);
-    QFETCH(QString, arrival);
-    QFETCH(QString, kind);
+class heldUntilTheLastModalReturns
+    : public testing::TestWithParam<HeldUntilTheLastModalReturnsRow> {};
+
+TEST_P(heldUntilTheLastModalReturns, row) {
+    QString modal = GetParam().modal;
+    QString arrival = GetParam().arrival;
+    QString kind = GetParam().kind;
     ProgramSession session;
-    QVERIFY(session.Start());
+    ASSERT_TRUE(session.Start());
     ZipArchive zip{{File("one.txt", "1"), File("two.txt", "22")}};
     if (modal == "progress") {
         // Large enough for a progress window, on a clock that runs a second a reading.
@@ -94,7 +98,7 @@ void LowMemoryTest::heldUntilTheLastModalReturns() {
     const std::u16string opened = modal == "error box" ? archive + u".missing" : archive;
     if (modal != "error box") {
         session.OpenThroughDialog(opened);
-        QCOMPARE(session.Rows().size(), std::size_t{2});
+        ASSERT_EQ(session.Rows().size(), std::size_t{2});
         session.View()->GetListCtrl().SetItemState(0, framework::LVIS_SELECTED,
                                                    framework::LVIS_SELECTED);
     }
@@ -113,7 +117,7 @@ void LowMemoryTest::heldUntilTheLastModalReturns() {
             session.Frame()->GetCommandBar()->PressCloseButton();
         }
         // Held: the window and the view outlive the request while the modal is open.
-        QVERIFY(session.View() != nullptr);
+        ASSERT_NE(session.View(), nullptr);
     });
     if (modal == "error box") {
         // A missing archive: the open flow's boxes follow the file dialog.
@@ -133,24 +137,25 @@ void LowMemoryTest::heldUntilTheLastModalReturns() {
         std::string error;
         const auto point =
             driver::TapHoldPoint(list, driver::ParseTapHoldTarget(list, "one.txt"), error);
-        QVERIFY2(point.has_value(), error.c_str());
+        ASSERT_TRUE(point.has_value()) << error.c_str();
         framework::Point screen = *point;
         list.ClientToScreen(&screen);
         list.SendTapAndHold(screen);
     }
-    QVERIFY(arrived);
+    ASSERT_TRUE(arrived);
     QStringList kinds;
     for (const ModalEvent& event : session.Host().Log()) {
         kinds << KindName(event.kind);
     }
-    QVERIFY2(kinds.contains(kind), qPrintable(kinds.join(",")));
+    ASSERT_TRUE(kinds.contains(kind)) << qPrintable(kinds.join(","));
 
     // The handler has finished; the held request is carried out once the loop runs again.
-    QCOMPARE(session.Finish(), 0);
-    QVERIFY(!session.HasWindow());
-    QVERIFY(session.App().HasEnded());
-    QCOMPARE(Q(test_view::StoredRecent(u"File1")), Q(opened));
+    ASSERT_EQ(session.Finish(), 0);
+    ASSERT_FALSE(session.HasWindow());
+    ASSERT_TRUE(session.App().HasEnded());
+    ASSERT_EQ(Q(test_support::StoredRecent(u"File1")), Q(opened));
 }
 
-QTEST_MAIN(LowMemoryTest)
-#include "low_memory_test.moc"
+INSTANTIATE_TEST_SUITE_P(low_memory, heldUntilTheLastModalReturns,
+                         testing::ValuesIn(HeldUntilTheLastModalReturnsRows()),
+                         test_support::RowName());

@@ -8,9 +8,9 @@
 // fixing it (NAMES_FIXED_ACP), set before main while the process has one thread. Each row
 // prints the share of its names that round-trip.
 
-#include <unicode/ucnv.h>
+#include <gtest/gtest.h>
 
-#include <QtTest>
+#include <unicode/ucnv.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -25,12 +25,13 @@
 #include "platform/mapped_file.h"
 #include "platform/text_utf.h"
 #include "shell/dialogs/view_file_dlg.h"
+#include "tests/support/program/program_session.h"
+#include "tests/support/row_name.h"
 #include "tests/support/zip_writer.h"
-#include "tests/view/support/program_session.h"
 #include "view/dunmere_unzip_view.h"
 #include "view/resource_ids.h"
 
-using test_view::ProgramSession;
+using test_support::ProgramSession;
 
 namespace {
 
@@ -377,30 +378,31 @@ void RunArchive(ProgramSession& session, const NameArchive& names, std::uint32_t
 
 }  // namespace
 
-class NamesRoundTripTest : public QObject {
-    Q_OBJECT
-
-  private slots:
-    void everyListedNameFindsItsEntry_data();
-    void everyListedNameFindsItsEntry();
+struct EveryListedNameFindsItsEntryRow {
+    std::string name;
+    int family;
 };
 
-void NamesRoundTripTest::everyListedNameFindsItsEntry_data() {
-    QTest::addColumn<int>("family");
-    QTest::newRow("every two-byte GBK name") << 0;
-    QTest::newRow("every two-byte Big5 name") << 1;
-    QTest::newRow("Latin-1 in GBK names") << 2;
-    QTest::newRow("bytes no character takes") << 3;
-    QTest::newRow("UTF-8 without flag 11") << 4;
-    QTest::newRow("UTF-8 with flag 11") << 5;
-    QTest::newRow("Big5 0x5C trail bytes") << 6;
-    QTest::newRow("90-hanzi names") << 7;
-    QTest::newRow("dot entries") << 8;
-    QTest::newRow("deep paths over 259 bytes") << 9;
+std::vector<EveryListedNameFindsItsEntryRow> EveryListedNameFindsItsEntryRows() {
+    std::vector<EveryListedNameFindsItsEntryRow> rows;
+    rows.push_back({"every_two_byte_GBK_name", 0});
+    rows.push_back({"every_two_byte_Big5_name", 1});
+    rows.push_back({"Latin_1_in_GBK_names", 2});
+    rows.push_back({"bytes_no_character_takes", 3});
+    rows.push_back({"UTF_8_without_flag_11", 4});
+    rows.push_back({"UTF_8_with_flag_11", 5});
+    rows.push_back({"Big5_0x5C_trail_bytes", 6});
+    rows.push_back({"90_hanzi_names", 7});
+    rows.push_back({"dot_entries", 8});
+    rows.push_back({"deep_paths_over_259_bytes", 9});
+    return rows;
 }
 
-void NamesRoundTripTest::everyListedNameFindsItsEntry() {
-    QFETCH(int, family);
+class everyListedNameFindsItsEntry
+    : public testing::TestWithParam<EveryListedNameFindsItsEntryRow> {};
+
+TEST_P(everyListedNameFindsItsEntry, row) {
+    int family = GetParam().family;
     const Family names = FamilyOf(family);
 #ifdef NAMES_FIXED_ACP
     const std::uint32_t codePage = kFixedCodePage;
@@ -408,17 +410,18 @@ void NamesRoundTripTest::everyListedNameFindsItsEntry() {
     const std::uint32_t codePage = names.codePage;
 #endif
     ProgramSession session;
-    QVERIFY(session.Start());
+    ASSERT_TRUE(session.Start());
     Outcome outcome;
     for (std::size_t i = 0; i < names.archives.size(); ++i) {
         RunArchive(session, names.archives[i], codePage, static_cast<int>(i), outcome);
     }
-    qInfo("%s: %d of %d names round-trip (%.1f%%)", QTest::currentDataTag(), outcome.roundTrips,
+    qInfo("%s: %d of %d names round-trip (%.1f%%)", GetParam().name.c_str(), outcome.roundTrips,
           outcome.entries,
           outcome.entries > 0 ? 100.0 * outcome.roundTrips / outcome.entries : 0.0);
-    QVERIFY2(outcome.faults.isEmpty(), qPrintable(outcome.faults.join("; ")));
-    QCOMPARE(outcome.roundTrips, outcome.entries);
+    ASSERT_TRUE(outcome.faults.isEmpty()) << qPrintable(outcome.faults.join("; "));
+    ASSERT_EQ(outcome.roundTrips, outcome.entries);
 }
 
-QTEST_MAIN(NamesRoundTripTest)
-#include "names_round_trip_test.moc"
+INSTANTIATE_TEST_SUITE_P(names_round_trip, everyListedNameFindsItsEntry,
+                         testing::ValuesIn(EveryListedNameFindsItsEntryRows()),
+                         test_support::RowName());

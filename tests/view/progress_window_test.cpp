@@ -5,22 +5,25 @@
 // entry after is not started, and no box is shown. The clock is the test's own, each reading
 // 20 ms after the last, so that the window shows at the same step on any machine.
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QEvent>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
-#include <QtTest>
 
 #include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "archive/unzip_archive.h"
 #include "framework/modal_host.h"
 #include "framework/testing/scripted_modal_host.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/row_name.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zip_writer.h"
 #include "view/extract_progress.h"
@@ -65,32 +68,33 @@ std::set<std::string> FileNames(const std::filesystem::path& dir) {
 
 }  // namespace
 
-class ProgressWindowTest : public QObject {
-    Q_OBJECT
-
-  private slots:
-    void cancelStopsAfterTheStepAndKeepsTheFilesBefore();
-    void showsOnlyForALargeEntryAfterHalfASecond_data();
-    void showsOnlyForALargeEntryAfterHalfASecond();
+// What the observer makes of the steps it hears of, through the scripted host.
+struct ShowsOnlyForALargeEntryAfterHalfASecondRow {
+    std::string name;
+    qulonglong size;
+    int stepMs;  // clock time per step
+    int steps;
+    bool shown;
 };
 
-void ProgressWindowTest::showsOnlyForALargeEntryAfterHalfASecond_data() {
-    QTest::addColumn<qulonglong>("size");
-    QTest::addColumn<int>("stepMs");  // clock time per step
-    QTest::addColumn<int>("steps");
-    QTest::addColumn<bool>("shown");
+std::vector<ShowsOnlyForALargeEntryAfterHalfASecondRow>
+ShowsOnlyForALargeEntryAfterHalfASecondRows() {
+    std::vector<ShowsOnlyForALargeEntryAfterHalfASecondRow> rows;
     constexpr qulonglong kLarge = 4 * 1024 * 1024 + 1;
-    QTest::newRow("large, 0.5 s") << kLarge << 10 << 50 << true;
-    QTest::newRow("large, just under 0.5 s") << kLarge << 10 << 49 << false;
-    QTest::newRow("4 MiB exactly, for ever") << qulonglong{4 * 1024 * 1024} << 1000 << 50 << false;
+    rows.push_back({"large_0_5_s", kLarge, 10, 50, true});
+    rows.push_back({"large_just_under_0_5_s", kLarge, 10, 49, false});
+    rows.push_back({"4_MiB_exactly_for_ever", qulonglong{4 * 1024 * 1024}, 1000, 50, false});
+    return rows;
 }
 
-// What the observer makes of the steps it hears of, through the scripted host.
-void ProgressWindowTest::showsOnlyForALargeEntryAfterHalfASecond() {
-    QFETCH(qulonglong, size);
-    QFETCH(int, stepMs);
-    QFETCH(int, steps);
-    QFETCH(bool, shown);
+class showsOnlyForALargeEntryAfterHalfASecond
+    : public testing::TestWithParam<ShowsOnlyForALargeEntryAfterHalfASecondRow> {};
+
+TEST_P(showsOnlyForALargeEntryAfterHalfASecond, row) {
+    qulonglong size = GetParam().size;
+    int stepMs = GetParam().stepMs;
+    int steps = GetParam().steps;
+    bool shown = GetParam().shown;
     framework::testing::ScriptedModalHost host;
     const framework::ScopedModalHost installed(host);
     archive::CUnzipArchive archive;
@@ -100,18 +104,22 @@ void ProgressWindowTest::showsOnlyForALargeEntryAfterHalfASecond() {
     progress.EntryStarted("big.bin", size);
     for (int i = 1; i <= steps; ++i) {
         *now += std::chrono::milliseconds(stepMs);
-        QVERIFY(progress.EntryProgress(static_cast<std::uint64_t>(i) * 16384));
+        ASSERT_TRUE(progress.EntryProgress(static_cast<std::uint64_t>(i) * 16384));
     }
     progress.EntryEnded();
-    QCOMPARE(host.Log().size(), shown ? std::size_t{1} : std::size_t{0});
+    ASSERT_EQ(host.Log().size(), shown ? std::size_t{1} : std::size_t{0});
     if (shown) {
-        QCOMPARE(host.Log()[0].text, std::u16string(u"View"));
-        QCOMPARE(host.Log()[0].items.back(),
-                 view::ProgressText(u"big.bin", static_cast<std::uint64_t>(steps) * 16384, size));
+        ASSERT_EQ(host.Log()[0].text, std::u16string(u"View"));
+        ASSERT_EQ(host.Log()[0].items.back(),
+                  view::ProgressText(u"big.bin", static_cast<std::uint64_t>(steps) * 16384, size));
     }
 }
 
-void ProgressWindowTest::cancelStopsAfterTheStepAndKeepsTheFilesBefore() {
+INSTANTIATE_TEST_SUITE_P(progress_window, showsOnlyForALargeEntryAfterHalfASecond,
+                         testing::ValuesIn(ShowsOnlyForALargeEntryAfterHalfASecondRows()),
+                         test_support::RowName());
+
+TEST(progress_window, cancelStopsAfterTheStepAndKeepsTheFilesBefore) {
     test_support::TempDir dir;
     std::filesystem::create_directory(dir / "out");
     test_support::WriteLargeStoredZip(
@@ -163,17 +171,14 @@ void ProgressWindowTest::cancelStopsAfterTheStepAndKeepsTheFilesBefore() {
     qApp->removeEventFilter(&paints);
     framework::SetModalHost(previous);
 
-    QCOMPARE(result, 0);
-    QVERIFY(cancelled);
-    QCOMPARE(title, QStringLiteral("Extract all"));
-    QVERIFY2(text.startsWith(QStringLiteral("huge.bin\n")), qPrintable(text));
-    QVERIFY2(text.endsWith(QStringLiteral(" of 314,572,800 bytes")), qPrintable(text));
-    QCOMPARE(looks, 20);
-    QVERIFY2(paintsBeforeCancel > 0, "the window painted while the copy ran");
-    QVERIFY(ShownProgressWindow() == nullptr);
-    QVERIFY(messages.Messages().empty());
-    QCOMPARE(FileNames(dir / "out"), (std::set<std::string>{"first.txt"}));
+    ASSERT_EQ(result, 0);
+    ASSERT_TRUE(cancelled);
+    ASSERT_EQ(title, QStringLiteral("Extract all"));
+    ASSERT_TRUE(text.startsWith(QStringLiteral("huge.bin\n"))) << qPrintable(text);
+    ASSERT_TRUE(text.endsWith(QStringLiteral(" of 314,572,800 bytes"))) << qPrintable(text);
+    ASSERT_EQ(looks, 20);
+    ASSERT_TRUE(paintsBeforeCancel > 0) << "the window painted while the copy ran";
+    ASSERT_TRUE(ShownProgressWindow() == nullptr);
+    ASSERT_TRUE(messages.Messages().empty());
+    ASSERT_EQ(FileNames(dir / "out"), (std::set<std::string>{"first.txt"}));
 }
-
-QTEST_MAIN(ProgressWindowTest)
-#include "progress_window_test.moc"

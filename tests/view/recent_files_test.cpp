@@ -1,8 +1,9 @@
 // The two recent lists: the framework's, which the File menu shows and the registry keeps, and
 // the view's four expectedSlots, which the recent commands open.
 
+#include <gtest/gtest.h>
+
 #include <QStringList>
-#include <QtTest>
 
 #include <array>
 #include <string>
@@ -12,16 +13,17 @@
 #include "framework/recent_file_list.h"
 #include "platform/registry/registry.h"
 #include "shell/dunmere_unzip_app.h"
-#include "tests/view/support/program_session.h"
-#include "tests/view/support/qt_compare.h"
+#include "tests/support/program/program_session.h"
+#include "tests/support/qt/qt_text.h"
+#include "tests/support/row_name.h"
 #include "view/dunmere_unzip_view.h"
 #include "view/registry_location.h"
 
+using test_support::ProgramSession;
+using test_support::Q;
+using test_support::ToQStringList;
 using test_support::ZipArchive;
 using test_support::ZipEntry;
-using test_view::ProgramSession;
-using test_view::Q;
-using test_view::ToQStringList;
 
 namespace {
 
@@ -82,36 +84,21 @@ QString OpenRow(const std::string& stem) {
 
 }  // namespace
 
-class RecentFilesTest : public QObject {
-    Q_OBJECT
-
-  private slots:
-    void firstRunWithoutTheKey();
-    void fiveArchivesKeepTheLastFour();
-    void reopeningTheThirdMovesOnlyTheMenu();
-    void openingFromTheMenuReordersNeither();
-    void letterCaseOfAMissingArchiveMakesANewViewEntry();
-    void typedLetterCaseOpensTheArchiveUnderItsOwnSpelling();
-    void nextStartFindsTheRecentArchives();
-    void slotsReadFromTheRegistry_data();
-    void slotsReadFromTheRegistry();
-    void recentCommandOnAnEmptySlotFails();
-};
-
-void RecentFilesTest::firstRunWithoutTheKey() {
+TEST(recent_files, firstRunWithoutTheKey) {
     ProgramSession session;
-    QVERIFY(session.Start());
+    ASSERT_TRUE(session.Start());
 
-    QCOMPARE(ViewSlots(session), (QStringList{"", "", "", ""}));
-    QVERIFY(session.FileMenu().size() > 3);
-    QCOMPARE(QString::fromStdString(session.FileMenu()[3]), QString("Recent files 57616 (grayed)"));
-    QCOMPARE(ToQStringList(session.MessageBoxes()), QStringList{});
-    QCOMPARE(ToQStringList(session.Rows()), QStringList{});
+    ASSERT_EQ(ViewSlots(session), (QStringList{"", "", "", ""}));
+    ASSERT_TRUE(session.FileMenu().size() > 3);
+    ASSERT_EQ(QString::fromStdString(session.FileMenu()[3]),
+              QString("Recent files 57616 (grayed)"));
+    ASSERT_EQ(ToQStringList(session.MessageBoxes()), QStringList{});
+    ASSERT_EQ(ToQStringList(session.Rows()), QStringList{});
 }
 
-void RecentFilesTest::fiveArchivesKeepTheLastFour() {
+TEST(recent_files, fiveArchivesKeepTheLastFour) {
     ProgramSession session;
-    QVERIFY(session.Start());
+    ASSERT_TRUE(session.Start());
     QStringList paths;
     for (const char* stem : {"a1", "a2", "a3", "a4", "a5"}) {
         const std::u16string path = WriteNamedArchive(session, stem);
@@ -120,49 +107,49 @@ void RecentFilesTest::fiveArchivesKeepTheLastFour() {
     }
 
     const QStringList newestFirst{paths[4], paths[3], paths[2], paths[1]};
-    QCOMPARE(ViewSlots(session), newestFirst);
-    QCOMPARE(FrameworkList(session), newestFirst);
+    ASSERT_EQ(ViewSlots(session), newestFirst);
+    ASSERT_EQ(FrameworkList(session), newestFirst);
     const QStringList menu = RecentMenuItems(session);
-    QCOMPARE(menu.size(), 4);
+    ASSERT_EQ(menu.size(), 4);
     for (int i = 0; i < 4; ++i) {
-        QVERIFY2(menu[i].startsWith(QString::number(framework::ID_FILE_MRU_FILE1 + i) + " "),
-                 qPrintable(menu[i]));
-        QVERIFY2(menu[i].endsWith(QString("a%1.zip").arg(5 - i)), qPrintable(menu[i]));
+        ASSERT_TRUE(menu[i].startsWith(QString::number(framework::ID_FILE_MRU_FILE1 + i) + " "))
+            << qPrintable(menu[i]);
+        ASSERT_TRUE(menu[i].endsWith(QString("a%1.zip").arg(5 - i))) << qPrintable(menu[i]);
     }
 }
 
-void RecentFilesTest::reopeningTheThirdMovesOnlyTheMenu() {
+TEST(recent_files, reopeningTheThirdMovesOnlyTheMenu) {
     ProgramSession session;
-    QVERIFY(session.Start());
+    ASSERT_TRUE(session.Start());
     const auto [a1, a2, a3] = OpenThreeArchives(session);
 
     session.OpenThroughDialog(a1);
 
-    QCOMPARE(FrameworkList(session), (QStringList{Q(a1), Q(a3), Q(a2)}));
-    QCOMPARE(ViewSlots(session), (QStringList{Q(a3), Q(a2), Q(a1), ""}));
-    QVERIFY(RecentMenuItems(session).value(0).endsWith("a1.zip"));
+    ASSERT_EQ(FrameworkList(session), (QStringList{Q(a1), Q(a3), Q(a2)}));
+    ASSERT_EQ(ViewSlots(session), (QStringList{Q(a3), Q(a2), Q(a1), ""}));
+    ASSERT_TRUE(RecentMenuItems(session).value(0).endsWith("a1.zip"));
     // The first menu item is labelled a1 but opens the view's slot 0.
-    QVERIFY(session.Command(framework::ID_FILE_MRU_FILE1));
-    QCOMPARE(ToQStringList(session.Rows()), QStringList{OpenRow("a3")});
-    QCOMPARE(Q(session.View()->GetZipPath()), Q(a3));
+    ASSERT_TRUE(session.Command(framework::ID_FILE_MRU_FILE1));
+    ASSERT_EQ(ToQStringList(session.Rows()), QStringList{OpenRow("a3")});
+    ASSERT_EQ(Q(session.View()->GetZipPath()), Q(a3));
 }
 
-void RecentFilesTest::openingFromTheMenuReordersNeither() {
+TEST(recent_files, openingFromTheMenuReordersNeither) {
     ProgramSession session;
-    QVERIFY(session.Start());
+    ASSERT_TRUE(session.Start());
     const auto [a1, a2, a3] = OpenThreeArchives(session);
 
-    QVERIFY(session.Command(framework::ID_FILE_MRU_FILE1 + 2));
+    ASSERT_TRUE(session.Command(framework::ID_FILE_MRU_FILE1 + 2));
 
-    QCOMPARE(ToQStringList(session.Rows()), QStringList{OpenRow("a1")});
-    QVERIFY(session.View()->IsArchiveOpened());
-    QCOMPARE(ViewSlots(session), (QStringList{Q(a3), Q(a2), Q(a1), ""}));
-    QCOMPARE(FrameworkList(session), (QStringList{Q(a3), Q(a2), Q(a1)}));
+    ASSERT_EQ(ToQStringList(session.Rows()), QStringList{OpenRow("a1")});
+    ASSERT_TRUE(session.View()->IsArchiveOpened());
+    ASSERT_EQ(ViewSlots(session), (QStringList{Q(a3), Q(a2), Q(a1), ""}));
+    ASSERT_EQ(FrameworkList(session), (QStringList{Q(a3), Q(a2), Q(a1)}));
 }
 
-void RecentFilesTest::letterCaseOfAMissingArchiveMakesANewViewEntry() {
+TEST(recent_files, letterCaseOfAMissingArchiveMakesANewViewEntry) {
     ProgramSession session;
-    QVERIFY(session.Start());
+    ASSERT_TRUE(session.Start());
     // No file has either spelling, so each is kept as typed.
     const std::u16string path = session.DevicePath(session.Root() / "Mixed.zip");
     std::u16string otherCase = path;
@@ -171,64 +158,71 @@ void RecentFilesTest::letterCaseOfAMissingArchiveMakesANewViewEntry() {
     session.OpenThroughDialog(path);
     session.OpenThroughDialog(otherCase);
 
-    QCOMPARE(ViewSlots(session), (QStringList{Q(otherCase), Q(path), "", ""}));
+    ASSERT_EQ(ViewSlots(session), (QStringList{Q(otherCase), Q(path), "", ""}));
     // The framework's list compares paths as the device does, without letter case.
-    QCOMPARE(FrameworkList(session), QStringList{Q(otherCase)});
+    ASSERT_EQ(FrameworkList(session), QStringList{Q(otherCase)});
 }
 
-void RecentFilesTest::typedLetterCaseOpensTheArchiveUnderItsOwnSpelling() {
+TEST(recent_files, typedLetterCaseOpensTheArchiveUnderItsOwnSpelling) {
     ProgramSession session;
-    QVERIFY(session.Start());
+    ASSERT_TRUE(session.Start());
     const std::u16string path = WriteNamedArchive(session, "Mixed");
     std::u16string otherCase = path;
     otherCase.replace(otherCase.size() - 9, 9, u"MIXED.ZIP");
 
     session.OpenThroughDialog(otherCase);
-    QCOMPARE(ToQStringList(session.Rows()).size(), 1);
-    QCOMPARE(ToQStringList(session.MessageBoxes()), QStringList{});
+    ASSERT_EQ(ToQStringList(session.Rows()).size(), 1);
+    ASSERT_EQ(ToQStringList(session.MessageBoxes()), QStringList{});
     session.OpenThroughDialog(path);
 
-    QCOMPARE(ViewSlots(session), (QStringList{Q(path), "", "", ""}));
-    QCOMPARE(FrameworkList(session), QStringList{Q(path)});
+    ASSERT_EQ(ViewSlots(session), (QStringList{Q(path), "", "", ""}));
+    ASSERT_EQ(FrameworkList(session), QStringList{Q(path)});
 }
 
-void RecentFilesTest::nextStartFindsTheRecentArchives() {
+TEST(recent_files, nextStartFindsTheRecentArchives) {
     ProgramSession session;
-    QVERIFY(session.Start());
+    ASSERT_TRUE(session.Start());
     const std::u16string a1 = WriteNamedArchive(session, "a1");
     const std::u16string a2 = WriteNamedArchive(session, "a2");
     session.OpenThroughDialog(a1);
     session.OpenThroughDialog(a2);
-    QVERIFY(session.Command(framework::ID_APP_EXIT));
-    QCOMPARE(session.Finish(), 0);
+    ASSERT_TRUE(session.Command(framework::ID_APP_EXIT));
+    ASSERT_EQ(session.Finish(), 0);
 
-    QVERIFY(session.Start());
+    ASSERT_TRUE(session.Start());
 
-    QCOMPARE(ViewSlots(session), (QStringList{Q(a2), Q(a1), "", ""}));
-    QCOMPARE(FrameworkList(session), (QStringList{Q(a2), Q(a1)}));
-    QCOMPARE(RecentMenuItems(session).size(), 2);
-    QVERIFY(session.Command(framework::ID_FILE_MRU_FILE1 + 1));
-    QCOMPARE(ToQStringList(session.Rows()), QStringList{OpenRow("a1")});
+    ASSERT_EQ(ViewSlots(session), (QStringList{Q(a2), Q(a1), "", ""}));
+    ASSERT_EQ(FrameworkList(session), (QStringList{Q(a2), Q(a1)}));
+    ASSERT_EQ(RecentMenuItems(session).size(), 2);
+    ASSERT_TRUE(session.Command(framework::ID_FILE_MRU_FILE1 + 1));
+    ASSERT_EQ(ToQStringList(session.Rows()), QStringList{OpenRow("a1")});
 }
 
-void RecentFilesTest::slotsReadFromTheRegistry_data() {
-    QTest::addColumn<QStringList>("stored");  // File1..File4, "-" for a missing value
-    QTest::addColumn<QStringList>("expectedSlots");
+struct SlotsReadFromTheRegistryRow {
+    std::string name;
+    QStringList stored;  // File1..File4, "-" for a missing value
+    QStringList expectedSlots;
+};
 
+std::vector<SlotsReadFromTheRegistryRow> SlotsReadFromTheRegistryRows() {
+    std::vector<SlotsReadFromTheRegistryRow> rows;
     const QString longest = "\\" + QString(258, 'x');
-    QTest::newRow("all four") << QStringList{"\\a", "\\b", "\\c", "\\d"}
-                              << QStringList{"\\a", "\\b", "\\c", "\\d"};
-    QTest::newRow("a value missing")
-        << QStringList{"\\a", "-", "\\c", "-"} << QStringList{"\\a", "", "\\c", ""};
-    QTest::newRow("longest path that fits")
-        << QStringList{longest, "-", "-", "-"} << QStringList{longest, "", "", ""};
-    QTest::newRow("path too long for a slot")
-        << QStringList{longest + "y", "\\b", "-", "-"} << QStringList{"", "\\b", "", ""};
+    rows.push_back({"all_four", QStringList{"\\a", "\\b", "\\c", "\\d"},
+                    QStringList{"\\a", "\\b", "\\c", "\\d"}});
+    rows.push_back({"a_value_missing", QStringList{"\\a", "-", "\\c", "-"},
+                    QStringList{"\\a", "", "\\c", ""}});
+    rows.push_back({"longest_path_that_fits", QStringList{longest, "-", "-", "-"},
+                    QStringList{longest, "", "", ""}});
+    rows.push_back({"path_too_long_for_a_slot", QStringList{longest + "y", "\\b", "-", "-"},
+                    QStringList{"", "\\b", "", ""}});
+    return rows;
 }
 
-void RecentFilesTest::slotsReadFromTheRegistry() {
-    QFETCH(QStringList, stored);
-    QFETCH(QStringList, expectedSlots);
+class slotsReadFromTheRegistry : public testing::TestWithParam<SlotsReadFromTheRegistryRow> {};
+
+TEST_P(slotsReadFromTheRegistry, row) {
+    QStringList stored = GetParam().stored;
+    QStringList expectedSlots = GetParam().expectedSlots;
     ProgramSession session;
     std::vector<std::pair<std::u16string, std::u16string>> values;
     for (int i = 0; i < stored.size(); ++i) {
@@ -237,29 +231,30 @@ void RecentFilesTest::slotsReadFromTheRegistry() {
                                 stored[i].toStdU16String());
         }
     }
-    QVERIFY(platform::registry::SetStringValues(platform::registry::Hive::CurrentUser,
-                                                view::kRecentFileListKey, values));
+    ASSERT_TRUE(platform::registry::SetStringValues(platform::registry::Hive::CurrentUser,
+                                                    view::kRecentFileListKey, values));
 
-    QVERIFY(session.Start());
+    ASSERT_TRUE(session.Start());
 
-    QCOMPARE(ViewSlots(session), expectedSlots);
-    QCOMPARE(ToQStringList(session.MessageBoxes()), QStringList{});
+    ASSERT_EQ(ViewSlots(session), expectedSlots);
+    ASSERT_EQ(ToQStringList(session.MessageBoxes()), QStringList{});
 }
 
-void RecentFilesTest::recentCommandOnAnEmptySlotFails() {
+INSTANTIATE_TEST_SUITE_P(recent_files, slotsReadFromTheRegistry,
+                         testing::ValuesIn(SlotsReadFromTheRegistryRows()),
+                         test_support::RowName());
+
+TEST(recent_files, recentCommandOnAnEmptySlotFails) {
     ProgramSession session;
-    QVERIFY(platform::registry::SetStringValues(platform::registry::Hive::CurrentUser,
-                                                view::kRecentFileListKey,
-                                                {{u"File1", WriteNamedArchive(session, "a1")}}));
-    QVERIFY(session.Start());
+    ASSERT_TRUE(platform::registry::SetStringValues(
+        platform::registry::Hive::CurrentUser, view::kRecentFileListKey,
+        {{u"File1", WriteNamedArchive(session, "a1")}}));
+    ASSERT_TRUE(session.Start());
 
-    QVERIFY(session.Command(framework::ID_FILE_MRU_FILE1 + 1));
+    ASSERT_TRUE(session.Command(framework::ID_FILE_MRU_FILE1 + 1));
 
-    QCOMPARE(ToQStringList(session.MessageBoxes()),
-             (QStringList{"r1ivuva|Error opening ZIP file|10", "Unzip|Unzip error|10",
-                          "Unzip|File open failure!|30"}));
-    QVERIFY(!session.View()->IsArchiveOpened());
+    ASSERT_EQ(ToQStringList(session.MessageBoxes()),
+              (QStringList{"r1ivuva|Error opening ZIP file|10", "Unzip|Unzip error|10",
+                           "Unzip|File open failure!|30"}));
+    ASSERT_TRUE(!session.View()->IsArchiveOpened());
 }
-
-QTEST_MAIN(RecentFilesTest)
-#include "recent_files_test.moc"

@@ -2,8 +2,10 @@
 // Extract all, Comment and both Property commands, with double tap and Enter, each through the
 // real dialogs answered by the scripted modal host.
 
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
 #include <QStringList>
-#include <QtTest>
 
 #include <filesystem>
 #include <functional>
@@ -13,21 +15,22 @@
 #include "framework/command_ids.h"
 #include "framework/list_ctrl.h"
 #include "framework/wait_cursor.h"
+#include "tests/support/program/program_session.h"
+#include "tests/support/program/zip_entries.h"
+#include "tests/support/qt/qt_text.h"
+#include "tests/support/row_name.h"
 #include "tests/support/zip_writer.h"
-#include "tests/view/support/program_session.h"
-#include "tests/view/support/qt_compare.h"
-#include "tests/view/support/zip_entries.h"
 #include "view/dunmere_unzip_view.h"
 #include "view/resource_ids.h"
 
 using framework::testing::ModalEvent;
+using test_support::File;
+using test_support::ProgramSession;
+using test_support::Q;
+using test_support::ToQStringList;
+using test_support::Utf8;
 using test_support::ZipArchive;
 using test_support::ZipEntry;
-using test_view::File;
-using test_view::ProgramSession;
-using test_view::Q;
-using test_view::ToQStringList;
-using test_view::Utf8;
 
 namespace {
 
@@ -87,7 +90,8 @@ QStringList Files(const std::filesystem::path& folder) {
 // Picks a folder of main memory in the Extract-to dialog, then OK.
 void AnswerFolder(ProgramSession& session, std::u16string folder) {
     session.Host().QueueDialogAnswer({[folder](framework::CDialog& dialog) {
-                                          QVERIFY(dialog.ChooseComboItem(ids::IDC_FOLDER, folder));
+                                          ASSERT_TRUE(
+                                              dialog.ChooseComboItem(ids::IDC_FOLDER, folder));
                                       },
                                       true});
 }
@@ -97,8 +101,8 @@ void AnswerFolder(ProgramSession& session, std::u16string folder) {
 void AnswerLocation(ProgramSession& session, std::u16string location, std::u16string folder,
                     std::function<void()> beforeOk = {}) {
     auto act = [location, folder, beforeOk](framework::CDialog& dialog) {
-        QVERIFY(dialog.ChooseComboItem(ids::IDC_LOCATION, location));
-        QVERIFY(dialog.ChooseComboItem(ids::IDC_FOLDER, folder));
+        ASSERT_TRUE(dialog.ChooseComboItem(ids::IDC_LOCATION, location));
+        ASSERT_TRUE(dialog.ChooseComboItem(ids::IDC_FOLDER, folder));
         if (beforeOk) {
             beforeOk();
         }
@@ -108,61 +112,43 @@ void AnswerLocation(ProgramSession& session, std::u16string location, std::u16st
 
 }  // namespace
 
-class ViewCommandsTest : public QObject {
-    Q_OBJECT
-
-  private slots:
-    void viewShowsTheLowestSelectedRow();
-    void waysToView_data();
-    void waysToView();
-    void viewWithoutSelectionShowsNothing_data();
-    void viewWithoutSelectionShowsNothing();
-    void extractWritesEverySelectedRow();
-    void extractShowsTheWaitCursorPerRow();
-    void extractThenViewUsesTheWorkspace();
-    void extractAllFlattensEveryFile();
-    void extractToACard_data();
-    void extractToACard();
-    void cardTakenOutBeforeOkWritesNothing();
-    void cancelledExtractWritesNothing_data();
-    void cancelledExtractWritesNothing();
-    void commentShowsTheConvertedComment();
-    void propertyCommands_data();
-    void propertyCommands();
-    void propertyWithoutSelectionShowsNothing();
-    void cancelledOpenLeavesAnEmptyPathForDialogs();
-    void tooLongWorkspacePathViewsNothing();
-};
-
-void ViewCommandsTest::viewShowsTheLowestSelectedRow() {
+TEST(view_commands, viewShowsTheLowestSelectedRow) {
     OpenSession s;
     s.Select({2, 1, 3});
 
-    QVERIFY(s.session.Command(ids::ID_FILE_VIEW));
+    ASSERT_TRUE(s.session.Command(ids::ID_FILE_VIEW));
 
-    QCOMPARE(Dialogs(s.session), QStringList{"140 View|1013=bravo"});
+    ASSERT_EQ(Dialogs(s.session), QStringList{"140 View|1013=bravo"});
     // The entry is written over its placeholder; the others stay empty.
-    QCOMPARE(ToQStringList(s.session.WorkspaceFiles()),
-             (QStringList{"a.txt", "b.txt", "c.txt", "d.txt"}));
-    QCOMPARE(Files(s.session.Workspace()),
-             (QStringList{"a.txt=", "b.txt=bravo", "c.txt=", "d.txt="}));
-    QVERIFY(!framework::IsWaitCursorShown());
+    ASSERT_EQ(ToQStringList(s.session.WorkspaceFiles()),
+              (QStringList{"a.txt", "b.txt", "c.txt", "d.txt"}));
+    ASSERT_EQ(Files(s.session.Workspace()),
+              (QStringList{"a.txt=", "b.txt=bravo", "c.txt=", "d.txt="}));
+    ASSERT_FALSE(framework::IsWaitCursorShown());
 }
 
-void ViewCommandsTest::waysToView_data() {
-    QTest::addColumn<QString>("way");
-    QTest::newRow("command bar") << "command";
-    QTest::newRow("double tap") << "double tap";
-    QTest::newRow("Enter key") << "enter";
+struct WaysToViewRow {
+    std::string name;
+    QString way;
+};
+
+std::vector<WaysToViewRow> WaysToViewRows() {
+    std::vector<WaysToViewRow> rows;
+    rows.push_back({"command_bar", "command"});
+    rows.push_back({"double_tap", "double tap"});
+    rows.push_back({"Enter_key", "enter"});
+    return rows;
 }
 
-void ViewCommandsTest::waysToView() {
-    QFETCH(QString, way);
+class waysToView : public testing::TestWithParam<WaysToViewRow> {};
+
+TEST_P(waysToView, row) {
+    QString way = GetParam().way;
     OpenSession s;
     s.Select({3});
 
     if (way == "command") {
-        QVERIFY(s.session.Command(ids::ID_FILE_VIEW));
+        ASSERT_TRUE(s.session.Command(ids::ID_FILE_VIEW));
     } else if (way == "double tap") {
         s.List().SendDoubleTap();
     } else {
@@ -170,18 +156,30 @@ void ViewCommandsTest::waysToView() {
     }
 
     // The row in a folder of the archive is found by its base name.
-    QCOMPARE(Dialogs(s.session), QStringList{"140 View|1013=delta"});
+    ASSERT_EQ(Dialogs(s.session), QStringList{"140 View|1013=delta"});
 }
 
-void ViewCommandsTest::viewWithoutSelectionShowsNothing_data() {
-    QTest::addColumn<QString>("way");
-    QTest::newRow("double tap") << "double tap";
-    QTest::newRow("Enter key") << "enter";
-    QTest::newRow("another key") << "a";
+INSTANTIATE_TEST_SUITE_P(view_commands, waysToView, testing::ValuesIn(WaysToViewRows()),
+                         test_support::RowName());
+
+struct ViewWithoutSelectionShowsNothingRow {
+    std::string name;
+    QString way;
+};
+
+std::vector<ViewWithoutSelectionShowsNothingRow> ViewWithoutSelectionShowsNothingRows() {
+    std::vector<ViewWithoutSelectionShowsNothingRow> rows;
+    rows.push_back({"double_tap", "double tap"});
+    rows.push_back({"Enter_key", "enter"});
+    rows.push_back({"another_key", "a"});
+    return rows;
 }
 
-void ViewCommandsTest::viewWithoutSelectionShowsNothing() {
-    QFETCH(QString, way);
+class viewWithoutSelectionShowsNothing
+    : public testing::TestWithParam<ViewWithoutSelectionShowsNothingRow> {};
+
+TEST_P(viewWithoutSelectionShowsNothing, row) {
+    QString way = GetParam().way;
     OpenSession s;
 
     if (way == "double tap") {
@@ -190,31 +188,35 @@ void ViewCommandsTest::viewWithoutSelectionShowsNothing() {
         s.List().SendChar(way == "enter" ? 13u : static_cast<unsigned>('a'));
     }
 
-    QCOMPARE(Dialogs(s.session), QStringList{});
-    QCOMPARE(ToQStringList(s.session.MessageBoxes()), QStringList{});
-    QCOMPARE(Files(s.session.Workspace()), (QStringList{"a.txt=", "b.txt=", "c.txt=", "d.txt="}));
+    ASSERT_EQ(Dialogs(s.session), QStringList{});
+    ASSERT_EQ(ToQStringList(s.session.MessageBoxes()), QStringList{});
+    ASSERT_EQ(Files(s.session.Workspace()), (QStringList{"a.txt=", "b.txt=", "c.txt=", "d.txt="}));
     // The list still handles the key itself: the session goes on.
-    QVERIFY(s.session.HasWindow());
+    ASSERT_TRUE(s.session.HasWindow());
 }
 
-void ViewCommandsTest::extractWritesEverySelectedRow() {
+INSTANTIATE_TEST_SUITE_P(view_commands, viewWithoutSelectionShowsNothing,
+                         testing::ValuesIn(ViewWithoutSelectionShowsNothingRows()),
+                         test_support::RowName());
+
+TEST(view_commands, extractWritesEverySelectedRow) {
     OpenSession s;
     std::filesystem::create_directories(s.Documents() / "Business");
     std::filesystem::create_directories(s.Documents() / "Personal");
     s.Select({0, 2, 3});
     AnswerFolder(s.session, u"Personal");
 
-    QVERIFY(s.session.Command(ids::ID_FILE_EXTRACT));
+    ASSERT_TRUE(s.session.Command(ids::ID_FILE_EXTRACT));
 
-    QCOMPARE(Files(s.Documents() / "Personal"),
-             (QStringList{"a.txt=alpha", "c.txt=charlie", "d.txt=delta"}));
-    QCOMPARE(Files(s.Documents() / "Business"), QStringList{});
-    QCOMPARE(Dialogs(s.session).size(), 1);
-    QVERIFY(Dialogs(s.session).front().startsWith("134 Save"));
-    QVERIFY(!framework::IsWaitCursorShown());
+    ASSERT_EQ(Files(s.Documents() / "Personal"),
+              (QStringList{"a.txt=alpha", "c.txt=charlie", "d.txt=delta"}));
+    ASSERT_EQ(Files(s.Documents() / "Business"), QStringList{});
+    ASSERT_EQ(Dialogs(s.session).size(), 1);
+    ASSERT_TRUE(Dialogs(s.session).front().startsWith("134 Save"));
+    ASSERT_FALSE(framework::IsWaitCursorShown());
 }
 
-void ViewCommandsTest::extractShowsTheWaitCursorPerRow() {
+TEST(view_commands, extractShowsTheWaitCursorPerRow) {
     ProgramSession session;
     session.Start();
     // Method 12 cannot be extracted, so every row shows its failure while it is extracted.
@@ -245,69 +247,76 @@ void ViewCommandsTest::extractShowsTheWaitCursorPerRow() {
     session.Host().SetObserver(&watch);
     session.Host().ClearLog();
 
-    QVERIFY(session.Command(ids::ID_FILE_EXTRACT));
+    ASSERT_TRUE(session.Command(ids::ID_FILE_EXTRACT));
     session.Host().SetObserver(nullptr);
 
     // No cursor while the dialog runs; then at least one box per row, each under the cursor.
     const std::vector<std::string> boxes = session.MessageBoxes();
-    QVERIFY(boxes.size() >= 2);
-    QCOMPARE(watch.shown.size(), boxes.size() + 1);
-    QCOMPARE(watch.shown.front(), false);
+    ASSERT_TRUE(boxes.size() >= 2);
+    ASSERT_EQ(watch.shown.size(), boxes.size() + 1);
+    ASSERT_EQ(watch.shown.front(), false);
     for (std::size_t i = 1; i < watch.shown.size(); ++i) {
-        QVERIFY(watch.shown[i]);
+        ASSERT_TRUE(watch.shown[i]);
     }
-    QVERIFY(!framework::IsWaitCursorShown());
+    ASSERT_FALSE(framework::IsWaitCursorShown());
 }
 
-void ViewCommandsTest::extractThenViewUsesTheWorkspace() {
+TEST(view_commands, extractThenViewUsesTheWorkspace) {
     OpenSession s;
     std::filesystem::create_directories(s.Documents() / "Out");
     s.Select({0});
     AnswerFolder(s.session, u"Out");
-    QVERIFY(s.session.Command(ids::ID_FILE_EXTRACT));
+    ASSERT_TRUE(s.session.Command(ids::ID_FILE_EXTRACT));
     s.List().SetItemState(-1, 0, framework::LVIS_SELECTED);
     s.Select({1});
 
-    QVERIFY(s.session.Command(ids::ID_FILE_VIEW));
+    ASSERT_TRUE(s.session.Command(ids::ID_FILE_VIEW));
 
-    QCOMPARE(Files(s.Documents() / "Out"), QStringList{"a.txt=alpha"});
-    QCOMPARE(Files(s.session.Workspace()),
-             (QStringList{"a.txt=", "b.txt=bravo", "c.txt=", "d.txt="}));
-    QCOMPARE(Dialogs(s.session).back(), QString("140 View|1013=bravo"));
+    ASSERT_EQ(Files(s.Documents() / "Out"), QStringList{"a.txt=alpha"});
+    ASSERT_EQ(Files(s.session.Workspace()),
+              (QStringList{"a.txt=", "b.txt=bravo", "c.txt=", "d.txt="}));
+    ASSERT_EQ(Dialogs(s.session).back(), QString("140 View|1013=bravo"));
 }
 
-void ViewCommandsTest::extractAllFlattensEveryFile() {
+TEST(view_commands, extractAllFlattensEveryFile) {
     OpenSession s;
     std::filesystem::create_directories(s.Documents() / "All");
 
-    QVERIFY(s.session.Command(ids::ID_FILE_EXTRACT_ALL));
+    ASSERT_TRUE(s.session.Command(ids::ID_FILE_EXTRACT_ALL));
 
     // With no folder chosen the dialog keeps its first one.
-    QCOMPARE(Files(s.Documents() / "All"),
-             (QStringList{"a.txt=alpha", "b.txt=bravo", "c.txt=charlie", "d.txt=delta"}));
-    QVERIFY(!framework::IsWaitCursorShown());
+    ASSERT_EQ(Files(s.Documents() / "All"),
+              (QStringList{"a.txt=alpha", "b.txt=bravo", "c.txt=charlie", "d.txt=delta"}));
+    ASSERT_FALSE(framework::IsWaitCursorShown());
 }
 
-void ViewCommandsTest::extractToACard_data() {
-    QTest::addColumn<QString>("card");
-    QTest::addColumn<QString>("folder");
-    QTest::addColumn<int>("command");
-    QTest::addColumn<QStringList>("files");
+struct ExtractToACardRow {
+    std::string name;
+    QString card;
+    QString folder;
+    int command;
+    QStringList files;
+};
+
+std::vector<ExtractToACardRow> ExtractToACardRows() {
+    std::vector<ExtractToACardRow> rows;
     // Rows 0 and 2 are selected.
-    QTest::newRow("Extract onto Storage Card") << "Storage Card"
-                                               << "Music" << static_cast<int>(ids::ID_FILE_EXTRACT)
-                                               << QStringList{"a.txt=alpha", "c.txt=charlie"};
-    QTest::newRow("Extract all onto SD")
-        << "SD"
-        << "Photos" << static_cast<int>(ids::ID_FILE_EXTRACT_ALL)
-        << QStringList{"a.txt=alpha", "b.txt=bravo", "c.txt=charlie", "d.txt=delta"};
+    rows.push_back({"Extract_onto_Storage_Card", "Storage Card", "Music",
+                    static_cast<int>(ids::ID_FILE_EXTRACT),
+                    QStringList{"a.txt=alpha", "c.txt=charlie"}});
+    rows.push_back({"Extract_all_onto_SD", "SD", "Photos",
+                    static_cast<int>(ids::ID_FILE_EXTRACT_ALL),
+                    QStringList{"a.txt=alpha", "b.txt=bravo", "c.txt=charlie", "d.txt=delta"}});
+    return rows;
 }
 
-void ViewCommandsTest::extractToACard() {
-    QFETCH(QString, card);
-    QFETCH(QString, folder);
-    QFETCH(int, command);
-    QFETCH(QStringList, files);
+class extractToACard : public testing::TestWithParam<ExtractToACardRow> {};
+
+TEST_P(extractToACard, row) {
+    QString card = GetParam().card;
+    QString folder = GetParam().folder;
+    int command = GetParam().command;
+    QStringList files = GetParam().files;
     OpenSession s;
     std::filesystem::create_directories(s.Documents() / folder.toStdString());
     const std::filesystem::path onCard =
@@ -316,15 +325,18 @@ void ViewCommandsTest::extractToACard() {
     s.Select({0, 2});
     AnswerLocation(s.session, card.toStdU16String(), folder.toStdU16String());
 
-    QVERIFY(s.session.Command(static_cast<framework::CommandId>(command)));
+    ASSERT_TRUE(s.session.Command(static_cast<framework::CommandId>(command)));
 
-    QCOMPARE(Files(onCard), files);
+    ASSERT_EQ(Files(onCard), files);
     // The folder of the same name in main memory gets nothing.
-    QCOMPARE(Files(s.Documents() / folder.toStdString()), QStringList{});
-    QCOMPARE(ToQStringList(s.session.MessageBoxes()), QStringList{});
+    ASSERT_EQ(Files(s.Documents() / folder.toStdString()), QStringList{});
+    ASSERT_EQ(ToQStringList(s.session.MessageBoxes()), QStringList{});
 }
 
-void ViewCommandsTest::cardTakenOutBeforeOkWritesNothing() {
+INSTANTIATE_TEST_SUITE_P(view_commands, extractToACard, testing::ValuesIn(ExtractToACardRows()),
+                         test_support::RowName());
+
+TEST(view_commands, cardTakenOutBeforeOkWritesNothing) {
     OpenSession s;
     const std::filesystem::path card = s.session.InsertCard("Storage Card");
     std::filesystem::create_directories(card / "My Documents" / "Music");
@@ -332,93 +344,117 @@ void ViewCommandsTest::cardTakenOutBeforeOkWritesNothing() {
     AnswerLocation(s.session, u"Storage Card", u"Music",
                    [&s] { s.session.RemoveCard("Storage Card"); });
 
-    QVERIFY(s.session.Command(ids::ID_FILE_EXTRACT));
+    ASSERT_TRUE(s.session.Command(ids::ID_FILE_EXTRACT));
 
     // Every row fails on its own output file; no folder is made for it.
-    QCOMPARE(
+    ASSERT_EQ(
         ToQStringList(s.session.MessageBoxes()),
         (QStringList{"r1ivuva|Error opening output file(s)|10", "Unzip|Request a file error|10",
                      "r1ivuva|Error opening output file(s)|10", "Unzip|Request a file error|10"}));
-    QVERIFY(!std::filesystem::exists(card));
-    QVERIFY(s.session.HasWindow());
+    ASSERT_FALSE(std::filesystem::exists(card));
+    ASSERT_TRUE(s.session.HasWindow());
 }
 
-void ViewCommandsTest::cancelledExtractWritesNothing_data() {
-    QTest::addColumn<int>("command");
-    QTest::newRow("Extract") << static_cast<int>(ids::ID_FILE_EXTRACT);
-    QTest::newRow("Extract all") << static_cast<int>(ids::ID_FILE_EXTRACT_ALL);
+struct CancelledExtractWritesNothingRow {
+    std::string name;
+    int command;
+};
+
+std::vector<CancelledExtractWritesNothingRow> CancelledExtractWritesNothingRows() {
+    std::vector<CancelledExtractWritesNothingRow> rows;
+    rows.push_back({"Extract", static_cast<int>(ids::ID_FILE_EXTRACT)});
+    rows.push_back({"Extract_all", static_cast<int>(ids::ID_FILE_EXTRACT_ALL)});
+    return rows;
 }
 
-void ViewCommandsTest::cancelledExtractWritesNothing() {
-    QFETCH(int, command);
+class cancelledExtractWritesNothing
+    : public testing::TestWithParam<CancelledExtractWritesNothingRow> {};
+
+TEST_P(cancelledExtractWritesNothing, row) {
+    int command = GetParam().command;
     OpenSession s;
     std::filesystem::create_directories(s.Documents() / "Out");
     s.Select({0, 1});
     s.session.Host().QueueDialogAnswer({{}, false});
 
-    QVERIFY(s.session.Command(static_cast<framework::CommandId>(command)));
+    ASSERT_TRUE(s.session.Command(static_cast<framework::CommandId>(command)));
 
-    QCOMPARE(Files(s.Documents() / "Out"), QStringList{});
-    QCOMPARE(Files(s.session.Workspace()), (QStringList{"a.txt=", "b.txt=", "c.txt=", "d.txt="}));
-    QCOMPARE(ToQStringList(s.session.MessageBoxes()), QStringList{});
+    ASSERT_EQ(Files(s.Documents() / "Out"), QStringList{});
+    ASSERT_EQ(Files(s.session.Workspace()), (QStringList{"a.txt=", "b.txt=", "c.txt=", "d.txt="}));
+    ASSERT_EQ(ToQStringList(s.session.MessageBoxes()), QStringList{});
 }
 
-void ViewCommandsTest::commentShowsTheConvertedComment() {
+INSTANTIATE_TEST_SUITE_P(view_commands, cancelledExtractWritesNothing,
+                         testing::ValuesIn(CancelledExtractWritesNothingRows()),
+                         test_support::RowName());
+
+TEST(view_commands, commentShowsTheConvertedComment) {
     OpenSession s;
-    QVERIFY(s.session.Command(ids::ID_FILE_COMMENT));
-    QCOMPARE(Dialogs(s.session), QStringList{"137 注解|1010=说明"});
+    ASSERT_TRUE(s.session.Command(ids::ID_FILE_COMMENT));
+    ASSERT_EQ(Dialogs(s.session), QStringList{"137 注解|1010=说明"});
 }
 
-void ViewCommandsTest::propertyCommands_data() {
-    QTest::addColumn<int>("command");
-    QTest::addColumn<QString>("dialog");
+struct PropertyCommandsRow {
+    std::string name;
+    int command;
+    QString dialog;
+};
+
+std::vector<PropertyCommandsRow> PropertyCommandsRows() {
+    std::vector<PropertyCommandsRow> rows;
     // Row 2 is the first selected one; the archive's time depends on when it was written.
-    QTest::newRow("one file") << static_cast<int>(ids::ID_FILE_PROPERTY)
-                              << "136 属性|1002=c.txt|1003=2002/4/15  13:26|1004=1|1005=7|1007=7|"
-                                 "1009=0%";
-    QTest::newRow("the archive") << static_cast<int>(ids::ID_ARCHIVE_PROPERTY)
-                                 << "136 属性|1002=docs.zip|1003=*|1004=4|1005=22|1007=22|1009=0%";
+    rows.push_back({"one_file", static_cast<int>(ids::ID_FILE_PROPERTY),
+                    "136 属性|1002=c.txt|1003=2002/4/15  13:26|1004=1|1005=7|1007=7|"
+                    "1009=0%"});
+    rows.push_back({"the_archive", static_cast<int>(ids::ID_ARCHIVE_PROPERTY),
+                    "136 属性|1002=docs.zip|1003=*|1004=4|1005=22|1007=22|1009=0%"});
+    return rows;
 }
 
-void ViewCommandsTest::propertyCommands() {
-    QFETCH(int, command);
-    QFETCH(QString, dialog);
+class propertyCommands : public testing::TestWithParam<PropertyCommandsRow> {};
+
+TEST_P(propertyCommands, row) {
+    int command = GetParam().command;
+    QString dialog = GetParam().dialog;
     OpenSession s;
     s.Select({2, 3});
 
-    QVERIFY(s.session.Command(static_cast<framework::CommandId>(command)));
+    ASSERT_TRUE(s.session.Command(static_cast<framework::CommandId>(command)));
 
     const QStringList dialogs = Dialogs(s.session);
-    QCOMPARE(dialogs.size(), 1);
+    ASSERT_EQ(dialogs.size(), 1);
     QString shown = dialogs.front();
     if (dialog.contains("1003=*")) {
         const qsizetype at = shown.indexOf("|1003=");
-        QVERIFY(at > 0);
+        ASSERT_TRUE(at > 0);
         const qsizetype end = shown.indexOf("|1004=");
-        QVERIFY(QRegularExpression("^\\|1003=\\d{4}/\\d{1,2}/\\d{1,2}  \\d{1,2}:\\d{1,2}$")
-                    .match(shown.mid(at, end - at))
-                    .hasMatch());
+        ASSERT_TRUE(QRegularExpression("^\\|1003=\\d{4}/\\d{1,2}/\\d{1,2}  \\d{1,2}:\\d{1,2}$")
+                        .match(shown.mid(at, end - at))
+                        .hasMatch());
         shown = shown.left(at) + "|1003=*" + shown.mid(end);
     }
-    QCOMPARE(shown, dialog);
+    ASSERT_EQ(shown, dialog);
 }
 
-void ViewCommandsTest::propertyWithoutSelectionShowsNothing() {
+INSTANTIATE_TEST_SUITE_P(view_commands, propertyCommands, testing::ValuesIn(PropertyCommandsRows()),
+                         test_support::RowName());
+
+TEST(view_commands, propertyWithoutSelectionShowsNothing) {
     OpenSession s;
-    QVERIFY(s.session.Command(ids::ID_ARCHIVE_PROPERTY));
+    ASSERT_TRUE(s.session.Command(ids::ID_ARCHIVE_PROPERTY));
     s.session.Host().ClearLog();
 
-    QVERIFY(s.session.Command(ids::ID_FILE_PROPERTY));
+    ASSERT_TRUE(s.session.Command(ids::ID_FILE_PROPERTY));
 
-    QCOMPARE(Dialogs(s.session), QStringList{});
-    QCOMPARE(ToQStringList(s.session.MessageBoxes()), QStringList{});
+    ASSERT_EQ(Dialogs(s.session), QStringList{});
+    ASSERT_EQ(ToQStringList(s.session.MessageBoxes()), QStringList{});
 }
 
-void ViewCommandsTest::cancelledOpenLeavesAnEmptyPathForDialogs() {
+TEST(view_commands, cancelledOpenLeavesAnEmptyPathForDialogs) {
     OpenSession s;
     std::filesystem::create_directories(s.Documents() / "Out");
     s.session.Host().QueueFileDialogAnswer(std::nullopt);
-    QVERIFY(s.session.Command(framework::ID_FILE_OPEN));
+    ASSERT_TRUE(s.session.Command(framework::ID_FILE_OPEN));
     s.session.Host().ClearLog();
     s.Select({0});
 
@@ -426,24 +462,24 @@ void ViewCommandsTest::cancelledOpenLeavesAnEmptyPathForDialogs() {
     s.session.View()->SendCommand(ids::ID_FILE_COMMENT);
     s.session.View()->SendCommand(ids::ID_FILE_PROPERTY);
     s.session.View()->SendCommand(ids::ID_ARCHIVE_PROPERTY);
-    QCOMPARE(
+    ASSERT_EQ(
         Dialogs(s.session),
         (QStringList{"137 注解", "136 属性|1002=a.txt|1003=0/0/0  0:0|1004=1|1005=0|1007=0|1009=0%",
                      "136 属性"}));
-    QCOMPARE(ToQStringList(s.session.MessageBoxes()),
-             (QStringList{"Unzip|Error opening ZIP file|10", "Unzip|Error opening ZIP file|10"}));
+    ASSERT_EQ(ToQStringList(s.session.MessageBoxes()),
+              (QStringList{"Unzip|Error opening ZIP file|10", "Unzip|Error opening ZIP file|10"}));
 
     // ... while View and Extract still act on the open archive.
     s.session.Host().ClearLog();
-    QVERIFY(s.session.Command(ids::ID_FILE_VIEW));
+    ASSERT_TRUE(s.session.Command(ids::ID_FILE_VIEW));
     AnswerFolder(s.session, u"Out");
-    QVERIFY(s.session.Command(ids::ID_FILE_EXTRACT));
-    QCOMPARE(Dialogs(s.session).front(), QString("140 View|1013=alpha"));
-    QCOMPARE(Files(s.Documents() / "Out"), QStringList{"a.txt=alpha"});
-    QCOMPARE(ToQStringList(s.session.MessageBoxes()), QStringList{});
+    ASSERT_TRUE(s.session.Command(ids::ID_FILE_EXTRACT));
+    ASSERT_EQ(Dialogs(s.session).front(), QString("140 View|1013=alpha"));
+    ASSERT_EQ(Files(s.Documents() / "Out"), QStringList{"a.txt=alpha"});
+    ASSERT_EQ(ToQStringList(s.session.MessageBoxes()), QStringList{});
 }
 
-void ViewCommandsTest::tooLongWorkspacePathViewsNothing() {
+TEST(view_commands, tooLongWorkspacePathViewsNothing) {
     ProgramSession session;
     session.Start();
     // A read-only file that the workspace clearing cannot delete stays and is listed. Its name
@@ -458,18 +494,15 @@ void ViewCommandsTest::tooLongWorkspacePathViewsNothing() {
     session.OpenThroughDialog(
         session.DevicePath(session.WriteArchive("a.zip", ZipArchive{{File("a.txt", "alpha")}})));
     framework::CListCtrl& list = session.View()->GetListCtrl();
-    QCOMPARE(list.GetItemCount(), 2);
-    QCOMPARE(Q(list.GetItemText(1, 0)), QString::fromStdString(name));
+    ASSERT_EQ(list.GetItemCount(), 2);
+    ASSERT_EQ(Q(list.GetItemText(1, 0)), QString::fromStdString(name));
     list.SetItemState(1, framework::LVIS_SELECTED, framework::LVIS_SELECTED);
     session.Host().ClearLog();
 
-    QVERIFY(session.Command(ids::ID_FILE_VIEW));
+    ASSERT_TRUE(session.Command(ids::ID_FILE_VIEW));
 
-    QCOMPARE(Dialogs(session), QStringList{});
-    QCOMPARE(ToQStringList(session.MessageBoxes()), QStringList{});
+    ASSERT_EQ(Dialogs(session), QStringList{});
+    ASSERT_EQ(ToQStringList(session.MessageBoxes()), QStringList{});
     std::filesystem::permissions(leftover, std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::add);
 }
-
-QTEST_MAIN(ViewCommandsTest)
-#include "view_commands_test.moc"

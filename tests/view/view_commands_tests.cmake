@@ -1,15 +1,15 @@
 # UI tests of the view's commands and its tap-and-hold menus, and of the low-memory request or a
-# close arriving while one of their modals is open, on the offscreen platform. The menus' tests
-# tap where the driver's tap-hold line taps.
+# close arriving while one of their modals is open. The menus' tests tap where the driver's
+# tap-hold line taps.
 foreach(name view_commands view_menus low_memory)
-    dunmere_add_qt_test(tests_view_${name}
-        PREFIX view.${name}
+    dunmere_add_ui_test(tests_view_${name}
+        PREFIX view.
         SOURCES ${name}_test.cpp
         LIBRARIES dunmere_program_session dunmere_driver_program)
 endforeach()
 
 # The real progress window over an archive of a few hundred MiB written at test time.
-dunmere_add_qt_test(tests_view_progress_window
-    PREFIX view.progress_window
+dunmere_add_ui_test(tests_view_progress_window
+    PREFIX view.
     SOURCES progress_window_test.cpp
     LIBRARIES dunmere_program_session)

@@ -3,14 +3,16 @@
 // beside the current row for the keyboard's context-menu keys; a real menu's top left corner
 // included.
 
+#include <gtest/gtest.h>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
-#include <QtTest>
 
 #include <filesystem>
 #include <optional>
@@ -23,18 +25,19 @@
 #include "framework/modal_host.h"
 #include "framework/qt_modal_host.h"
 #include "shell/main_frame.h"
+#include "tests/support/program/program_session.h"
+#include "tests/support/program/zip_entries.h"
+#include "tests/support/qt/qt_text.h"
+#include "tests/support/row_name.h"
 #include "tests/support/zip_writer.h"
-#include "tests/view/support/program_session.h"
-#include "tests/view/support/qt_compare.h"
-#include "tests/view/support/zip_entries.h"
 #include "view/dunmere_unzip_view.h"
 #include "view/resource_ids.h"
 
 using framework::testing::ModalEvent;
+using test_support::File;
+using test_support::ProgramSession;
+using test_support::Q;
 using test_support::ZipArchive;
-using test_view::File;
-using test_view::ProgramSession;
-using test_view::Q;
 
 namespace {
 
@@ -93,7 +96,7 @@ class RealPopups final : public ForwardingHost {
 // A session in the state the row names, no cards inserted, popups noted.
 struct MenuSession {
     void Enter(const QString& state) {
-        QVERIFY(session.Start());
+        ASSERT_TRUE(session.Start());
         ZipArchive zip{{File("a.txt", "alpha"), File("b.txt", "bravo"), File("c.txt", "charlie")}};
         if (state.contains("comment")) {
             zip.comment = "note";
@@ -115,7 +118,7 @@ struct MenuSession {
         std::string error;
         const auto point =
             driver::TapHoldPoint(list, driver::ParseTapHoldTarget(list, target), error);
-        QVERIFY2(point.has_value(), error.c_str());
+        ASSERT_TRUE(point.has_value()) << error.c_str();
         client = *point;
         screen = client;
         list.ClientToScreen(&screen);
@@ -202,57 +205,41 @@ const QString kRowMenu = "Extract...|View...|Property...";
 
 }  // namespace
 
-class ViewMenusTest : public QObject {
-    Q_OBJECT
-
-  private slots:
-    void tapAndHold_data();
-    void tapAndHold();
-    void popupOpensAtTheGesturePoint_data();
-    void popupOpensAtTheGesturePoint();
-    void contextKeys_data();
-    void contextKeys();
-    void realMenuTopLeftIsThePoint_data();
-    void realMenuTopLeftIsThePoint();
-    void rowMenuRunsTheChosenCommand();
-    void archiveMenuRunsTheChosenCommand();
-    void menusBypassTheEnablementRules();
+struct TapAndHoldRow {
+    std::string name;
+    QString state;
+    QString target;
+    QStringList menus;
+    QStringList selection;  // "b.txt" was selected before the hold
 };
 
-void ViewMenusTest::tapAndHold_data() {
-    QTest::addColumn<QString>("state");
-    QTest::addColumn<QString>("target");
-    QTest::addColumn<QStringList>("menus");
-    QTest::addColumn<QStringList>("selection");  // "b.txt" was selected before the hold
-
-    QTest::newRow("label adds the row")
-        << "open"
-        << "c.txt" << QStringList{kRowMenu} << QStringList{"b.txt", "c.txt"};
-    QTest::newRow("beside the label keeps the selection")
-        << "open"
-        << "c.txt row" << QStringList{kRowMenu} << QStringList{"b.txt"};
-    QTest::newRow("empty space with a comment")
-        << "open, comment"
-        << "empty" << QStringList{"Extract all...|Comment...|Property..."} << QStringList{"b.txt"};
-    QTest::newRow("empty space without a comment")
-        << "open"
-        << "empty" << QStringList{"Extract all...|Comment... (grayed)|Property..."}
-        << QStringList{"b.txt"};
-    QTest::newRow("empty space before any archive") << "no archive"
-                                                    << "empty" << QStringList{} << QStringList{};
-    QTest::newRow("row after a failed open")
-        << "failed"
-        << "a.txt" << QStringList{kRowMenu} << QStringList{"a.txt", "b.txt"};
-    QTest::newRow("empty space after a failed open")
-        << "failed"
-        << "empty" << QStringList{} << QStringList{"b.txt"};
+std::vector<TapAndHoldRow> TapAndHoldRows() {
+    std::vector<TapAndHoldRow> rows;
+    rows.push_back({"label_adds_the_row", "open", "c.txt", QStringList{kRowMenu},
+                    QStringList{"b.txt", "c.txt"}});
+    rows.push_back({"beside_the_label_keeps_the_selection", "open", "c.txt row",
+                    QStringList{kRowMenu}, QStringList{"b.txt"}});
+    rows.push_back({"empty_space_with_a_comment", "open, comment", "empty",
+                    QStringList{"Extract all...|Comment...|Property..."}, QStringList{"b.txt"}});
+    rows.push_back({"empty_space_without_a_comment", "open", "empty",
+                    QStringList{"Extract all...|Comment... (grayed)|Property..."},
+                    QStringList{"b.txt"}});
+    rows.push_back(
+        {"empty_space_before_any_archive", "no archive", "empty", QStringList{}, QStringList{}});
+    rows.push_back({"row_after_a_failed_open", "failed", "a.txt", QStringList{kRowMenu},
+                    QStringList{"a.txt", "b.txt"}});
+    rows.push_back({"empty_space_after_a_failed_open", "failed", "empty", QStringList{},
+                    QStringList{"b.txt"}});
+    return rows;
 }
 
-void ViewMenusTest::tapAndHold() {
-    QFETCH(QString, state);
-    QFETCH(QString, target);
-    QFETCH(QStringList, menus);
-    QFETCH(QStringList, selection);
+class tapAndHold : public testing::TestWithParam<TapAndHoldRow> {};
+
+TEST_P(tapAndHold, row) {
+    QString state = GetParam().state;
+    QString target = GetParam().target;
+    QStringList menus = GetParam().menus;
+    QStringList selection = GetParam().selection;
     MenuSession s;
     s.Enter(state);
     framework::CListCtrl& list = s.session.View()->GetListCtrl();
@@ -262,21 +249,33 @@ void ViewMenusTest::tapAndHold() {
 
     s.Hold(target.toStdString());
 
-    QCOMPARE(s.Menus(), menus);
-    QCOMPARE(s.Selection(), selection);
+    ASSERT_EQ(s.Menus(), menus);
+    ASSERT_EQ(s.Selection(), selection);
     // A popup closed without a choice runs nothing.
-    QCOMPARE(s.session.Host().Log().size(), static_cast<std::size_t>(menus.size()));
+    ASSERT_EQ(s.session.Host().Log().size(), static_cast<std::size_t>(menus.size()));
 }
 
-void ViewMenusTest::popupOpensAtTheGesturePoint_data() {
-    QTest::addColumn<QString>("target");
-    QTest::newRow("row label") << "b.txt";
-    QTest::newRow("beside the label") << "b.txt row";
-    QTest::newRow("empty space") << "empty";
+INSTANTIATE_TEST_SUITE_P(view_menus, tapAndHold, testing::ValuesIn(TapAndHoldRows()),
+                         test_support::RowName());
+
+struct PopupOpensAtTheGesturePointRow {
+    std::string name;
+    QString target;
+};
+
+std::vector<PopupOpensAtTheGesturePointRow> PopupOpensAtTheGesturePointRows() {
+    std::vector<PopupOpensAtTheGesturePointRow> rows;
+    rows.push_back({"row_label", "b.txt"});
+    rows.push_back({"beside_the_label", "b.txt row"});
+    rows.push_back({"empty_space", "empty"});
+    return rows;
 }
 
-void ViewMenusTest::popupOpensAtTheGesturePoint() {
-    QFETCH(QString, target);
+class popupOpensAtTheGesturePoint : public testing::TestWithParam<PopupOpensAtTheGesturePointRow> {
+};
+
+TEST_P(popupOpensAtTheGesturePoint, row) {
+    QString target = GetParam().target;
     MenuSession s;
     s.Enter("open");
     // A window away from the screen's corner tells screen points from client points.
@@ -284,46 +283,49 @@ void ViewMenusTest::popupOpensAtTheGesturePoint() {
 
     s.Hold(target.toStdString());
 
-    QCOMPARE(s.places.places.size(), 1u);
-    QCOMPARE(s.places.places.back().x, s.screen.x);
-    QCOMPARE(s.places.places.back().y, s.screen.y);
-    QVERIFY(s.screen.x != s.client.x || s.screen.y != s.client.y);
+    ASSERT_EQ(s.places.places.size(), 1u);
+    ASSERT_EQ(s.places.places.back().x, s.screen.x);
+    ASSERT_EQ(s.places.places.back().y, s.screen.y);
+    ASSERT_TRUE(s.screen.x != s.client.x || s.screen.y != s.client.y);
 }
 
-void ViewMenusTest::contextKeys_data() {
-    QTest::addColumn<QString>("state");
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<QString>("current");
-    QTest::addColumn<QStringList>("menus");
-    QTest::addColumn<QStringList>("selection");  // "b.txt" was selected before the key
-    QTest::newRow("Menu key on the first row")
-        << "open"
-        << "Menu"
-        << "a.txt" << QStringList{kRowMenu} << QStringList{"a.txt", "b.txt"};
-    QTest::newRow("Menu key on the last row")
-        << "open"
-        << "Menu"
-        << "c.txt" << QStringList{kRowMenu} << QStringList{"b.txt", "c.txt"};
-    QTest::newRow("Shift+F10 on a row")
-        << "open"
-        << "Shift+F10"
-        << "a.txt" << QStringList{kRowMenu} << QStringList{"a.txt", "b.txt"};
-    QTest::newRow("Menu key with no current row")
-        << "open"
-        << "Menu"
-        << "" << QStringList{"Extract all...|Comment... (grayed)|Property..."}
-        << QStringList{"b.txt"};
-    QTest::newRow("Shift+F10 with no archive") << "no archive"
-                                               << "Shift+F10"
-                                               << "" << QStringList{} << QStringList{};
+INSTANTIATE_TEST_SUITE_P(view_menus, popupOpensAtTheGesturePoint,
+                         testing::ValuesIn(PopupOpensAtTheGesturePointRows()),
+                         test_support::RowName());
+
+struct ContextKeysRow {
+    std::string name;
+    QString state;
+    QString key;
+    QString current;
+    QStringList menus;
+    QStringList selection;  // "b.txt" was selected before the key
+};
+
+std::vector<ContextKeysRow> ContextKeysRows() {
+    std::vector<ContextKeysRow> rows;
+    rows.push_back({"Menu_key_on_the_first_row", "open", "Menu", "a.txt", QStringList{kRowMenu},
+                    QStringList{"a.txt", "b.txt"}});
+    rows.push_back({"Menu_key_on_the_last_row", "open", "Menu", "c.txt", QStringList{kRowMenu},
+                    QStringList{"b.txt", "c.txt"}});
+    rows.push_back({"Shift_F10_on_a_row", "open", "Shift+F10", "a.txt", QStringList{kRowMenu},
+                    QStringList{"a.txt", "b.txt"}});
+    rows.push_back({"Menu_key_with_no_current_row", "open", "Menu", "",
+                    QStringList{"Extract all...|Comment... (grayed)|Property..."},
+                    QStringList{"b.txt"}});
+    rows.push_back(
+        {"Shift_F10_with_no_archive", "no archive", "Shift+F10", "", QStringList{}, QStringList{}});
+    return rows;
 }
 
-void ViewMenusTest::contextKeys() {
-    QFETCH(QString, state);
-    QFETCH(QString, key);
-    QFETCH(QString, current);
-    QFETCH(QStringList, menus);
-    QFETCH(QStringList, selection);
+class contextKeys : public testing::TestWithParam<ContextKeysRow> {};
+
+TEST_P(contextKeys, row) {
+    QString state = GetParam().state;
+    QString key = GetParam().key;
+    QString current = GetParam().current;
+    QStringList menus = GetParam().menus;
+    QStringList selection = GetParam().selection;
     MenuSession s;
     s.Enter(state);
     s.session.Frame()->Widget()->move(140, 90);
@@ -335,26 +337,37 @@ void ViewMenusTest::contextKeys() {
 
     s.PressContextKey(key);
 
-    QCOMPARE(s.Menus(), menus);
-    QCOMPARE(s.Selection(), selection);
+    ASSERT_EQ(s.Menus(), menus);
+    ASSERT_EQ(s.Selection(), selection);
     if (!menus.isEmpty()) {
         const framework::Point beside = s.BesideRow(current);
-        QCOMPARE(s.places.places.size(), 1u);
-        QCOMPARE(s.places.places.back().x, beside.x);
-        QCOMPARE(s.places.places.back().y, beside.y);
+        ASSERT_EQ(s.places.places.size(), 1u);
+        ASSERT_EQ(s.places.places.back().x, beside.x);
+        ASSERT_EQ(s.places.places.back().y, beside.y);
     }
 }
 
-void ViewMenusTest::realMenuTopLeftIsThePoint_data() {
-    QTest::addColumn<QString>("gesture");
-    QTest::newRow("right click on a row") << "b.txt";
-    QTest::newRow("right click on empty space") << "empty";
-    QTest::newRow("Menu key") << "Menu";
-    QTest::newRow("Shift+F10") << "Shift+F10";
+INSTANTIATE_TEST_SUITE_P(view_menus, contextKeys, testing::ValuesIn(ContextKeysRows()),
+                         test_support::RowName());
+
+struct RealMenuTopLeftIsThePointRow {
+    std::string name;
+    QString gesture;
+};
+
+std::vector<RealMenuTopLeftIsThePointRow> RealMenuTopLeftIsThePointRows() {
+    std::vector<RealMenuTopLeftIsThePointRow> rows;
+    rows.push_back({"right_click_on_a_row", "b.txt"});
+    rows.push_back({"right_click_on_empty_space", "empty"});
+    rows.push_back({"Menu_key", "Menu"});
+    rows.push_back({"Shift_F10", "Shift+F10"});
+    return rows;
 }
 
-void ViewMenusTest::realMenuTopLeftIsThePoint() {
-    QFETCH(QString, gesture);
+class realMenuTopLeftIsThePoint : public testing::TestWithParam<RealMenuTopLeftIsThePointRow> {};
+
+TEST_P(realMenuTopLeftIsThePoint, row) {
+    QString gesture = GetParam().gesture;
     MenuSession s;
     s.Enter("open");
     RealPopups real(s.session.Host());
@@ -362,7 +375,7 @@ void ViewMenusTest::realMenuTopLeftIsThePoint() {
     QMainWindow* window = s.session.Frame()->Widget();
     window->move(140, 90);
     window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     QAbstractItemView* list = s.ListWidget();
 
     QPoint expected;
@@ -377,38 +390,42 @@ void ViewMenusTest::realMenuTopLeftIsThePoint() {
         framework::CListCtrl& ctrl = s.session.View()->GetListCtrl();
         const auto client = driver::TapHoldPoint(
             ctrl, driver::ParseTapHoldTarget(ctrl, gesture.toStdString()), error);
-        QVERIFY2(client.has_value(), error.c_str());
+        ASSERT_TRUE(client.has_value()) << error.c_str();
         const QPoint inViewport = QPoint(client->x, client->y) - list->viewport()->pos();
         expected = list->viewport()->mapToGlobal(inViewport);
         QContextMenuEvent event(QContextMenuEvent::Mouse, inViewport, expected);
         QApplication::sendEvent(list->viewport(), &event);
     }
 
-    QCOMPARE(real.shown.size(), 1u);
+    ASSERT_EQ(real.shown.size(), 1u);
     // Within a few pixels: a style may draw the menu's frame a little off its point.
-    QVERIFY2((real.shown.back() - expected).manhattanLength() <= 4,
-             qPrintable(QString("menu at %1,%2, gesture at %3,%4")
-                            .arg(real.shown.back().x())
-                            .arg(real.shown.back().y())
-                            .arg(expected.x())
-                            .arg(expected.y())));
+    ASSERT_TRUE((real.shown.back() - expected).manhattanLength() <= 4)
+        << qPrintable(QString("menu at %1,%2, gesture at %3,%4")
+                          .arg(real.shown.back().x())
+                          .arg(real.shown.back().y())
+                          .arg(expected.x())
+                          .arg(expected.y()));
 }
 
-void ViewMenusTest::rowMenuRunsTheChosenCommand() {
+INSTANTIATE_TEST_SUITE_P(view_menus, realMenuTopLeftIsThePoint,
+                         testing::ValuesIn(RealMenuTopLeftIsThePointRows()),
+                         test_support::RowName());
+
+TEST(view_menus, rowMenuRunsTheChosenCommand) {
     MenuSession s;
     s.Enter("open");
 
     s.Hold("c.txt", u"View...");
 
     // The hold on the label selected c.txt, which View then shows.
-    QCOMPARE(s.Menus(), QStringList{kRowMenu});
+    ASSERT_EQ(s.Menus(), QStringList{kRowMenu});
     const auto& log = s.session.Host().Log();
-    QCOMPARE(log.size(), 2u);
-    QCOMPARE(log[1].dialogId, ids::IDD_VIEW_FILE);
-    QCOMPARE(Q(log[1].fields.front().text), QString("charlie"));
+    ASSERT_EQ(log.size(), 2u);
+    ASSERT_EQ(log[1].dialogId, ids::IDD_VIEW_FILE);
+    ASSERT_EQ(Q(log[1].fields.front().text), QString("charlie"));
 }
 
-void ViewMenusTest::archiveMenuRunsTheChosenCommand() {
+TEST(view_menus, archiveMenuRunsTheChosenCommand) {
     MenuSession s;
     s.Enter("open, comment");
 
@@ -421,22 +438,19 @@ void ViewMenusTest::archiveMenuRunsTheChosenCommand() {
             dialogs << QString::number(event.dialogId);
         }
     }
-    QCOMPARE(dialogs, (QStringList{"137", "136"}));
+    ASSERT_EQ(dialogs, (QStringList{"137", "136"}));
 }
 
-void ViewMenusTest::menusBypassTheEnablementRules() {
+TEST(view_menus, menusBypassTheEnablementRules) {
     MenuSession s;
     s.Enter("failed");
 
     // After a failed open View is disabled in the command bar, but the row menu still offers
     // it and it still runs on the placeholder.
-    QVERIFY(!s.session.IsEnabled(ids::ID_FILE_VIEW));
+    ASSERT_FALSE(s.session.IsEnabled(ids::ID_FILE_VIEW));
     s.Hold("a.txt", u"View...");
 
     const auto& log = s.session.Host().Log();
-    QVERIFY(log.size() >= 2);
-    QCOMPARE(log[1].dialogId, ids::IDD_VIEW_FILE);
+    ASSERT_TRUE(log.size() >= 2);
+    ASSERT_EQ(log[1].dialogId, ids::IDD_VIEW_FILE);
 }
-
-QTEST_MAIN(ViewMenusTest)
-#include "view_menus_test.moc"

@@ -1,11 +1,12 @@
 // A view that was made without the shell's dialogs: the commands that need a dialog are still
 // offered, and sending one does nothing at all, neither a dialog nor an extraction nor a crash.
 
-#include <QtTest>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/command_ids.h"
 #include "framework/command_line_info.h"
@@ -16,15 +17,16 @@
 #include "shell/dunmere_unzip_doc.h"
 #include "shell/main_frame.h"
 #include "shell/resources/program_resources.h"
+#include "tests/support/program/program_session.h"
+#include "tests/support/program/zip_entries.h"
+#include "tests/support/row_name.h"
 #include "tests/support/zip_writer.h"
-#include "tests/view/support/program_session.h"
-#include "tests/view/support/zip_entries.h"
 #include "view/dunmere_unzip_view.h"
 #include "view/resource_ids.h"
 
+using test_support::File;
+using test_support::ProgramSession;
 using test_support::ZipArchive;
-using test_view::File;
-using test_view::ProgramSession;
 
 namespace {
 
@@ -62,26 +64,27 @@ QStringList Files(const std::filesystem::path& folder) {
 
 }  // namespace
 
-class ViewWithoutDialogsTest : public QObject {
-    Q_OBJECT
-
-  private slots:
-    void commandsThatNeedADialogDoNothing_data();
-    void commandsThatNeedADialogDoNothing();
+struct CommandsThatNeedADialogDoNothingRow {
+    std::string name;
+    int command;
 };
 
-void ViewWithoutDialogsTest::commandsThatNeedADialogDoNothing_data() {
-    QTest::addColumn<int>("command");
-    QTest::newRow("View") << static_cast<int>(ids::ID_FILE_VIEW);
-    QTest::newRow("Extract") << static_cast<int>(ids::ID_FILE_EXTRACT);
-    QTest::newRow("Extract all") << static_cast<int>(ids::ID_FILE_EXTRACT_ALL);
-    QTest::newRow("Comment") << static_cast<int>(ids::ID_FILE_COMMENT);
-    QTest::newRow("Property of one file") << static_cast<int>(ids::ID_FILE_PROPERTY);
-    QTest::newRow("Property of the archive") << static_cast<int>(ids::ID_ARCHIVE_PROPERTY);
+std::vector<CommandsThatNeedADialogDoNothingRow> CommandsThatNeedADialogDoNothingRows() {
+    std::vector<CommandsThatNeedADialogDoNothingRow> rows;
+    rows.push_back({"View", static_cast<int>(ids::ID_FILE_VIEW)});
+    rows.push_back({"Extract", static_cast<int>(ids::ID_FILE_EXTRACT)});
+    rows.push_back({"Extract_all", static_cast<int>(ids::ID_FILE_EXTRACT_ALL)});
+    rows.push_back({"Comment", static_cast<int>(ids::ID_FILE_COMMENT)});
+    rows.push_back({"Property_of_one_file", static_cast<int>(ids::ID_FILE_PROPERTY)});
+    rows.push_back({"Property_of_the_archive", static_cast<int>(ids::ID_ARCHIVE_PROPERTY)});
+    return rows;
 }
 
-void ViewWithoutDialogsTest::commandsThatNeedADialogDoNothing() {
-    QFETCH(int, command);
+class commandsThatNeedADialogDoNothing
+    : public testing::TestWithParam<CommandsThatNeedADialogDoNothingRow> {};
+
+TEST_P(commandsThatNeedADialogDoNothing, row) {
+    int command = GetParam().command;
     const auto id = static_cast<framework::CommandId>(command);
     ProgramSession session;
     const framework::ScopedResourceModule resources(shell::ProgramResources());
@@ -90,26 +93,27 @@ void ViewWithoutDialogsTest::commandsThatNeedADialogDoNothing() {
     zip.comment = "note";
     const std::filesystem::path archive = session.WriteArchive("plain.zip", zip);
     AppWithoutDialogs app;
-    QVERIFY(app.InitInstance());
+    ASSERT_TRUE(app.InitInstance());
     CDunmereUnzipView* view = app.View();
-    QVERIFY(view != nullptr);
+    ASSERT_NE(view, nullptr);
     view->OpenChosenArchive(session.DevicePath(archive));
-    QVERIFY(view->IsArchiveOpened());
+    ASSERT_TRUE(view->IsArchiveOpened());
     view->GetListCtrl().SetItemState(0, framework::LVIS_SELECTED, framework::LVIS_SELECTED);
     framework::CFrameWnd* frame = app.GetMainWnd();
     // The command is offered, so what follows is what sending it does.
-    QVERIFY(frame->IsCommandEnabled(id));
+    ASSERT_TRUE(frame->IsCommandEnabled(id));
     session.Host().ClearLog();
 
     frame->SendCommand(id);
 
-    QCOMPARE(session.Host().Log().size(), std::size_t{0});
+    ASSERT_EQ(session.Host().Log().size(), std::size_t{0});
     // View would have extracted its row over the placeholder, Extract into "Out".
-    QCOMPARE(Files(session.Workspace()), (QStringList{"a.txt=", "b.txt="}));
-    QCOMPARE(Files(session.Root() / "documents"), QStringList{});
-    QVERIFY(app.GetMainWnd() != nullptr);
+    ASSERT_EQ(Files(session.Workspace()), (QStringList{"a.txt=", "b.txt="}));
+    ASSERT_EQ(Files(session.Root() / "documents"), QStringList{});
+    ASSERT_NE(app.GetMainWnd(), nullptr);
     app.CloseAllDocuments();
 }
 
-QTEST_MAIN(ViewWithoutDialogsTest)
-#include "view_without_dialogs_test.moc"
+INSTANTIATE_TEST_SUITE_P(without_dialogs, commandsThatNeedADialogDoNothing,
+                         testing::ValuesIn(CommandsThatNeedADialogDoNothingRows()),
+                         test_support::RowName());

@@ -7,7 +7,7 @@
 
 #include "tests/support/zip_writer.h"
 
-namespace test_view {
+namespace test_support {
 
 // A stored file `name` holding `data`, with the writer's default date and time.
 inline test_support::ZipEntry File(std::string name, std::string data) {
@@ -17,4 +17,4 @@ inline test_support::ZipEntry File(std::string name, std::string data) {
     return entry;
 }
 
-}  // namespace test_view
+}  // namespace test_support

@@ -1,4 +1,4 @@
-#include "tests/view/support/program_session.h"
+#include "tests/support/program/program_session.h"
 
 #include <stdlib.h>
 
@@ -17,7 +17,7 @@
 #include "view/dunmere_unzip_view.h"
 #include "view/registry_location.h"
 
-namespace test_view {
+namespace test_support {
 
 namespace {
 
@@ -247,4 +247,4 @@ std::u16string StoredRecent(const char16_t* name) {
     return value;
 }
 
-}  // namespace test_view
+}  // namespace test_support

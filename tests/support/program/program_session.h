@@ -6,7 +6,7 @@
 // storage card of the host is seen.
 //
 // The settings name that folder in the environment once, before main runs: a test must not
-// change the environment while Qt's threads (the test watchdog among them) read it. So one
+// change the environment while Qt's threads read it. So one
 // session at a time per process: each empties the folder when it starts and when it ends. The
 // storage cards are named there too, each a folder of the session; a card is present while its
 // folder exists, so a test inserts and removes cards by making and removing folders.
@@ -28,7 +28,7 @@ class CDunmereUnzipApp;
 class CDunmereUnzipView;
 class CMainFrame;
 
-namespace test_view {
+namespace test_support {
 
 // A row of the list as shown: "NAME TIME SIZE" with single spaces.
 using RowText = std::string;
@@ -107,4 +107,4 @@ std::u16string StoredRecent(const char16_t* name);
 // UTF-8 forms for comparisons that read well in a failure.
 std::string Utf8(std::u16string_view text);
 
-}  // namespace test_view
+}  // namespace test_support

@@ -1,0 +1,20 @@
+// The main of every Qt UI test: GoogleTest cases that need a QApplication. The test presets
+// choose the offscreen platform, so no display is needed; to run a binary by hand, set
+// QT_QPA_PLATFORM=offscreen. Listing the cases makes no application, so the build can list them
+// anywhere. The system bus is pointed at nothing, so that no test hears the machine's own
+// low-memory monitor; tests that want a bus bring their own.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/dunmere-test-bus", 1);
+    testing::InitGoogleTest(&argc, argv);
+    if (GTEST_FLAG_GET(list_tests)) {
+        return RUN_ALL_TESTS();
+    }
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
