@@ -6,26 +6,13 @@
 #include "encoding/code_page_converter.h"
 #include "framework/modal_host.h"
 #include "platform/settings.h"
+#include "workspace/grouped_digits.h"
 
 namespace view {
-namespace {
-
-std::u16string Grouped(std::uint64_t value) {
-    const std::string digits = std::to_string(value);
-    std::u16string out;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) {
-            out.push_back(u',');
-        }
-        out.push_back(static_cast<char16_t>(digits[i]));
-    }
-    return out;
-}
-
-}  // namespace
 
 std::u16string ProgressText(std::u16string_view name, std::uint64_t done, std::uint64_t size) {
-    return std::u16string(name) + u"\n" + Grouped(done) + u" of " + Grouped(size) + u" bytes";
+    return std::u16string(name) + u"\n" + workspace::GroupedDigits(done) + u" of " +
+           workspace::GroupedDigits(size) + u" bytes";
 }
 
 ExtractProgress::ExtractProgress(archive::CUnzipArchive& archive, std::u16string title, Clock clock)

@@ -11,6 +11,7 @@
 #include "platform/file_search.h"
 #include "shell/dialogs/property_texts.h"
 #include "view/resource_ids.h"
+#include "workspace/grouped_digits.h"
 #include "workspace/listing_totals.h"
 
 namespace {
@@ -48,7 +49,7 @@ bool CPropertyDlg::OnInitDialog() {
 
 void CPropertyDlg::FormatThousands(std::uint32_t value, std::array<char16_t, 30>& buffer) {
     // At most 13 characters (4,294,967,295), so the text always fits.
-    platform::CopyBounded(buffer, std::u16string_view(property_texts::ThousandsText(value)));
+    platform::CopyBounded(buffer, std::u16string_view(workspace::GroupedDigits(value)));
 }
 
 void CPropertyDlg::ShowArchiveProperties() {

@@ -31,17 +31,4 @@ std::u16string DateTimeText(int year, int month, int day, int hour, int minute) 
                  "  " + std::to_string(hour) + ":" + std::to_string(minute));
 }
 
-std::u16string ThousandsText(std::uint32_t value) {
-    const std::string digits = std::to_string(value);
-    const std::size_t head = digits.size() % 3;
-    std::string text = digits.substr(0, head);
-    for (std::size_t at = head; at < digits.size(); at += 3) {
-        if (!text.empty()) {
-            text += ',';
-        }
-        text += digits.substr(at, 3);
-    }
-    return Ascii(text);
-}
-
 }  // namespace property_texts

@@ -19,7 +19,4 @@ std::u16string RatioText(std::uint32_t unpacked, std::uint32_t packed);
 // "%d/%d/%d  %d:%d": no leading zeros, two spaces between date and time (2002/4/15  9:5).
 std::u16string DateTimeText(int year, int month, int day, int hour, int minute);
 
-// The decimal text of `value` with "," between groups of three digits (1,234,567).
-std::u16string ThousandsText(std::uint32_t value);
-
 }  // namespace property_texts
