@@ -8,6 +8,7 @@
 #include "archive/zip_failure_cause.h"
 #include "archive/zip_handle.h"
 #include "archive/zip_walks.h"
+#include "platform/kept_empty_files.h"
 
 namespace archive {
 
@@ -33,9 +34,15 @@ void CUnzipArchive::SetOutputDir(const char* dir) {
     platform::CopyBounded(g_szOutputDir, dir != nullptr ? std::string_view(dir) : "");
 }
 
-int CUnzipArchive::CreatePlaceholders(const CentralDirectory* walked) {
-    const int failed = walked != nullptr ? CreatePlaceholdersFromWalk(m_szPath.data(), *walked)
-                                         : CreatePlaceholdersFromZip(m_szPath.data());
+int CUnzipArchive::CreatePlaceholders(const CentralDirectory* walked,
+                                      platform::KeptEmptyFiles* kept) {
+    if (walked == nullptr && kept != nullptr) {
+        // Only a walk's placeholders claim kept files: without one, the folder is emptied first.
+        kept->DeleteUnclaimed();
+    }
+    const int failed = walked != nullptr
+                           ? CreatePlaceholdersFromWalk(m_szPath.data(), *walked, kept)
+                           : CreatePlaceholdersFromZip(m_szPath.data());
     if (failed != 0) {
         ShowArchiveError(kUnzipError, kMemberCaption);
         return 0;

@@ -18,6 +18,10 @@
 #include "archive/progress_observer.h"
 #include "platform/bounded_string.h"
 
+namespace platform {
+class KeptEmptyFiles;
+}
+
 namespace archive {
 
 class CentralDirectory;
@@ -50,8 +54,10 @@ class CUnzipArchive {
 
     // One empty placeholder per file entry in g_szOutputDir. With `walked`, a walk of this
     // archive made earlier in the same open, the entries come from it instead of a walk of their
-    // own.
-    int CreatePlaceholders(const CentralDirectory* walked = nullptr);
+    // own; and with `kept` as well, the files the clearing of g_szOutputDir kept for it serve
+    // (CreatePlaceholdersFromWalk).
+    int CreatePlaceholders(const CentralDirectory* walked = nullptr,
+                           platform::KeptEmptyFiles* kept = nullptr);
     // Every file entry, flat into g_szOutputDir.
     int ExtractAll();
     // The entry whose base name matches that of `name` (bare name or whole path).

@@ -14,6 +14,7 @@
 #include "archive/output_path.h"
 #include "archive/zip_handle.h"
 #include "platform/byte_file_output.h"
+#include "platform/kept_empty_files.h"
 #include "platform/settings.h"
 
 namespace archive {
@@ -75,17 +76,19 @@ int ExtractAllFromZip(const char16_t* zipPath, const EntryAccess& access) {
 
 namespace {
 
-// One placeholder: 0 when it was made, else 1 after its message.
+// One placeholder: 0 when it was made, else 1 after its message, with the kept files that no
+// placeholder claimed deleted first, as the clearing would have deleted them.
 int CreatePlaceholder(std::string_view base, platform::ByteFileOutput& output,
-                      const TraceSubject& subject) {
+                      const TraceSubject& subject, platform::KeptEmptyFiles* kept) {
     const OutputPath path = OutputPathInOutputDir(base);
-    auto file = path.Fits() ? output.Create(path.Bytes()) : std::nullopt;
-    if (!file) {
+    if (!path.Fits() || !output.CreateEmpty(path.Bytes())) {
+        if (kept != nullptr) {
+            kept->DeleteUnclaimed();
+        }
         ShowArchiveError(kErrorOpeningOutputFiles, kWorkerCaption, subject,
                          EntryCause(base, CreateFailureCause(path, output)));
         return 1;
     }
-    file->Close();
     return 0;
 }
 
@@ -95,19 +98,24 @@ int CreatePlaceholdersFromZip(const char16_t* zipPath) {
     platform::ByteFileOutput output;
     const TraceSubject subject{kOpenOperation, zipPath};
     return ForEachFileEntry(subject, [&](const ZipHandle&, std::string_view base) {
-        return CreatePlaceholder(base, output, subject);
+        return CreatePlaceholder(base, output, subject, nullptr);
     });
 }
 
-int CreatePlaceholdersFromWalk(const char16_t* zipPath, const CentralDirectory& walked) {
+int CreatePlaceholdersFromWalk(const char16_t* zipPath, const CentralDirectory& walked,
+                               platform::KeptEmptyFiles* kept) {
     // The archive must still open as the walk's own open would: the workspace clearing since
     // the walk may have removed it.
     const TraceSubject subject{kOpenOperation, zipPath};
     if (std::string cause; !OpenZipAtFirstEntry(zipPath, cause)) {
+        if (kept != nullptr) {
+            kept->DeleteUnclaimed();
+        }
         ShowArchiveError(kErrorOpeningZipFile, kWorkerCaption, subject, cause);
         return 1;
     }
     platform::ByteFileOutput output;
+    output.UseKeptFiles(kept);
     const std::uint32_t codePage = platform::AnsiCodePage();
     std::string name;
     for (const CentralDirectory::Entry& entry : walked) {
@@ -115,10 +123,14 @@ int CreatePlaceholdersFromWalk(const char16_t* zipPath, const CentralDirectory& 
         name.assign(walked.NameOf(entry));
         name.push_back('\0');
         if (const auto base = BaseNameOfEntryName(name, codePage)) {
-            if (CreatePlaceholder(*base, output, subject) != 0) {
+            if (CreatePlaceholder(*base, output, subject, kept) != 0) {
                 return 1;
             }
         }
+    }
+    // What no placeholder claimed goes, as the clearing would have deleted it.
+    if (kept != nullptr) {
+        kept->DeleteUnclaimed();
     }
     return 0;
 }

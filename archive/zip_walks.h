@@ -11,6 +11,10 @@
 
 #include "archive/entry_access.h"
 
+namespace platform {
+class KeptEmptyFiles;
+}
+
 namespace archive {
 
 class CentralDirectory;
@@ -22,8 +26,12 @@ class CentralDirectory;
 int CreatePlaceholdersFromZip(const char16_t* zipPath);
 
 // The same from the entries of a walk of that archive made earlier in the same operation; the
-// archive must still open, else the result is that of an archive that cannot be opened.
-int CreatePlaceholdersFromWalk(const char16_t* zipPath, const CentralDirectory& walked);
+// archive must still open, else the result is that of an archive that cannot be opened. With
+// `kept`, the files its clearing of g_szOutputDir kept serve as the placeholders they stand for,
+// and the rest of them are deleted before this returns (before a failure's message), so that the
+// folder ends as after a clearing that deleted them all.
+int CreatePlaceholdersFromWalk(const char16_t* zipPath, const CentralDirectory& walked,
+                               platform::KeptEmptyFiles* kept = nullptr);
 
 // Extracts every file entry of the archive at `zipPath` flat into g_szOutputDir, each under
 // its base name, in central directory order; a later entry of the same base name overwrites an

@@ -1,5 +1,8 @@
 #include "platform/batch_file_ops.h"
 
+#include <cerrno>
+
+#include "platform/file_attributes.h"
 #include "platform/file_ops.h"
 #include "platform/host_entry.h"
 #include "platform/path_components.h"
@@ -112,8 +115,33 @@ bool BatchFileOps::DeleteFoundFile(std::u16string_view devicePath, std::uint32_t
     return Delete(devicePath, &attributes);
 }
 
-bool BatchFileOps::Delete(std::u16string_view devicePath, const std::uint32_t* attributes) {
+bool BatchFileOps::DeleteOrKeepFoundFile(std::u16string_view devicePath, std::uint32_t attributes,
+                                         std::u16string_view deviceName, KeptEmptyFiles& kept) {
     const Target target = TargetOf(devicePath);
+    // Folders, links and read-only files are never kept; their records are examined ones.
+    constexpr std::uint32_t kNeverKept = kAttrDirectory | kAttrReparsePoint | kAttrReadOnly;
+    if (target.directory == nullptr || (attributes & kNeverKept) != 0) {
+        return DeleteAt(target, devicePath, &attributes);
+    }
+    HostFileFacts facts;
+    const auto entry = target.directory->Examine(target.name, facts);
+    if (!entry) {
+        // Gone since it was listed: an enumeration that examined it would not have listed it.
+        // Anything else is left to the deletion to report.
+        return errno == ENOENT || DeleteAt(target, devicePath, nullptr);
+    }
+    if (kept.Keep(*target.directory, target.name, deviceName, *entry, facts)) {
+        return true;
+    }
+    return DeleteAt(target, devicePath, &entry->attributes);
+}
+
+bool BatchFileOps::Delete(std::u16string_view devicePath, const std::uint32_t* attributes) {
+    return DeleteAt(TargetOf(devicePath), devicePath, attributes);
+}
+
+bool BatchFileOps::DeleteAt(const Target& target, std::u16string_view devicePath,
+                            const std::uint32_t* attributes) {
     if (!target.batched) {
         return platform::DeleteFile(devicePath, m_namespace);
     }

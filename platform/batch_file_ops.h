@@ -24,6 +24,7 @@
 #include "platform/device_path.h"
 #include "platform/directory_handle.h"
 #include "platform/file_search.h"
+#include "platform/kept_empty_files.h"
 
 namespace platform {
 
@@ -42,6 +43,11 @@ class BatchFileOps {
     // DeleteFile of an entry that this batch's enumeration just gave with `attributes`: the
     // deletion rules are applied to those attributes instead of examining the entry again.
     bool DeleteFoundFile(std::u16string_view devicePath, std::uint32_t attributes);
+    // DeleteFoundFile of a file of the folder whose clearing `kept` serves, unless `kept` keeps
+    // it (KeptEmptyFiles::Keep); true then too. A file that the enumeration did not examine
+    // (FoundDetail::Kinds) is examined here, once; one gone meanwhile counts as done.
+    bool DeleteOrKeepFoundFile(std::u16string_view devicePath, std::uint32_t attributes,
+                               std::u16string_view deviceName, KeptEmptyFiles& kept);
     bool RemoveDirectory(std::u16string_view devicePath);
 
     const DeviceNamespace& Namespace() const { return m_namespace; }
@@ -59,6 +65,8 @@ class BatchFileOps {
         bool batched = false;
     };
     Target TargetOf(std::u16string_view devicePath);
+    bool DeleteAt(const Target& target, std::u16string_view devicePath,
+                  const std::uint32_t* attributes);
     // The open directory of the device components [0, count), opened on first use.
     const DirectoryHandle* DirectoryAt(const std::vector<std::u16string_view>& components,
                                        std::size_t count);

@@ -17,6 +17,7 @@
 #include "platform/folded_name_set.h"
 #include "platform/host_entry.h"
 #include "platform/installed_name_converter.h"
+#include "platform/kept_empty_files.h"
 #include "platform/name_converter.h"
 #include "platform/path_components.h"
 #include "platform/pending_file.h"
@@ -79,6 +80,7 @@ bool CopyFileContents(int from, int to) {
 struct ByteFileOutput::DirectoryIndex {
     DirectoryHandle directory;
     FoldedNameSet names;
+    bool holdsKeptFiles = false;  // the folder of the kept files (UseKeptFiles)
 };
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
@@ -255,13 +257,16 @@ ByteFileOutput::DirectoryIndex* ByteFileOutput::IndexFor(const std::string& host
     if (!directory) {
         return nullptr;  // not kept: a missing directory is asked about again next time
     }
-    UniqueDir entries = directory->Entries();
-    if (!entries) {
+    auto index = std::make_unique<DirectoryIndex>(DirectoryIndex{std::move(*directory), {}});
+    // The clearing left nothing here but the kept files, which count as deleted: the index of
+    // an emptied folder is empty.
+    index->holdsKeptFiles = m_kept != nullptr && m_kept->KeptIn(index->directory);
+    UniqueDir entries = index->holdsKeptFiles ? UniqueDir() : index->directory.Entries();
+    if (!entries && !index->holdsKeptFiles) {
         return nullptr;
     }
-    auto index = std::make_unique<DirectoryIndex>(DirectoryIndex{std::move(*directory), {}});
-    const int entriesFd = dirfd(entries.get());
-    while (const dirent* e = readdir(entries.get())) {
+    const int entriesFd = entries ? dirfd(entries.get()) : -1;
+    while (const dirent* e = entries ? readdir(entries.get()) : nullptr) {
         const std::string name(e->d_name);
         if (name == "." || name == "..") {
             continue;
@@ -327,6 +332,10 @@ UniqueFd ByteFileOutput::CreateAt(Target& target, std::string& name) {
     FoldedNameSet& names = target.index->names;
     const std::optional<std::string_view> existing = names.Find(target.key);
     name.assign(existing ? *existing : std::string_view(target.requested));
+    if (target.index->holdsKeptFiles && m_kept->Holds(name)) {
+        // Written to as a file of this operation's, it must not be deleted as unclaimed.
+        m_kept->Claim(name, target.deviceName);
+    }
 
     UniqueFd fd = target.index->directory.CreateFile(name);
     if (!fd.Valid()) {
@@ -352,6 +361,38 @@ std::optional<OutputFile> ByteFileOutput::Create(const char* pathBytes, std::siz
         return std::nullopt;
     }
     return OutputFile(std::move(fd), bufferSize);
+}
+
+bool ByteFileOutput::CreateEmpty(const char* pathBytes) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (auto target = Resolve(pathBytes)) {
+            FoldedNameSet& names = target->index->names;
+            const bool isNew = !names.Find(target->key);
+            if (isNew && target->index->holdsKeptFiles &&
+                m_kept->Claim(target->requested, target->deviceName)) {
+                // The kept file is what creating it anew would leave.
+                names.Insert(target->key, target->requested);
+                return true;
+            }
+            // A new name, with no whole name to record on it, is made in one call; anything in
+            // its way takes Create's road.
+            if (isNew && !IsShortenedHostName(target->requested) &&
+                target->index->directory.MakeEmptyFile(target->requested)) {
+                names.Insert(target->key, target->requested);
+                return true;
+            }
+            std::string name;
+            if (CreateAt(*target, name).Valid()) {
+                return true;
+            }
+        }
+        // Kept files still hold names and room that the clearing would have freed: without
+        // them the folder is the one this creation would have met.
+        if (m_kept == nullptr || !m_kept->DeleteUnclaimed()) {
+            return false;
+        }
+    }
+    return false;
 }
 
 bool ByteFileOutput::Remove(const char* pathBytes) {

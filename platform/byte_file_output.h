@@ -31,6 +31,7 @@
 
 namespace platform {
 
+class KeptEmptyFiles;
 class PendingFile;
 
 class OutputFile {
@@ -90,6 +91,16 @@ class ByteFileOutput {
     // path naming a directory, an empty name). A `bufferSize` above 0 gives the file a buffer of
     // that size, taken when the first bytes are written.
     std::optional<OutputFile> Create(const char* pathBytes, std::size_t bufferSize = 0);
+    // fopen(path, "wb") and fclose at once: the file exists with 0 bytes. False when Create
+    // would give no stream.
+    bool CreateEmpty(const char* pathBytes);
+    // Lets CreateEmpty take the files that `kept` holds in the folder its clearing emptied for
+    // the files they stand for: the folder is taken as the clearing left it without them (its
+    // index holds none of them), a creation of one's exact name claims it instead, and a
+    // creation that fails is tried once more after the unclaimed ones are deleted, so that it
+    // meets the folder the clearing would have left. `kept` must outlive this object.
+    void UseKeptFiles(KeptEmptyFiles* kept) { m_kept = kept; }
+
     // Deletes the file that Create made (or truncated) under `pathBytes`, as the handheld
     // deletes a file: false when there is none, or when it is read-only.
     bool Remove(const char* pathBytes);
@@ -143,6 +154,7 @@ class ByteFileOutput {
     std::optional<DeviceNamespace> m_namespace;
     std::unordered_map<std::string, std::unique_ptr<DirectoryIndex>> m_indexes;
     std::string m_failure;
+    KeptEmptyFiles* m_kept = nullptr;
 };
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include "platform/ascii_fold.h"
 #include "platform/file_attributes.h"
 #include "platform/path_components.h"
+#include "platform/stored_host_name.h"
 
 namespace platform {
 namespace {
@@ -58,6 +59,15 @@ std::optional<HostEntry> DirectoryHandle::Examine(const std::string& name) const
     return ExamineHostEntry(m_fd.Get(), name);
 }
 
+std::optional<HostEntry> DirectoryHandle::Examine(const std::string& name,
+                                                  HostFileFacts& facts) const {
+    return ExamineHostEntry(m_fd.Get(), name, facts);
+}
+
+std::optional<std::u16string> DirectoryHandle::RecordedName(const std::string& name) const {
+    return RecordedDeviceName(m_fd.Get(), name);
+}
+
 DirectoryHandle::Outcome DirectoryHandle::DeleteFile(const std::string& name) const {
     const auto entry = Examine(name);
     if (!entry) {
@@ -96,7 +106,8 @@ UniqueFd DirectoryHandle::CreateFile(const std::string& name) const {
     const auto openName = [&](int extra) {
         return UniqueFd(RetryOnInterrupt([&] {
             return ::openat(m_fd.Get(), name.c_str(),
-                            O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | extra, 0644);
+                            O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | extra,
+                            kCreatedPermissions);
         }));
     };
     // Most names are new: a file made exclusively is a regular file of ours, which needs no
@@ -131,6 +142,12 @@ UniqueFd DirectoryHandle::CreateFile(const std::string& name) const {
         return UniqueFd();
     }
     return fd;
+}
+
+bool DirectoryHandle::MakeEmptyFile(const std::string& name) const {
+    return RetryOnInterrupt([&] {
+               return ::mknodat(m_fd.Get(), name.c_str(), S_IFREG | kCreatedPermissions, 0);
+           }) == 0;
 }
 
 std::optional<std::string> DirectoryHandle::FindNoCase(const std::string& name) const {
@@ -179,6 +196,26 @@ bool DirectoryHandle::RenameFileNoReplace(const std::string& from, const std::st
 
 bool DirectoryHandle::UnlinkFile(const std::string& name) const {
     return ::unlinkat(m_fd.Get(), name.c_str(), 0) == 0;
+}
+
+std::optional<DirectoryHandle::Identity> DirectoryHandle::Id() const {
+    struct stat st {};
+    if (fstat(m_fd.Get(), &st) != 0) {
+        return std::nullopt;
+    }
+    return Identity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+bool DirectoryHandle::AllowsChanges() const {
+    // access() also answers EROFS for a file system mounted read-only.
+    if (faccessat(m_fd.Get(), ".", W_OK | X_OK, AT_EACCESS) != 0) {
+        return false;
+    }
+    constexpr std::uint64_t kPinning = STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND;
+    struct statx self {};
+    return statx(m_fd.Get(), "", AT_EMPTY_PATH, STATX_TYPE, &self) == 0 &&
+           (self.stx_attributes_mask & kPinning) == kPinning &&
+           (self.stx_attributes & kPinning) == 0;
 }
 
 std::optional<DirectoryHandle> DirectoryHandle::Duplicate() const {

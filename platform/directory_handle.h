@@ -32,6 +32,9 @@ class DirectoryHandle {
 
     // The entry `name` (host bytes, one component), as ExamineHostEntry reports it.
     std::optional<HostEntry> Examine(const std::string& name) const;
+    std::optional<HostEntry> Examine(const std::string& name, HostFileFacts& facts) const;
+    // The device name recorded on the shortened name `name` (RecordedDeviceName).
+    std::optional<std::u16string> RecordedName(const std::string& name) const;
     // Deletes `name` with the rules of the handheld: a directory (not a link to one) and an entry
     // with the read-only attribute are refused; a link is removed itself.
     Outcome DeleteFile(const std::string& name) const;
@@ -39,9 +42,15 @@ class DirectoryHandle {
     Outcome DeleteExamined(const std::string& name, std::uint32_t attributes) const;
     // Removes the directory `name`; refused when it is not empty or is not a directory.
     Outcome RemoveDirectory(const std::string& name) const;
+    // The permission bits CreateFile asks for a new file, before the umask.
+    static constexpr std::uint32_t kCreatedPermissions = 0644;
     // open(name, O_WRONLY | O_CREAT | O_TRUNC), as fopen(..., "wb") creates a file, but never
     // through a link: a link of that name is replaced by a new file. A FIFO is refused.
     UniqueFd CreateFile(const std::string& name) const;
+    // Makes the new empty regular file `name` in one call (mknodat), as CreateFile makes a new
+    // file and closes it at once; false when anything is in the way (never through a link) or the
+    // file system makes no files this way, where CreateFile is the road.
+    bool MakeEmptyFile(const std::string& name) const;
     // The name of an entry that matches `name` case-insensitively (ASCII letters; the smallest
     // in name order when several do), or none.
     std::optional<std::string> FindNoCase(const std::string& name) const;
@@ -61,6 +70,17 @@ class DirectoryHandle {
     bool RenameFileNoReplace(const std::string& from, const std::string& to) const;
     // Removes the name `name` of a file of our own, whatever its attributes.
     bool UnlinkFile(const std::string& name) const;
+    // Which directory this is: the same pair means the same directory, whatever its path.
+    struct Identity {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        bool operator==(const Identity&) const = default;
+    };
+    std::optional<Identity> Id() const;
+    // True when the effective user may create and delete entries here: the directory is
+    // writable and searchable for it, on a writable file system, and neither immutable nor
+    // append-only (as far as the host tells).
+    bool AllowsChanges() const;
     // A second handle on the same directory.
     std::optional<DirectoryHandle> Duplicate() const;
     // A fresh stream over the directory's entries, read from the start.

@@ -11,47 +11,72 @@
 namespace platform {
 namespace {
 
-std::optional<HostEntry> Examine(int dirFd, const char* path, std::string_view name) {
-    struct stat own {};
-    if (fstatat(dirFd, path, &own, AT_SYMLINK_NOFOLLOW) != 0) {
+std::optional<HostEntry> Examine(int dirFd, const char* path, std::string_view name,
+                                 HostFileFacts* facts) {
+    // statx costs what fstatat does and also tells whether the file is pinned.
+    struct statx own {};
+    if (statx(dirFd, path, AT_SYMLINK_NOFOLLOW,
+              STATX_TYPE | STATX_MODE | STATX_NLINK | STATX_UID | STATX_MTIME | STATX_SIZE,
+              &own) != 0) {
         return std::nullopt;
     }
     HostEntry entry;
-    struct stat target = own;
-    bool isDirectory = S_ISDIR(own.st_mode);
-    bool sizeKnown = S_ISREG(own.st_mode);
-    if (S_ISLNK(own.st_mode)) {
+    mode_t mode = own.stx_mode;
+    std::uint64_t size = own.stx_size;
+    statx_timestamp modified = own.stx_mtime;
+    bool isDirectory = S_ISDIR(own.stx_mode);
+    bool sizeKnown = S_ISREG(own.stx_mode);
+    if (S_ISLNK(own.stx_mode)) {
         entry.attributes |= kAttrReparsePoint;
+        struct stat target {};
         if (fstatat(dirFd, path, &target, 0) == 0) {
             isDirectory = S_ISDIR(target.st_mode);
             sizeKnown = S_ISREG(target.st_mode);
+            mode = target.st_mode;
+            size = static_cast<std::uint64_t>(target.st_size);
+            modified = {target.st_mtim.tv_sec, static_cast<std::uint32_t>(target.st_mtim.tv_nsec),
+                        0};
         } else {
-            target = own;  // a dangling link is a file of no size
-            sizeKnown = false;
+            sizeKnown = false;  // a dangling link is a file of no size
         }
     }
     entry.attributes |= isDirectory ? kAttrDirectory : kAttrArchive;
-    if ((target.st_mode & S_IWUSR) == 0 && !S_ISLNK(target.st_mode)) {
+    if ((mode & S_IWUSR) == 0 && !S_ISLNK(mode)) {
         entry.attributes |= kAttrReadOnly;
     }
     if (!name.empty() && name.front() == '.') {
         entry.attributes |= kAttrHidden;
     }
-    entry.size = sizeKnown ? static_cast<std::uint64_t>(target.st_size) : 0;
-    entry.lastWriteTime = SystemTimeFromUnix(target.st_mtim.tv_sec, target.st_mtim.tv_nsec);
+    entry.size = sizeKnown ? size : 0;
+    entry.lastWriteTime = SystemTimeFromUnix(modified.tv_sec, modified.tv_nsec);
+    if (facts != nullptr) {
+        constexpr std::uint64_t kPinning = STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND;
+        facts->regular = S_ISREG(own.stx_mode);
+        facts->permissions = own.stx_mode & 07777;
+        facts->links = own.stx_nlink;
+        facts->owner = own.stx_uid;
+        // Where the host does not report both flags, the file may be either.
+        facts->pinned = (own.stx_attributes_mask & kPinning) != kPinning ||
+                        (own.stx_attributes & kPinning) != 0;
+    }
     return entry;
 }
 
 }  // namespace
 
 std::optional<HostEntry> ExamineHostEntry(int dirFd, const std::string& name) {
-    return Examine(dirFd, name.c_str(), name);
+    return Examine(dirFd, name.c_str(), name, nullptr);
+}
+
+std::optional<HostEntry> ExamineHostEntry(int dirFd, const std::string& name,
+                                          HostFileFacts& facts) {
+    return Examine(dirFd, name.c_str(), name, &facts);
 }
 
 std::optional<HostEntry> ExamineHostPath(const std::string& hostPath) {
     const auto components = HostComponents(hostPath);
     const std::string_view name = components.empty() ? std::string_view() : components.back();
-    return Examine(AT_FDCWD, hostPath.c_str(), name);
+    return Examine(AT_FDCWD, hostPath.c_str(), name, nullptr);
 }
 
 std::string ResolveHostPathNoCase(const std::string& hostPath) {

@@ -97,7 +97,7 @@ class CDunmereUnzipView : public framework::CListView, private workspace::Listin
 
     // The workspace and the listing.
     void InitTempDir();
-    void ClearDirectory(const char16_t* path);
+    void ClearDirectory(const char16_t* path, platform::KeptEmptyFiles* kept = nullptr);
     void RefreshList();
     // The same with the index of this open's walk of the archive (workspace::RefreshList).
     void RefreshList(std::optional<workspace::EntryRecordIndex> walked);

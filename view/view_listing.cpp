@@ -12,8 +12,8 @@ void CDunmereUnzipView::InitTempDir() {
     workspace::InitTempDir(m_szTempDir, m_archive);
 }
 
-void CDunmereUnzipView::ClearDirectory(const char16_t* path) {
-    workspace::ClearDirectory(path, &m_waitCursor);
+void CDunmereUnzipView::ClearDirectory(const char16_t* path, platform::KeptEmptyFiles* kept) {
+    workspace::ClearDirectory(path, &m_waitCursor, kept);
 }
 
 void CDunmereUnzipView::RefreshList() {

@@ -9,6 +9,7 @@
 #include "framework/wait_cursor.h"
 #include "framework/win_app.h"
 #include "platform/device_path.h"
+#include "platform/kept_empty_files.h"
 #include "view/dunmere_unzip_view.h"
 #include "view/resource_ids.h"
 #include "workspace/listing_totals.h"
@@ -40,14 +41,19 @@ void CDunmereUnzipView::OpenArchive() {
     workspace::FollowArchiveNameCodePage(walked);
     // Placeholders land in the workspace, whatever an extraction pointed the output at.
     InitTempDir();
-    ClearDirectory(m_szTempDir.data());
+    // Opened again, an archive would make the placeholders that the clearing deletes: with the
+    // walk to make them from, the clearing keeps those, and making them claims them.
+    platform::KeptEmptyFiles kept;
+    ClearDirectory(m_szTempDir.data(), walked ? &kept : nullptr);
     m_archive.SetPath(m_szZipPath.data());
     // Without a workspace path the output directory still names whatever it named before (an
     // extraction's destination, or nothing, which is the root): placeholders there would
     // truncate files of the same names. So nothing is created and the open fails.
     const bool haveWorkspace = m_szTempDir[0] != u'\0';
     const bool created =
-        haveWorkspace && m_archive.CreatePlaceholders(walked ? &*walked : nullptr) != 0;
+        haveWorkspace && m_archive.CreatePlaceholders(walked ? &*walked : nullptr, &kept) != 0;
+    // Whatever was kept and not made again goes before the list is read.
+    kept.DeleteUnclaimed();
     // The index keeps what the rows need of the walk, and the walk goes before the list fills.
     std::optional<workspace::EntryRecordIndex> index;
     if (walked) {

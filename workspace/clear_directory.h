@@ -15,7 +15,13 @@ namespace workspace {
 // An empty path shows "TempPath == null" and deletes nothing. A missing directory is left alone
 // silently. The wait cursor shows meanwhile. The directory is enumerated once: entries deleted
 // in order give what enumerating again from the first entry after each deletion would give.
-void ClearDirectory(const char16_t* path, WaitCursorHook* waitCursor = nullptr);
-void ClearDirectory(const char16_t* path, WaitCursorHook* waitCursor, DirectoryServices& services);
+//
+// With `kept`, the empty files of the directory itself that the creation of empty files about to
+// follow would make again stay, held there (platform::KeptEmptyFiles); the result of that
+// creation is the same as after a clearing that deleted them.
+void ClearDirectory(const char16_t* path, WaitCursorHook* waitCursor = nullptr,
+                    platform::KeptEmptyFiles* kept = nullptr);
+void ClearDirectory(const char16_t* path, WaitCursorHook* waitCursor, DirectoryServices& services,
+                    platform::KeptEmptyFiles* kept = nullptr);
 
 }  // namespace workspace

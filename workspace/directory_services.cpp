@@ -21,6 +21,12 @@ bool DirectoryServices::DeleteFoundFile(std::u16string_view path,
     return DeleteFile(path);
 }
 
+bool DirectoryServices::DeleteOrKeepFoundFile(std::u16string_view path,
+                                              const platform::FindData& found,
+                                              platform::KeptEmptyFiles& /*kept*/) {
+    return DeleteFoundFile(path, found);
+}
+
 void PlatformDirectoryServices::ForEachEntry(
     std::u16string_view pattern, const std::function<bool(const platform::FindData&)>& visit) {
     m_ops.ForEachFound(pattern, visit);
@@ -42,6 +48,13 @@ bool PlatformDirectoryServices::DeleteFile(std::u16string_view path) {
 bool PlatformDirectoryServices::DeleteFoundFile(std::u16string_view path,
                                                 const platform::FindData& found) {
     return m_ops.DeleteFoundFile(path, found.dwFileAttributes);
+}
+
+bool PlatformDirectoryServices::DeleteOrKeepFoundFile(std::u16string_view path,
+                                                      const platform::FindData& found,
+                                                      platform::KeptEmptyFiles& kept) {
+    return m_ops.DeleteOrKeepFoundFile(path, found.dwFileAttributes,
+                                       platform::BoundedView(found.cFileName), kept);
 }
 
 bool PlatformDirectoryServices::RemoveDirectory(std::u16string_view path) {

@@ -10,6 +10,7 @@
 
 #include "platform/batch_file_ops.h"
 #include "platform/file_search.h"
+#include "platform/kept_empty_files.h"
 
 namespace workspace {
 
@@ -31,6 +32,11 @@ class DirectoryServices {
     // Deletes a file that the enumeration just gave as `found`: its attributes need not be read
     // again. By default DeleteFile.
     virtual bool DeleteFoundFile(std::u16string_view path, const platform::FindData& found);
+    // Deletes a file as DeleteFoundFile does, unless `kept` keeps it for the empty file about
+    // to be created under its name (platform::KeptEmptyFiles); true then too. `found` may be a
+    // record of ForEachEntryKind. By default DeleteFoundFile: nothing is kept.
+    virtual bool DeleteOrKeepFoundFile(std::u16string_view path, const platform::FindData& found,
+                                       platform::KeptEmptyFiles& kept);
     virtual bool RemoveDirectory(std::u16string_view path) = 0;
 
   protected:
@@ -49,6 +55,8 @@ class PlatformDirectoryServices final : public DirectoryServices {
                           const std::function<bool(const platform::FindData&)>& visit) override;
     bool DeleteFile(std::u16string_view path) override;
     bool DeleteFoundFile(std::u16string_view path, const platform::FindData& found) override;
+    bool DeleteOrKeepFoundFile(std::u16string_view path, const platform::FindData& found,
+                               platform::KeptEmptyFiles& kept) override;
     bool RemoveDirectory(std::u16string_view path) override;
 
   private:
