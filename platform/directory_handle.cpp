@@ -211,11 +211,9 @@ bool DirectoryHandle::AllowsChanges() const {
     if (faccessat(m_fd.Get(), ".", W_OK | X_OK, AT_EACCESS) != 0) {
         return false;
     }
-    constexpr std::uint64_t kPinning = STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND;
     struct statx self {};
     return statx(m_fd.Get(), "", AT_EMPTY_PATH, STATX_TYPE, &self) == 0 &&
-           (self.stx_attributes_mask & kPinning) == kPinning &&
-           (self.stx_attributes & kPinning) == 0;
+           !IsPinned(self.stx_attributes_mask, self.stx_attributes);
 }
 
 std::optional<DirectoryHandle> DirectoryHandle::Duplicate() const {

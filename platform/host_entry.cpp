@@ -50,19 +50,21 @@ std::optional<HostEntry> Examine(int dirFd, const char* path, std::string_view n
     entry.size = sizeKnown ? size : 0;
     entry.lastWriteTime = SystemTimeFromUnix(modified.tv_sec, modified.tv_nsec);
     if (facts != nullptr) {
-        constexpr std::uint64_t kPinning = STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND;
         facts->regular = S_ISREG(own.stx_mode);
         facts->permissions = own.stx_mode & 07777;
         facts->links = own.stx_nlink;
         facts->owner = own.stx_uid;
-        // Where the host does not report both flags, the file may be either.
-        facts->pinned = (own.stx_attributes_mask & kPinning) != kPinning ||
-                        (own.stx_attributes & kPinning) != 0;
+        facts->pinned = IsPinned(own.stx_attributes_mask, own.stx_attributes);
     }
     return entry;
 }
 
 }  // namespace
+
+bool IsPinned(std::uint64_t attributesMask, std::uint64_t attributes) {
+    constexpr std::uint64_t kPinning = STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND;
+    return (attributesMask & kPinning) != kPinning || (attributes & kPinning) != 0;
+}
 
 std::optional<HostEntry> ExamineHostEntry(int dirFd, const std::string& name) {
     return Examine(dirFd, name.c_str(), name, nullptr);

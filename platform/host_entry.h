@@ -35,6 +35,10 @@ std::optional<HostEntry> ExamineHostEntry(int dirFd, const std::string& name);
 // The same examination, which also fills `facts` from it.
 std::optional<HostEntry> ExamineHostEntry(int dirFd, const std::string& name, HostFileFacts& facts);
 
+// True when a statx result's attribute flags say its entry is immutable or append-only, or does not
+// say whether it is: either way deleting or changing it may fail.
+bool IsPinned(std::uint64_t attributesMask, std::uint64_t attributes);
+
 // The same for a whole host path (its last component gives the name).
 std::optional<HostEntry> ExamineHostPath(const std::string& hostPath);
 
