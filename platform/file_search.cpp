@@ -36,10 +36,20 @@ class FoundList {
     std::string_view NameAt(std::uint32_t offset, std::uint32_t length) const {
         return std::string_view(m_names).substr(offset, length);
     }
-    void Reserve(std::size_t more) { m_found.reserve(m_found.size() + more); }
+    void Reserve(std::size_t more, std::size_t examined) {
+        m_found.reserve(m_found.size() + more);
+        m_examined.reserve(m_examined.size() + examined);
+    }
     void Add(std::uint32_t nameOffset, std::uint32_t nameLength, std::uint32_t attributes,
              const HostEntry& entry) {
-        m_found.push_back({nameOffset, nameLength, attributes, entry});
+        m_found.push_back(
+            {nameOffset, nameLength, attributes, static_cast<std::uint32_t>(m_examined.size())});
+        m_examined.push_back(entry);
+    }
+    // An entry that was not examined: its record has no time and no size.
+    void AddUnexamined(std::uint32_t nameOffset, std::uint32_t nameLength,
+                       std::uint32_t attributes) {
+        m_found.push_back({nameOffset, nameLength, attributes, kUnexamined});
     }
     // The device name of the name kept at `offset`, when it is not the host name read as text:
     // the whole name recorded on a shortened name. Few entries have one.
@@ -83,12 +93,15 @@ class FoundList {
     }
 
   private:
+    // Sixteen bytes an entry; what an examination gave is kept apart, so that a listing of plain
+    // files that examines none of them holds no room for it.
     struct Found {
         std::uint32_t nameOffset;
         std::uint32_t nameLength;
         std::uint32_t attributes;
-        HostEntry entry;
+        std::uint32_t examined;  // in m_examined, or kUnexamined
     };
+    static constexpr std::uint32_t kUnexamined = 0xFFFFFFFF;
 
     std::string_view NameOf(const Found& found) const {
         return NameAt(found.nameOffset, found.nameLength);
@@ -102,13 +115,17 @@ class FoundList {
             CopyBounded(data.cFileName, std::u16string_view(HostBytesToUtf16(NameOf(found))));
         }
         data.dwFileAttributes = found.attributes;
-        data.lastWriteTime = found.entry.lastWriteTime;
-        data.fileSize = (found.attributes & kAttrDirectory) != 0 ? 0 : found.entry.size;
+        if (found.examined != kUnexamined) {
+            const HostEntry& entry = m_examined[found.examined];
+            data.lastWriteTime = entry.lastWriteTime;
+            data.fileSize = (found.attributes & kAttrDirectory) != 0 ? 0 : entry.size;
+        }
         return data;
     }
 
     std::string m_names;
     std::vector<Found> m_found;
+    std::vector<HostEntry> m_examined;
     std::unordered_map<std::uint32_t, std::u16string> m_recorded;
 };
 
@@ -216,13 +233,15 @@ void Collect(DIR* dir, std::u16string_view leaf, const std::vector<Overlay>& ove
         names.push_back({offset, static_cast<std::uint32_t>(hostName.size()),
                          detail == FoundDetail::Kinds && e->d_type == DT_REG});
     }
-    found.Reserve(names.size());
+    found.Reserve(names.size(), static_cast<std::size_t>(std::count_if(
+                                    names.begin(), names.end(),
+                                    [](const Name& name) { return !name.plainFile; })));
     std::string hostName;
     for (const Name& name : names) {
         if (name.plainFile) {
             const bool hidden = found.NameAt(name.offset, 1) == ".";
-            found.Add(name.offset, name.length, kAttrArchive | (hidden ? kAttrHidden : 0u),
-                      HostEntry{});
+            found.AddUnexamined(name.offset, name.length,
+                                kAttrArchive | (hidden ? kAttrHidden : 0u));
             continue;
         }
         hostName.assign(found.NameAt(name.offset, name.length));

@@ -89,6 +89,9 @@ bool KeptEmptyFiles::Keep(const DirectoryHandle& directory, const std::string& h
 void KeptEmptyFiles::ClearingEnded(bool complete) {
     if (complete) {
         m_complete = !m_files.empty();
+        // The room the clearing grew them in goes before the creation builds its own index.
+        m_names.shrink_to_fit();
+        m_files.shrink_to_fit();
         return;
     }
     DeleteUnclaimed();
