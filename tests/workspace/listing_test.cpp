@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,8 +18,10 @@
 #include "archive/central_directory.h"
 #include "archive/unzip_archive.h"
 #include "fake_directory_tree.h"
+#include "platform/failure_trace.h"
 #include "recording_list.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zip_writer.h"
 #include "workspace/directory_services.h"
@@ -357,5 +360,54 @@ TEST_F(ListingTest, TotalsWrapAround) {
     EXPECT_EQ(g_nTotalPacked, 0x1Fu);
     EXPECT_EQ(m_list.rows[0].size, u"4095m");
 }
+
+// Under DUNMERE_TRACE=1 the box of an archive that cannot be opened has one line on standard
+// error beside it, with the archive's host path and why; the box is the same. The setting is read
+// once per process: the case runs where nothing has read it yet, as under ctest, which runs each
+// case on its own.
+struct TracedListingCase {
+    const char* name;
+    bool walkedFirst;  // the listing gets the index of a walk made before the archive went
+};
+
+void PrintTo(const TracedListingCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class ListingTraceTest : public ListingTest,
+                         public testing::WithParamInterface<TracedListingCase> {};
+
+TEST_P(ListingTraceTest, WritesOneLineWithTheArchiveAndWhy) {
+    const test_support::ScopedEnv trace("DUNMERE_TRACE", "1");
+    if (!platform::FailureTraceOn()) {
+        GTEST_SKIP() << "the trace setting was read before this case; run the case on its own";
+    }
+    ZipArchive zip;
+    zip.entries = {Entry("a.txt", "aaa")};
+    Open(zip);
+    std::optional<workspace::EntryRecordIndex> index;
+    if (GetParam().walkedFirst) {
+        const auto walked = archive::CentralDirectory::Read(ArchivePath().c_str());
+        ASSERT_TRUE(walked.has_value());
+        index = workspace::EntryRecordIndex::Of(*walked);
+    }
+    fs::remove(m_dir.Path() / "a.zip");
+    test_support::MessageRecorder messages;
+    testing::internal::CaptureStderr();
+    workspace::RefreshList(WorkspaceDevicePath().c_str(), ArchivePath().c_str(), m_list,
+                           std::move(index));
+    const std::string written = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(written, "dunmere-unzip: List: " + (m_dir.Path() / "a.zip").string() +
+                           ": cannot open: No such file or directory\n");
+    EXPECT_EQ(messages.Messages(),
+              (std::vector<test_support::RecordedMessage>{
+                  test_support::ErrorBox(u"Error opening ZIP file", u"Unzip")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ListingTraceTest,
+                         testing::Values(TracedListingCase{"WithoutAWalk", false},
+                                         TracedListingCase{"WithTheWalkOfTheOpen", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
