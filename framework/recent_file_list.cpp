@@ -6,6 +6,7 @@
 #include "framework/menu.h"
 #include "platform/ascii_fold.h"
 #include "platform/registry/registry.h"
+#include "platform/text_utf.h"
 
 namespace framework {
 namespace {
@@ -72,10 +73,7 @@ void CRecentFileList::Remove(int index) {
 }
 
 std::u16string CRecentFileList::EntryName(int index) const {
-    const std::u16string number = [index] {
-        const std::string digits = std::to_string(index + 1);
-        return std::u16string(digits.begin(), digits.end());
-    }();
+    const std::u16string number = platform::Utf8ToUtf16(std::to_string(index + 1));
     const std::size_t mark = m_entryFormat.find(u"%d");
     if (mark == std::u16string::npos) {
         return m_entryFormat + number;
@@ -118,8 +116,7 @@ bool CRecentFileList::WriteList() const {
 }
 
 std::u16string CRecentFileList::MenuLabel(int index) const {
-    const std::string digits = std::to_string(index + 1);
-    return std::u16string(digits.begin(), digits.end()) + u" " +
+    return platform::Utf8ToUtf16(std::to_string(index + 1)) + u" " +
            AbbreviatePath((*this)[index], m_maxDisplayLength);
 }
 

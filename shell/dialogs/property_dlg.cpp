@@ -9,6 +9,7 @@
 #include "archive/unzip_archive.h"
 #include "encoding/wide_name_to_bytes.h"
 #include "platform/file_search.h"
+#include "platform/text_utf.h"
 #include "shell/dialogs/property_texts.h"
 #include "view/resource_ids.h"
 #include "workspace/grouped_digits.h"
@@ -66,8 +67,7 @@ void CPropertyDlg::ShowArchiveProperties() {
     // The platform reports the last-write time as UTC calendar fields, unconverted.
     const platform::SystemTime& time = found.lastWriteTime;
 
-    const std::string files = std::to_string(g_nFileCount);
-    SetDlgItemText(ids::IDC_PROPERTY_FILES, std::u16string(files.begin(), files.end()));
+    SetDlgItemText(ids::IDC_PROPERTY_FILES, platform::Utf8ToUtf16(std::to_string(g_nFileCount)));
     ShowSizes(g_nTotalUnpacked, g_nTotalPacked);
     SetDlgItemText(
         ids::IDC_PROPERTY_MODIFIED,

@@ -2,15 +2,9 @@
 
 #include <string>
 
+#include "platform/text_utf.h"
+
 namespace property_texts {
-
-namespace {
-
-std::u16string Ascii(const std::string& text) {
-    return {text.begin(), text.end()};
-}
-
-}  // namespace
 
 std::int64_t CompressionRatio(std::uint32_t unpacked, std::uint32_t packed) {
     if (unpacked == 0) {
@@ -23,12 +17,13 @@ std::int64_t CompressionRatio(std::uint32_t unpacked, std::uint32_t packed) {
 }
 
 std::u16string RatioText(std::uint32_t unpacked, std::uint32_t packed) {
-    return Ascii(std::to_string(CompressionRatio(unpacked, packed)) + "%");
+    return platform::Utf8ToUtf16(std::to_string(CompressionRatio(unpacked, packed)) + "%");
 }
 
 std::u16string DateTimeText(int year, int month, int day, int hour, int minute) {
-    return Ascii(std::to_string(year) + "/" + std::to_string(month) + "/" + std::to_string(day) +
-                 "  " + std::to_string(hour) + ":" + std::to_string(minute));
+    return platform::Utf8ToUtf16(std::to_string(year) + "/" + std::to_string(month) + "/" +
+                                 std::to_string(day) + "  " + std::to_string(hour) + ":" +
+                                 std::to_string(minute));
 }
 
 }  // namespace property_texts
