@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/host_files.h"
 #include "tests/support/zip_writer.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/device_path.h"
+#include "tests/support/host_files.h"
 
 namespace archive_test {
 

@@ -14,6 +14,7 @@
 
 #include "archive/password_provider.h"
 #include "tests/archive/archive_test_helpers.h"
+#include "tests/support/host_files.h"
 #include "tests/support/zip_writer.h"
 
 namespace {

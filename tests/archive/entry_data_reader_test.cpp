@@ -25,6 +25,7 @@
 #include "archive/zip_handle.h"
 #include "platform/byte_file_output.h"
 #include "tests/archive/archive_test_helpers.h"
+#include "tests/support/host_files.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zip_writer.h"
 

@@ -18,6 +18,7 @@
 #include "archive/progress_observer.h"
 #include "platform/message_box.h"
 #include "tests/archive/archive_test_helpers.h"
+#include "tests/support/host_files.h"
 #include "tests/support/scoped_env.h"
 
 namespace {

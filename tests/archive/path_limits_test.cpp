@@ -13,6 +13,7 @@
 
 #include "platform/device_path.h"
 #include "tests/archive/archive_test_helpers.h"
+#include "tests/support/host_files.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 
 #include "archive/zip_handle.h"
 #include "platform/device_path.h"
+#include "tests/support/host_files.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zip_writer.h"
 

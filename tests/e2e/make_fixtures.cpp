@@ -9,6 +9,7 @@
 #include "tests/e2e/fixture_entries.h"
 #include "tests/e2e/name_fixtures.h"
 #include "tests/e2e/viewer_fixtures.h"
+#include "tests/support/host_files.h"
 #include "tests/support/zip_writer.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/e2e/fixture_entries.h"
+#include "tests/support/host_files.h"
 #include "tests/support/utc_time.h"
 #include "tests/support/zip_writer.h"
 

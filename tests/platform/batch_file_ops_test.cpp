@@ -19,12 +19,13 @@
 #include "platform/device_path.h"
 #include "platform/file_ops.h"
 #include "tests/platform/scoped_env.h"
-#include "tests/platform/temp_dir.h"
+#include "tests/support/host_files.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 using platform_test::IsolatedDevice;
-using platform_test::TempDir;
+using test_support::TempDir;
 
 enum class Action { Delete, Remove };
 
@@ -54,8 +55,7 @@ std::vector<std::string> Tree(const std::string& root) {
 class BatchFileOpsTest : public testing::TestWithParam<BatchCase> {
   protected:
     std::u16string Device(const TempDir& dir, std::string_view relative) const {
-        return platform::DevicePathFromHost(dir.Path()) + u"\\" +
-               std::u16string(relative.begin(), relative.end());
+        return dir.DevicePath() + u"\\" + std::u16string(relative.begin(), relative.end());
     }
 
     TempDir m_single;
@@ -168,8 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
 class BatchFileOpsSequenceTest : public testing::Test {
   protected:
     std::u16string Device(std::string_view relative) const {
-        return platform::DevicePathFromHost(m_dir.Path()) + u"\\" +
-               std::u16string(relative.begin(), relative.end());
+        return m_dir.DevicePath() + u"\\" + std::u16string(relative.begin(), relative.end());
     }
 
     TempDir m_dir;
@@ -227,8 +226,8 @@ TEST_F(BatchFileOpsSequenceTest, KeepsTheOverlaysItWasMadeWith) {
     platform::BatchFileOps batch;
     platform_test::ScopedEnv moved("DUNMERE_MY_DOCUMENTS", second.Path());
     EXPECT_TRUE(batch.DeleteFile(u"\\My Documents\\a.txt"));
-    EXPECT_FALSE(platform_test::Exists(first / "a.txt"));
-    EXPECT_TRUE(platform_test::Exists(second / "a.txt"));
+    EXPECT_FALSE(test_support::Exists(first / "a.txt"));
+    EXPECT_TRUE(test_support::Exists(second / "a.txt"));
     const auto found = batch.FindAll(u"\\My Documents\\*.*");
     EXPECT_TRUE(found.empty()) << "the enumeration sees the first folder too";
 }

@@ -16,14 +16,15 @@
 #include "platform/device_path.h"
 #include "platform/text_utf.h"
 #include "tests/platform/scoped_env.h"
-#include "tests/platform/temp_dir.h"
+#include "tests/support/host_files.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 using platform::ByteFileOutput;
 using platform_test::IsolatedDevice;
-using platform_test::ReadFile;
-using platform_test::TempDir;
+using test_support::ReadBytes;
+using test_support::TempDir;
 
 // Limits the size of files this process writes while it lives; SIGXFSZ is ignored meanwhile, so
 // a write past the limit returns short instead of ending the process.
@@ -55,8 +56,7 @@ class FileSizeLimit {
 class BufferedOutputTest : public testing::Test {
   protected:
     std::string PathBytes(std::string_view name) const {
-        return platform::Utf16ToUtf8(platform::DevicePathFromHost(m_dir.Path())) + "\\" +
-               std::string(name);
+        return platform::Utf16ToUtf8(m_dir.DevicePath()) + "\\" + std::string(name);
     }
     off_t SizeOnDisk(std::string_view name) const {
         struct stat st {};
@@ -107,7 +107,7 @@ TEST_P(BufferedOutputLimitTest, ShowsAFailedWriteOutWhereFwriteWould) {
     }
     EXPECT_EQ(returned, row.returned);
     EXPECT_EQ(closed, row.closes);
-    const std::string written = ReadFile(m_dir / "out.bin");
+    const std::string written = ReadBytes(m_dir / "out.bin");
     EXPECT_EQ(written.size(), row.fileSize);
     EXPECT_EQ(written, data.substr(0, written.size())) << "the file holds a prefix of the data";
 }
@@ -139,7 +139,7 @@ TEST_F(BufferedOutputTest, HoldsBytesUntilTheBufferIsFull) {
     EXPECT_EQ(file->Write(rest.data(), rest.size()), rest.size());
     EXPECT_EQ(SizeOnDisk("held.bin"), 100) << "the full buffer was written out";
     EXPECT_TRUE(file->Close());
-    EXPECT_EQ(ReadFile(m_dir / "held.bin"), "0123456789" + rest);
+    EXPECT_EQ(ReadBytes(m_dir / "held.bin"), "0123456789" + rest);
 }
 
 TEST_F(BufferedOutputTest, MovingAndDestroyingKeepTheHeldBytes) {
@@ -153,7 +153,7 @@ TEST_F(BufferedOutputTest, MovingAndDestroyingKeepTheHeldBytes) {
         EXPECT_FALSE(file->Close());
         EXPECT_EQ(moved.Write("def", 3), 3u);
     }
-    EXPECT_EQ(ReadFile(m_dir / "moved.bin"), "abcdef");
+    EXPECT_EQ(ReadBytes(m_dir / "moved.bin"), "abcdef");
 
     auto first = output.Create(PathBytes("first.bin").c_str(), 4096);
     auto second = output.Create(PathBytes("second.bin").c_str(), 4096);
@@ -161,9 +161,9 @@ TEST_F(BufferedOutputTest, MovingAndDestroyingKeepTheHeldBytes) {
     EXPECT_EQ(first->Write("one", 3), 3u);
     EXPECT_EQ(second->Write("two", 3), 3u);
     *first = std::move(*second);
-    EXPECT_EQ(ReadFile(m_dir / "first.bin"), "one") << "replacing a file closes it first";
+    EXPECT_EQ(ReadBytes(m_dir / "first.bin"), "one") << "replacing a file closes it first";
     EXPECT_TRUE(first->Close());
-    EXPECT_EQ(ReadFile(m_dir / "second.bin"), "two");
+    EXPECT_EQ(ReadBytes(m_dir / "second.bin"), "two");
 }
 
 // Rewinding after a failed write-out: what was held and the failure are gone, the file is cut
@@ -186,7 +186,7 @@ TEST_F(BufferedOutputTest, RewindStartsTheFileAgain) {
     EXPECT_TRUE(file->Flush());
     EXPECT_EQ(file->Write("!", 1), 1u);
     EXPECT_TRUE(file->Close());
-    EXPECT_EQ(ReadFile(m_dir / "again.bin"), "fresh!");
+    EXPECT_EQ(ReadBytes(m_dir / "again.bin"), "fresh!");
     EXPECT_FALSE(file->Rewind()) << "a closed file cannot be rewound";
 }
 

@@ -17,24 +17,24 @@
 #include "platform/multi_language.h"
 #include "platform/text_utf.h"
 #include "tests/platform/scoped_env.h"
-#include "tests/platform/temp_dir.h"
+#include "tests/support/host_files.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 using platform::ByteFileOutput;
-using platform_test::HostNames;
 using platform_test::IsolatedDevice;
-using platform_test::ReadFile;
 using platform_test::ScopedEnv;
-using platform_test::TempDir;
+using test_support::HostNames;
+using test_support::ReadBytes;
+using test_support::TempDir;
 
 class ByteFileOutputTest : public testing::Test {
   protected:
     // The byte path of a name in the test folder. The folder's path is ASCII, which reads the
     // same in every code page.
     std::string PathBytes(std::string_view name) const {
-        return platform::Utf16ToUtf8(platform::DevicePathFromHost(m_dir.Path())) + "\\" +
-               std::string(name);
+        return platform::Utf16ToUtf8(m_dir.DevicePath()) + "\\" + std::string(name);
     }
 
     static bool Write(ByteFileOutput& output, const std::string& path, std::string_view data) {
@@ -54,9 +54,9 @@ TEST_F(ByteFileOutputTest, CreatesWritesAndTruncates) {
     m_dir.WriteFile("out.bin", "old content that is longer");
     ByteFileOutput output;
     ASSERT_TRUE(Write(output, PathBytes("out.bin"), std::string("new\0data", 8)));
-    EXPECT_EQ(ReadFile(m_dir / "out.bin"), std::string("new\0data", 8));
+    EXPECT_EQ(ReadBytes(m_dir / "out.bin"), std::string("new\0data", 8));
     ASSERT_TRUE(Write(output, PathBytes("empty.bin"), ""));
-    EXPECT_EQ(ReadFile(m_dir / "empty.bin"), "");
+    EXPECT_EQ(ReadBytes(m_dir / "empty.bin"), "");
 }
 
 TEST_F(ByteFileOutputTest, ExistingNameInOtherCaseIsTruncatedAndKeepsItsName) {
@@ -64,7 +64,7 @@ TEST_F(ByteFileOutputTest, ExistingNameInOtherCaseIsTruncatedAndKeepsItsName) {
     ByteFileOutput output;
     ASSERT_TRUE(Write(output, PathBytes("README.TXT"), "short"));
     EXPECT_EQ(HostNames(m_dir.Path()), std::vector<std::string>{"Readme.txt"});
-    EXPECT_EQ(ReadFile(m_dir / "Readme.txt"), "short");
+    EXPECT_EQ(ReadBytes(m_dir / "Readme.txt"), "short");
 }
 
 TEST_F(ByteFileOutputTest, NamesCreatedInOneOperationAreFoundAgain) {
@@ -72,12 +72,12 @@ TEST_F(ByteFileOutputTest, NamesCreatedInOneOperationAreFoundAgain) {
     ASSERT_TRUE(Write(output, PathBytes("Readme.txt"), "first"));
     ASSERT_TRUE(Write(output, PathBytes("README.TXT"), "second"));
     EXPECT_EQ(HostNames(m_dir.Path()), std::vector<std::string>{"Readme.txt"});
-    EXPECT_EQ(ReadFile(m_dir / "Readme.txt"), "second");
+    EXPECT_EQ(ReadBytes(m_dir / "Readme.txt"), "second");
 
     ByteFileOutput nextOperation;
     ASSERT_TRUE(Write(nextOperation, PathBytes("readme.TXT"), "third"));
     EXPECT_EQ(HostNames(m_dir.Path()), std::vector<std::string>{"Readme.txt"});
-    EXPECT_EQ(ReadFile(m_dir / "Readme.txt"), "third");
+    EXPECT_EQ(ReadBytes(m_dir / "Readme.txt"), "third");
 }
 
 TEST_F(ByteFileOutputTest, ManyNamesInOneFolderStayDistinct) {
@@ -90,14 +90,14 @@ TEST_F(ByteFileOutputTest, ManyNamesInOneFolderStayDistinct) {
     }
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(HostNames(m_dir.Path()), expected);
-    EXPECT_EQ(ReadFile(m_dir / "file299.txt"), "file299.txt");
+    EXPECT_EQ(ReadBytes(m_dir / "file299.txt"), "file299.txt");
 }
 
 TEST_F(ByteFileOutputTest, FolderInOtherCaseIsUsed) {
     m_dir.MakeDir("Sub");
     ByteFileOutput output;
     ASSERT_TRUE(Write(output, PathBytes("SUB\\inner.txt"), "in"));
-    EXPECT_EQ(ReadFile(m_dir / "Sub/inner.txt"), "in");
+    EXPECT_EQ(ReadBytes(m_dir / "Sub/inner.txt"), "in");
     EXPECT_EQ(HostNames(m_dir.Path()), std::vector<std::string>{"Sub"});
 }
 
@@ -176,7 +176,7 @@ TEST_P(ByteFileOutputPlantedTest, NothingOutsideTheFolderChanges) {
     const bool written = Write(output, PathBytes("a.txt"), "archive content");
 
     EXPECT_EQ(HostNames(m_private.Path()), std::vector<std::string>{"secret.txt"});
-    EXPECT_EQ(ReadFile(m_private / "secret.txt"), "private");
+    EXPECT_EQ(ReadBytes(m_private / "secret.txt"), "private");
     if (row.kept == nullptr) {
         EXPECT_FALSE(written);
         return;
@@ -186,7 +186,7 @@ TEST_P(ByteFileOutputPlantedTest, NothingOutsideTheFolderChanges) {
     struct stat st {};
     ASSERT_EQ(lstat((m_dir / row.kept).c_str(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
-    EXPECT_EQ(ReadFile(m_dir / row.kept), "archive content");
+    EXPECT_EQ(ReadBytes(m_dir / row.kept), "archive content");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -229,7 +229,7 @@ TEST_F(ByteFileOutputTest, FileSizeLimitGivesTheBytesReallyWritten) {
     EXPECT_EQ(second, 0u);
     EXPECT_EQ(file->Error(), EFBIG);
     EXPECT_TRUE(file->Close());
-    EXPECT_EQ(ReadFile(m_dir / "limited.bin"), std::string(40, 'y'));
+    EXPECT_EQ(ReadBytes(m_dir / "limited.bin"), std::string(40, 'y'));
 }
 
 TEST_F(ByteFileOutputTest, ClosedFileWritesNothing) {
@@ -251,7 +251,7 @@ TEST_F(ByteFileOutputTest, MovedFileKeepsWriting) {
     EXPECT_EQ(file->Write("abc", 3), 0u);
     EXPECT_EQ(moved.Write("abc", 3), 3u);
     EXPECT_TRUE(moved.Close());
-    EXPECT_EQ(ReadFile(m_dir / "m.bin"), "abc");
+    EXPECT_EQ(ReadBytes(m_dir / "m.bin"), "abc");
 }
 
 // Name bytes in the ANSI code page, as the archive stores them, and the host name they give.

@@ -9,7 +9,8 @@
 
 #include "platform/text_utf.h"
 #include "tests/platform/scoped_env.h"
-#include "tests/platform/temp_dir.h"
+#include "tests/support/host_files.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -151,8 +152,8 @@ void PrintTo(const ExistingCase& row, std::ostream* os) {
 
 class ExistingDevicePathTest : public testing::TestWithParam<ExistingCase> {
   protected:
-    platform_test::TempDir m_dir;
-    platform_test::TempDir m_documents;
+    test_support::TempDir m_dir;
+    test_support::TempDir m_documents;
     platform_test::IsolatedDevice m_device{m_documents.Path()};
 };
 
@@ -163,7 +164,7 @@ TEST_P(ExistingDevicePathTest, IsSpelledAsTheFileSystemHoldsIt) {
         if (relative.starts_with("\\")) {  // a device path of its own
             return platform::Utf8ToUtf16(relative);
         }
-        return platform::DevicePathFromHost(m_dir.Path()) + u"\\" + platform::Utf8ToUtf16(relative);
+        return m_dir.DevicePath() + u"\\" + platform::Utf8ToUtf16(relative);
     };
     EXPECT_EQ(platform::ExistingDevicePath(below(GetParam().typed)), below(GetParam().existing));
 }

@@ -10,13 +10,14 @@
 
 #include "platform/device_path.h"
 #include "tests/platform/scoped_env.h"
-#include "tests/platform/temp_dir.h"
+#include "tests/support/host_files.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 using platform::StorageCard;
 using platform_test::ScopedEnv;
-using platform_test::TempDir;
+using test_support::TempDir;
 
 // Each row sets up a home folder; "~" in the texts stands for it.
 struct DocumentsCase {

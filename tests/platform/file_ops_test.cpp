@@ -12,19 +12,18 @@
 
 #include "platform/device_path.h"
 #include "tests/platform/scoped_env.h"
-#include "tests/platform/temp_dir.h"
+#include "tests/support/host_files.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
-using platform_test::Exists;
 using platform_test::IsolatedDevice;
-using platform_test::TempDir;
+using test_support::Exists;
+using test_support::TempDir;
 
 class FileOpsTest : public testing::Test {
   protected:
-    std::u16string Device(std::string_view name) const {
-        return platform::DevicePathFromHost(m_dir / name);
-    }
+    std::u16string Device(std::string_view name) const { return m_dir.DevicePath(name); }
 
     TempDir m_dir;
     TempDir m_documents;
@@ -130,7 +129,7 @@ TEST_F(FileOpsTest, CreateDirectoryIsTrueWhenItExistsAfterwards) {
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_TRUE(platform::CreateDirectory(Device("new")));
     EXPECT_TRUE(platform::CreateDirectory(Device("NEW"))) << "exists in another letter case";
-    EXPECT_EQ(platform_test::HostNames(m_dir.Path()), std::vector<std::string>{"new"});
+    EXPECT_EQ(test_support::HostNames(m_dir.Path()), std::vector<std::string>{"new"});
     EXPECT_FALSE(platform::CreateDirectory(Device("missing/child")));
     m_dir.WriteFile("file", "x");
     EXPECT_FALSE(platform::CreateDirectory(Device("file")));

@@ -15,12 +15,13 @@
 #include "platform/device_path.h"
 #include "platform/text_utf.h"
 #include "tests/platform/scoped_env.h"
-#include "tests/platform/temp_dir.h"
+#include "tests/support/host_files.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 using platform_test::IsolatedDevice;
-using platform_test::TempDir;
+using test_support::TempDir;
 
 struct Listed {
     std::u16string name;
@@ -66,7 +67,7 @@ class FolderListingTest : public testing::Test {
     }
 
     std::u16string Pattern(std::u16string_view leaf) const {
-        return platform::DevicePathFromHost(m_dir.Path()) + u"\\" + std::u16string(leaf);
+        return m_dir.DevicePath() + u"\\" + std::u16string(leaf);
     }
 
     TempDir m_dir;
@@ -228,9 +229,9 @@ class RootListingTest : public testing::Test {
     }
 
     TempDir m_base;
-    IsolatedDevice m_device{m_base / "docs", "Storage Card=" + (m_base / "card") +
-                                                 ";etc=" + (m_base / "etc-card") +
-                                                 ";Missing=" + (m_base / "nope")};
+    IsolatedDevice m_device{m_base / "docs", "Storage Card=" + (m_base / "card").string() +
+                                                 ";etc=" + (m_base / "etc-card").string() +
+                                                 ";Missing=" + (m_base / "nope").string()};
 };
 
 std::u16string FoldedUpper(std::u16string s) {

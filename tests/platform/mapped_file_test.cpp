@@ -10,19 +10,18 @@
 
 #include "platform/device_path.h"
 #include "tests/platform/scoped_env.h"
-#include "tests/platform/temp_dir.h"
+#include "tests/support/host_files.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 using platform::MappedFile;
 using platform_test::IsolatedDevice;
-using platform_test::TempDir;
+using test_support::TempDir;
 
 class MappedFileTest : public testing::Test {
   protected:
-    std::u16string Device(std::string_view name) const {
-        return platform::DevicePathFromHost(m_dir / name);
-    }
+    std::u16string Device(std::string_view name) const { return m_dir.DevicePath(name); }
     static std::string Content(const MappedFile& file) {
         const auto bytes = file.Bytes();
         return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());

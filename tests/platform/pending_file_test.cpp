@@ -20,22 +20,22 @@
 #include "platform/device_path.h"
 #include "platform/text_utf.h"
 #include "tests/platform/scoped_env.h"
-#include "tests/platform/temp_dir.h"
+#include "tests/support/host_files.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 using platform::ByteFileOutput;
-using platform_test::HostNames;
 using platform_test::IsolatedDevice;
-using platform_test::ReadFile;
-using platform_test::TempDir;
+using test_support::HostNames;
+using test_support::ReadBytes;
+using test_support::TempDir;
 using Result = ByteFileOutput::PublishResult;
 
 class PendingFileTest : public testing::Test {
   protected:
     std::string PathBytes(std::string_view name) const {
-        return platform::Utf16ToUtf8(platform::DevicePathFromHost(m_dir.Path())) + "\\" +
-               std::string(name);
+        return platform::Utf16ToUtf8(m_dir.DevicePath()) + "\\" + std::string(name);
     }
 
     // A pending file for `name` that holds `content`, its contents closed.
@@ -87,11 +87,11 @@ TEST_P(PendingFilePublishTest, LandsWhereCreateWouldWrite) {
     EXPECT_EQ(output.Publish(std::move(pending), PathBytes("a.txt").c_str()), row.result);
     EXPECT_EQ(HostNames(m_dir.Path()), row.names);
     EXPECT_EQ(HostNames(m_private.Path()), std::vector<std::string>{"secret.txt"});
-    EXPECT_EQ(ReadFile(m_private / "secret.txt"), "private");
+    EXPECT_EQ(ReadBytes(m_private / "secret.txt"), "private");
     if (row.kept != nullptr) {
         EXPECT_TRUE(S_ISREG(Mode(row.kept)));
         EXPECT_EQ(Mode(row.kept) & 07777, row.mode);
-        EXPECT_EQ(ReadFile(m_dir / row.kept), "archive content");
+        EXPECT_EQ(ReadBytes(m_dir / row.kept), "archive content");
     }
 }
 
@@ -158,8 +158,8 @@ TEST_F(PendingFileTest, FileWithAnotherLinkIsWrittenInPlace) {
     ByteFileOutput output;
     ASSERT_EQ(output.Publish(Pending(output, "a.txt", "new"), PathBytes("a.txt").c_str()),
               Result::Published);
-    EXPECT_EQ(ReadFile(m_dir / "a.txt"), "new");
-    EXPECT_EQ(ReadFile(m_private / "other.txt"), "new");
+    EXPECT_EQ(ReadBytes(m_dir / "a.txt"), "new");
+    EXPECT_EQ(ReadBytes(m_private / "other.txt"), "new");
     EXPECT_EQ(HostNames(m_dir.Path()), std::vector<std::string>{"a.txt"});
 }
 
@@ -171,7 +171,7 @@ TEST_F(PendingFileTest, TwoNamesThatFoldAlikeKeepTheFirstSpellingAndTheLaterCont
     ASSERT_EQ(output.Publish(std::move(second), PathBytes("README.TXT").c_str()),
               Result::Published);
     EXPECT_EQ(HostNames(m_dir.Path()), std::vector<std::string>{"Readme.txt"});
-    EXPECT_EQ(ReadFile(m_dir / "Readme.txt"), "second");
+    EXPECT_EQ(ReadBytes(m_dir / "Readme.txt"), "second");
 }
 
 TEST_F(PendingFileTest, DroppedFileLeavesNothing) {
@@ -191,7 +191,7 @@ TEST_F(PendingFileTest, ContentsStillOpenAreWrittenOutWhenPublished) {
     ASSERT_TRUE(pending.has_value());
     EXPECT_EQ(pending->Contents().Write("held", 4), 4u);
     ASSERT_EQ(output.Publish(std::move(*pending), PathBytes("a.txt").c_str()), Result::Published);
-    EXPECT_EQ(ReadFile(m_dir / "a.txt"), "held");
+    EXPECT_EQ(ReadBytes(m_dir / "a.txt"), "held");
 }
 
 TEST_F(PendingFileTest, NoPendingFileWhereCreateFindsNoFolder) {

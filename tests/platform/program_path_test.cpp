@@ -6,7 +6,8 @@
 
 #include "platform/device_path.h"
 #include "tests/platform/scoped_env.h"
-#include "tests/platform/temp_dir.h"
+#include "tests/support/host_files.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ class ProgramPathTest : public testing::Test {
   protected:
     void TearDown() override { platform::SetProgramPath(u""); }
 
-    platform_test::TempDir m_documents;
+    test_support::TempDir m_documents;
     platform_test::IsolatedDevice m_device{m_documents.Path()};
 };
 

@@ -18,13 +18,14 @@
 #include "platform/settings.h"
 #include "platform/text_utf.h"
 #include "tests/platform/scoped_env.h"
-#include "tests/platform/temp_dir.h"
+#include "tests/support/host_files.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
-using platform_test::HostNames;
 using platform_test::IsolatedDevice;
-using platform_test::TempDir;
+using test_support::HostNames;
+using test_support::TempDir;
 
 // 90 hanzi and ".txt": 184 bytes in GBK, 274 in UTF-8, more than the host's 255.
 std::u16string NinetyHanzi(char16_t last) {
@@ -51,10 +52,10 @@ enum class WriteWay { Create, Publish };
 class StoredHostNameTest : public testing::TestWithParam<WriteWay> {
   protected:
     std::string PathBytes(const std::string& name) const {
-        return platform::Utf16ToUtf8(platform::DevicePathFromHost(m_dir.Path())) + "\\" + name;
+        return platform::Utf16ToUtf8(m_dir.DevicePath()) + "\\" + name;
     }
     std::u16string DevicePath(const std::u16string& name) const {
-        return platform::DevicePathFromHost(m_dir.Path()) + u"\\" + name;
+        return m_dir.DevicePath() + u"\\" + name;
     }
     std::vector<std::u16string> Listed() const {
         std::vector<std::u16string> names;

@@ -14,13 +14,14 @@
 #include <string>
 
 #include "tests/platform/scoped_env.h"
-#include "tests/platform/temp_dir.h"
+#include "tests/support/host_files.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
-using platform_test::HostNames;
 using platform_test::ScopedEnv;
-using platform_test::TempDir;
+using test_support::HostNames;
+using test_support::TempDir;
 
 TEST(WorkspaceDevicePathTest, IsTheProgramsFolderAndTemp) {
     EXPECT_EQ(platform::WorkspaceDevicePath(u"\\usr\\bin\\dunmere-unzip"), u"\\usr\\bin\\Temp");

@@ -10,6 +10,7 @@
 
 #include "platform/registry/registry.h"
 #include "tests/registry/registry_folder.h"
+#include "tests/support/host_files.h"
 
 namespace registry_test {
 namespace {
@@ -30,7 +31,7 @@ class DamagedHiveTest : public RegistryFolderTest {
         std::vector<std::pair<std::string, std::string>> found;
         for (const std::string& name : FolderNames()) {
             if (std::regex_match(name, kName)) {
-                found.emplace_back(name, ReadWholeFile(m_dir / name));
+                found.emplace_back(name, test_support::ReadBytes(m_dir / name));
             }
         }
         return found;
@@ -78,7 +79,7 @@ TEST_F(DamagedHiveTest, NoFileSetAsideIsEverOverwritten) {
         char stamp[32] = {};
         std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &fields);
         decoys.push_back(std::string("HKCU.reg.damaged-") + stamp);
-        WriteWholeFile(m_dir / decoys.back(), "earlier " + decoys.back());
+        test_support::WriteBytes(m_dir / decoys.back(), "earlier " + decoys.back());
     }
     testing::internal::CaptureStderr();
     WriteHive(std::string(kDamaged) + "first");
@@ -88,7 +89,7 @@ TEST_F(DamagedHiveTest, NoFileSetAsideIsEverOverwritten) {
     testing::internal::GetCapturedStderr();
 
     for (const std::string& decoy : decoys) {
-        EXPECT_EQ(ReadWholeFile(m_dir / decoy), "earlier " + decoy);
+        EXPECT_EQ(test_support::ReadBytes(m_dir / decoy), "earlier " + decoy);
     }
     std::vector<std::string> contents;
     for (const auto& [name, text] : SetAside()) {
@@ -145,26 +146,25 @@ TEST_P(RefusedHiveTest, IsSetAsideAndTheHiveStartsEmpty) {
     EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(HivePath())));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RefusedHiveTest,
-                         testing::Values(RefusedCase{"FifoWithoutWriter",
-                                                     [](const std::filesystem::path& hive) {
-                                                         ASSERT_EQ(::mkfifo(hive.c_str(), 0600), 0);
-                                                     },
-                                                     "not a regular file"},
-                                         RefusedCase{"LinkToAnEndlessDevice",
-                                                     [](const std::filesystem::path& hive) {
-                                                         std::filesystem::create_symlink(
-                                                             "/dev/zero", hive);
-                                                     },
-                                                     "not a regular file"},
-                                         RefusedCase{"LargerThan16MiB",
-                                                     [](const std::filesystem::path& hive) {
-                                                         WriteWholeFile(hive, "REGEDIT4\n");
-                                                         std::filesystem::resize_file(
-                                                             hive, 16 * 1024 * 1024 + 1);
-                                                     },
-                                                     "larger than 16 MiB"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, RefusedHiveTest,
+    testing::Values(RefusedCase{"FifoWithoutWriter",
+                                [](const std::filesystem::path& hive) {
+                                    ASSERT_EQ(::mkfifo(hive.c_str(), 0600), 0);
+                                },
+                                "not a regular file"},
+                    RefusedCase{"LinkToAnEndlessDevice",
+                                [](const std::filesystem::path& hive) {
+                                    std::filesystem::create_symlink("/dev/zero", hive);
+                                },
+                                "not a regular file"},
+                    RefusedCase{"LargerThan16MiB",
+                                [](const std::filesystem::path& hive) {
+                                    test_support::WriteBytes(hive, "REGEDIT4\n");
+                                    std::filesystem::resize_file(hive, 16 * 1024 * 1024 + 1);
+                                },
+                                "larger than 16 MiB"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DamagedHiveTest, AHiveOfExactly16MiBIsRead) {
     std::string text =

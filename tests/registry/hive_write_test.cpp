@@ -12,6 +12,7 @@
 
 #include "platform/registry/registry.h"
 #include "tests/registry/registry_folder.h"
+#include "tests/support/host_files.h"
 
 namespace registry_test {
 namespace {
@@ -143,17 +144,17 @@ TEST_F(HiveWriteTest, SetRefusesWhatAHiveCannotHold) {
 TEST_F(HiveWriteTest, AFileThatCannotBeReadIsNotOverwritten) {
     // A folder where the hive should be cannot be read as text; writing must not remove it.
     std::filesystem::create_directory(HivePath());
-    WriteWholeFile(HivePath() / "keep", "data");
+    test_support::WriteBytes(HivePath() / "keep", "data");
     EXPECT_FALSE(SetStringValues(Hive::CurrentUser, kRecent, {{u"File1", u"\\a.zip"}}));
-    EXPECT_EQ(ReadWholeFile(HivePath() / "keep"), "data");
+    EXPECT_EQ(test_support::ReadBytes(HivePath() / "keep"), "data");
     EXPECT_FALSE(Key::Open(Hive::CurrentUser, kRecent));
 }
 
 TEST_F(HiveWriteTest, TemporaryFilesOfKilledSavesAreRemovedAtTheNextSave) {
-    WriteWholeFile(HivePath("HKCU.reg.tmp-a1b2c3"), "REGEDIT4\n[HKEY_CURRENT_USER\\half");
-    WriteWholeFile(HivePath("HKCU.reg.tmp-XyZ789"), "");
-    WriteWholeFile(HivePath("HKLM.reg.tmp-q1w2e3"), "the other hive's");
-    WriteWholeFile(HivePath("notes.tmp-a1b2c3"), "not a hive's");
+    test_support::WriteBytes(HivePath("HKCU.reg.tmp-a1b2c3"), "REGEDIT4\n[HKEY_CURRENT_USER\\half");
+    test_support::WriteBytes(HivePath("HKCU.reg.tmp-XyZ789"), "");
+    test_support::WriteBytes(HivePath("HKLM.reg.tmp-q1w2e3"), "the other hive's");
+    test_support::WriteBytes(HivePath("notes.tmp-a1b2c3"), "not a hive's");
     ASSERT_TRUE(SetStringValues(Hive::CurrentUser, kRecent, {{u"File1", u"\\a.zip"}}));
     EXPECT_EQ(FolderNames(), (std::set<std::string>{"HKCU.reg", "HKCU.reg.lock",
                                                     "HKLM.reg.tmp-q1w2e3", "notes.tmp-a1b2c3"}));

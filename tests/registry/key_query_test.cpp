@@ -13,6 +13,7 @@
 
 #include "platform/registry/registry.h"
 #include "tests/registry/registry_folder.h"
+#include "tests/support/host_files.h"
 
 namespace registry_test {
 namespace {
@@ -214,7 +215,7 @@ TEST_F(KeyOpenTest, ASettledHiveIsReadOnceUntilItIsReplaced) {
     EXPECT_EQ(QueryFile1(), "\\a.zip");  // not read again
 
     // Replaced, as every save replaces it: read again.
-    WriteWholeFile(HivePath("next"), text);
+    test_support::WriteBytes(HivePath("next"), text);
     std::filesystem::rename(HivePath("next"), HivePath());
     EXPECT_EQ(QueryFile1(), "\\b.zip");
 }

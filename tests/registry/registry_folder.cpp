@@ -1,33 +1,15 @@
 #include "tests/registry/registry_folder.h"
 
-#include <fstream>
-#include <iterator>
-#include <stdexcept>
+#include "tests/support/host_files.h"
 
 namespace registry_test {
 
-std::string ReadWholeFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw std::runtime_error("cannot read " + path.string());
-    }
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteWholeFile(const std::filesystem::path& path, std::string_view text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (!out) {
-        throw std::runtime_error("cannot write " + path.string());
-    }
-}
-
 void RegistryFolderTest::WriteHive(std::string_view text, std::string_view fileName) const {
-    WriteWholeFile(HivePath(fileName), text);
+    test_support::WriteBytes(HivePath(fileName), text);
 }
 
 std::string RegistryFolderTest::ReadHive(std::string_view fileName) const {
-    return ReadWholeFile(HivePath(fileName));
+    return test_support::ReadBytes(HivePath(fileName));
 }
 
 std::set<std::string> RegistryFolderTest::FolderNames() const {

@@ -30,7 +30,4 @@ class RegistryFolderTest : public testing::Test {
     ScopedEnv m_env;
 };
 
-std::string ReadWholeFile(const std::filesystem::path& path);
-void WriteWholeFile(const std::filesystem::path& path, std::string_view text);
-
 }  // namespace registry_test

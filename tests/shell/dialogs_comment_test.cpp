@@ -10,6 +10,7 @@
 
 #include "shell/dialogs/comment_dlg.h"
 #include "tests/shell/dialogs_environment.h"
+#include "tests/support/host_files.h"
 #include "tests/support/zip_writer.h"
 #include "view/resource_ids.h"
 

@@ -11,6 +11,7 @@
 #include "framework/combo_box.h"
 #include "shell/dialogs/extract_to_dlg.h"
 #include "tests/shell/dialogs_environment.h"
+#include "tests/support/host_files.h"
 #include "tests/support/zip_writer.h"
 #include "view/resource_ids.h"
 

@@ -19,6 +19,7 @@
 #include "shell/dialogs/property_dlg.h"
 #include "shell/dialogs/view_file_dlg.h"
 #include "tests/shell/dialogs_environment.h"
+#include "tests/support/host_files.h"
 #include "tests/support/zip_writer.h"
 #include "view/resource_ids.h"
 

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/device_path.h"
+#include "tests/support/host_files.h"
 
 namespace test_support {
 namespace {
@@ -31,17 +32,23 @@ TempDir::TempDir() {
     if (::mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("cannot create a temporary directory under " + TempRoot());
     }
-    m_path = std::filesystem::path(pattern).lexically_normal();
+    m_path = std::filesystem::canonical(pattern);
 }
 
 TempDir::~TempDir() {
     std::error_code ignored;
-    // Tests may leave read-only files or folders behind; make them removable first.
+    // Tests may leave read-only files or folders behind; make them removable first. A symbolic
+    // link is left alone: changing its permissions would change those of what it points to,
+    // which may lie outside the directory.
     for (auto it = std::filesystem::recursive_directory_iterator(m_path, ignored);
          it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
-        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
+        if (!it->is_symlink(ignored)) {
+            std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::add, ignored);
+        }
     }
+    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
     std::filesystem::remove_all(m_path, ignored);
 }
 
@@ -61,6 +68,19 @@ std::string TempDir::DeviceBytes() const {
         bytes.push_back(static_cast<char>(c));
     }
     return bytes;
+}
+
+std::filesystem::path TempDir::WriteFile(std::string_view name, std::string_view content) const {
+    const std::filesystem::path path = *this / name;
+    std::filesystem::create_directories(path.parent_path());
+    WriteBytes(path, content);
+    return path;
+}
+
+std::filesystem::path TempDir::MakeDir(std::string_view name) const {
+    const std::filesystem::path path = *this / name;
+    std::filesystem::create_directories(path);
+    return path;
 }
 
 }  // namespace test_support

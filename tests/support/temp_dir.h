@@ -1,6 +1,7 @@
 #pragma once
 
-// A fresh, empty directory for one test, removed with everything in it when the object dies.
+// A fresh, empty directory for one test, removed with everything in it (read-only entries
+// included) when the object dies.
 
 #include <filesystem>
 #include <string>
@@ -10,7 +11,8 @@ namespace test_support {
 
 class TempDir {
   public:
-    // Created under $TMPDIR when that is set and ASCII, else under /tmp.
+    // Created under $TMPDIR when that is set and ASCII, else under /tmp; the path has no
+    // symbolic links in it, so it is the path the program itself will report.
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -26,6 +28,12 @@ class TempDir {
     // The device path as name bytes. The directory's own path is ASCII, so these are the bytes
     // that the program's name conversion would make of it.
     std::string DeviceBytes() const;
+
+    // Writes `content` to the file `name` below the directory, making the folders on its way,
+    // and returns its host path.
+    std::filesystem::path WriteFile(std::string_view name, std::string_view content) const;
+    // Makes the folder `name` below the directory, with the folders on its way.
+    std::filesystem::path MakeDir(std::string_view name) const;
 
   private:
     std::filesystem::path m_path;

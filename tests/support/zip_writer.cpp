@@ -7,6 +7,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "tests/support/host_files.h"
+
 namespace test_support {
 namespace {
 
@@ -258,15 +260,6 @@ std::string AesExtraField(std::uint16_t method) {
     return extra;
 }
 
-void WriteBytes(const std::filesystem::path& path, std::string_view bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (!file) {
-        throw std::runtime_error("ZIP writer: cannot write " + path.string());
-    }
-}
-
 std::filesystem::path WriteZip(const std::filesystem::path& dir, std::string_view fileName,
                                const ZipArchive& archive) {
     std::filesystem::path path = dir / fileName;
@@ -337,14 +330,6 @@ void WriteLargeStoredZip(const std::filesystem::path& path,
     if (!file) {
         throw std::runtime_error("ZIP writer: cannot write " + path.string());
     }
-}
-
-std::string ReadBytes(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        throw std::runtime_error("cannot read " + path.string());
-    }
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace test_support

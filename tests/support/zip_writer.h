@@ -78,15 +78,9 @@ std::string WrongPasswordPassingCheckByte(const ZipEntry& entry);
 // actual method `method`); the entry itself states method 99.
 std::string AesExtraField(std::uint16_t method);
 
-// Writes `bytes` to `path` (created or truncated).
-void WriteBytes(const std::filesystem::path& path, std::string_view bytes);
-
 // BuildZip, written as `dir` / `fileName`; returns the file's path.
 std::filesystem::path WriteZip(const std::filesystem::path& dir, std::string_view fileName,
                                const ZipArchive& archive);
-
-// The bytes of a file, for comparing extracted output.
-std::string ReadBytes(const std::filesystem::path& path);
 
 // Archives too large to hold in memory, for tests of long work, written at test time: stored
 // entries (below 4 GiB each, no ZIP64 records) whose bytes are generated as they are written,

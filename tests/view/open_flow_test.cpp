@@ -14,6 +14,7 @@
 #include "framework/recent_file_list.h"
 #include "platform/program_path.h"
 #include "shell/dunmere_unzip_app.h"
+#include "tests/support/host_files.h"
 #include "tests/support/program/program_session.h"
 #include "tests/support/qt/qt_text.h"
 #include "tests/support/row_name.h"

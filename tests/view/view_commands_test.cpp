@@ -15,6 +15,7 @@
 #include "framework/command_ids.h"
 #include "framework/list_ctrl.h"
 #include "framework/wait_cursor.h"
+#include "tests/support/host_files.h"
 #include "tests/support/program/program_session.h"
 #include "tests/support/program/zip_entries.h"
 #include "tests/support/qt/qt_text.h"

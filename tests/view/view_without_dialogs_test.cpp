@@ -17,6 +17,7 @@
 #include "shell/dunmere_unzip_doc.h"
 #include "shell/main_frame.h"
 #include "shell/resources/program_resources.h"
+#include "tests/support/host_files.h"
 #include "tests/support/program/program_session.h"
 #include "tests/support/program/zip_entries.h"
 #include "tests/support/row_name.h"

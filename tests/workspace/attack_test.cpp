@@ -24,6 +24,7 @@
 #include "platform/device_path.h"
 #include "platform/program_path.h"
 #include "platform/text_utf.h"
+#include "tests/support/host_files.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"

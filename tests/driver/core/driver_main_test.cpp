@@ -12,6 +12,7 @@
 #include "driver/core/transcript.h"
 #include "platform/message_box.h"
 #include "platform/program_path.h"
+#include "tests/support/host_files.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zip_writer.h"
 
