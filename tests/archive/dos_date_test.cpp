@@ -7,6 +7,7 @@
 
 #include "archive/dos_date.h"
 #include "tests/archive/archive_test_helpers.h"
+#include "tests/support/row_name.h"
 
 namespace {
 
@@ -20,9 +21,7 @@ struct DateRow {
     tm_unz expected;  // sec, min, hour, mday, mon, year
 };
 
-void PrintTo(const DateRow& row, std::ostream* out) {
-    *out << row.name;
-}
+using test_support::PrintTo;
 
 class DosDateTest : public testing::TestWithParam<DateRow> {};
 
@@ -63,6 +62,6 @@ INSTANTIATE_TEST_SUITE_P(
         DateRow{"DateWordZero", 0, 0, {0, 0, 0, 0, 0, 1980}},
         // Out-of-range fields pass unchanged: month 15, hour 31, minute 63, seconds 62.
         DateRow{"FieldsAreNotRangeChecked", 0xFFFF, 0xFFFF, {62, 63, 31, 31, 15, 2107}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 }  // namespace

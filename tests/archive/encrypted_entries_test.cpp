@@ -15,6 +15,7 @@
 #include "archive/password_provider.h"
 #include "tests/archive/archive_test_helpers.h"
 #include "tests/support/host_files.h"
+#include "tests/support/row_name.h"
 #include "tests/support/zip_writer.h"
 
 namespace {
@@ -103,9 +104,7 @@ struct EncryptedRow {
     std::map<std::string, std::string> before = {};  // the output folder before
 };
 
-void PrintTo(const EncryptedRow& row, std::ostream* out) {
-    *out << row.name;
-}
+using test_support::PrintTo;
 
 const std::string kA = Text("alpha");
 const std::string kB = Text("bravo");
@@ -261,7 +260,7 @@ TEST_P(EncryptedEntriesTest, FilesAsksAndBoxes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, EncryptedEntriesTest, testing::ValuesIn(Rows()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_support::RowName());
 
 // The password is kept for the open archive only: a second operation does not ask again, and
 // pointing the object at an archive, even the same one, forgets it.

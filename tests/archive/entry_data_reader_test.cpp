@@ -26,6 +26,7 @@
 #include "platform/byte_file_output.h"
 #include "tests/archive/archive_test_helpers.h"
 #include "tests/support/host_files.h"
+#include "tests/support/row_name.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zip_writer.h"
 
@@ -198,9 +199,7 @@ struct ReaderCase {
     bool intact = false;
 };
 
-void PrintTo(const ReaderCase& row, std::ostream* os) {
-    *os << row.name;
-}
+using test_support::PrintTo;
 
 std::string Archive(ZipEntry entry) {
     entry.name = "e.txt";
@@ -345,7 +344,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"FlippedAFifthIn", [] { return Flipped(200); }},
         ReaderCase{"FlippedHalfWay", [] { return Flipped(500); }},
         ReaderCase{"FlippedNearTheEnd", [] { return Flipped(990); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 // Bytes flipped at many places of one stream: wherever inflating fails, the steps stop where
 // minizip's stop, and the copy writes what minizip gives.

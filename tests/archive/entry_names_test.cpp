@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "archive/entry_names.h"
+#include "tests/support/row_name.h"
 
 namespace {
 
@@ -22,9 +23,7 @@ struct BaseNameRow {
     std::uint32_t codePage = 936;     // the name code page
 };
 
-void PrintTo(const BaseNameRow& row, std::ostream* out) {
-    *out << row.name;
-}
+using test_support::PrintTo;
 
 class EntryBaseNameTest : public testing::TestWithParam<BaseNameRow> {};
 
@@ -78,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         BaseNameRow{"DeepPath", std::string(1000, 'p') + "/short.txt", "short.txt"},
         BaseNameRow{"BaseName259Bytes", "d/" + std::string(259, 'b'), std::string(259, 'b')},
         BaseNameRow{"BaseName260BytesIsSkipped", "d/" + std::string(260, 'b'), std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 TEST(EntryBaseName, UnterminatedBufferIsNotReadPastItsEnd) {
     std::array<char, 260> buffer;
@@ -91,10 +90,6 @@ struct RequestRow {
     std::string request;
     std::string base;
 };
-
-void PrintTo(const RequestRow& row, std::ostream* out) {
-    *out << row.name;
-}
 
 class RequestBaseNameTest : public testing::TestWithParam<RequestRow> {};
 
@@ -111,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RequestRow{"TrailingBackslash", "dir\\", ""},
                     RequestRow{"TrailByte5CIsNoSeparator", "\\T\\\x95\x5c\x82\xbe",
                                "\x95\x5c\x82\xbe"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 struct CompareRow {
     const char* name;
@@ -120,10 +115,6 @@ struct CompareRow {
     int sign;                      // -1, 0 or 1
     std::uint32_t codePage = 936;  // the name code page
 };
-
-void PrintTo(const CompareRow& row, std::ostream* out) {
-    *out << row.name;
-}
 
 class CompareNoCaseTest : public testing::TestWithParam<CompareRow> {};
 
@@ -168,6 +159,6 @@ INSTANTIATE_TEST_SUITE_P(
                                "\xe4\xb8\xad"
                                "A",
                                0, 65001}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 }  // namespace

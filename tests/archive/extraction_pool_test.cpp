@@ -8,6 +8,7 @@
 #include <string>
 
 #include "archive/extraction_pool.h"
+#include "tests/support/row_name.h"
 #include "tests/support/scoped_env.h"
 
 namespace {
@@ -33,9 +34,7 @@ struct WorkersRow {
     std::optional<unsigned> fixed;  // none: the setting is ignored
 };
 
-void PrintTo(const WorkersRow& row, std::ostream* out) {
-    *out << row.name;
-}
+using test_support::PrintTo;
 
 class WorkersSettingTest : public testing::TestWithParam<WorkersRow> {};
 
@@ -57,8 +56,6 @@ INSTANTIATE_TEST_SUITE_P(Values, WorkersSettingTest,
                                          WorkersRow{"TrailingText", "7x", std::nullopt},
                                          WorkersRow{"LeadingSpace", " 7", std::nullopt},
                                          WorkersRow{"Empty", "", std::nullopt}),
-                         [](const testing::TestParamInfo<WorkersRow>& info) {
-                             return std::string(info.param.name);
-                         });
+                         test_support::RowName());
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "platform/text_utf.h"
 #include "tests/archive/archive_test_helpers.h"
+#include "tests/support/row_name.h"
 
 namespace {
 
@@ -77,9 +78,7 @@ struct FullDiskCase {
     std::size_t size;  // of the deflated entry that meets the limit
 };
 
-void PrintTo(const FullDiskCase& c, std::ostream* os) {
-    *os << c.name;
-}
+using test_support::PrintTo;
 
 class FullDisk : public ::testing::TestWithParam<FullDiskCase> {};
 
@@ -107,8 +106,6 @@ TEST_P(FullDisk, ShortWriteStopsExtractAllAndKeepsThePartialFile) {
 INSTANTIATE_TEST_SUITE_P(Entries, FullDisk,
                          ::testing::Values(FullDiskCase{"SmallerThanTheOutputBuffer", 100000},
                                            FullDiskCase{"LargerThanTheOutputBuffer", 1000000}),
-                         [](const ::testing::TestParamInfo<FullDiskCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         test_support::RowName());
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "archive/central_directory.h"
 #include "tests/archive/archive_test_helpers.h"
+#include "tests/support/row_name.h"
 
 namespace {
 
@@ -43,9 +44,7 @@ struct OperationRow {
     std::string prefix = {};  // bytes in front of the archive
 };
 
-void PrintTo(const OperationRow& row, std::ostream* out) {
-    *out << row.name;
-}
+using test_support::PrintTo;
 
 ZipEntry Stored(std::string name, std::string data) {
     return {.name = std::move(name), .data = std::move(data)};
@@ -397,8 +396,7 @@ TEST_P(OperationTest, ResultMessagesAndFiles) {
     EXPECT_EQ(std::filesystem::exists(out), row.destination == Destination::Existing);
 }
 
-INSTANTIATE_TEST_SUITE_P(Walks, OperationTest, testing::ValuesIn(Rows()),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Walks, OperationTest, testing::ValuesIn(Rows()), test_support::RowName());
 
 std::vector<OperationRow> PlaceholderRows() {
     std::vector<OperationRow> rows;
@@ -431,7 +429,7 @@ TEST_P(PlaceholdersFromWalkTest, GiveWhatTheirOwnWalkGives) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Walks, PlaceholdersFromWalkTest, testing::ValuesIn(PlaceholderRows()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_support::RowName());
 
 // The clearing that comes between the walk and the placeholders may remove the archive itself
 // (one opened from the workspace): the placeholders then fail as their own walk would.

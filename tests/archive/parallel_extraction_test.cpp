@@ -19,6 +19,7 @@
 #include "platform/message_box.h"
 #include "tests/archive/archive_test_helpers.h"
 #include "tests/support/host_files.h"
+#include "tests/support/row_name.h"
 #include "tests/support/scoped_env.h"
 
 namespace {
@@ -109,9 +110,7 @@ struct ParallelCase {
     std::vector<const char*> damaged = {};
 };
 
-void PrintTo(const ParallelCase& row, std::ostream* os) {
-    *os << row.name;
-}
+using test_support::PrintTo;
 
 const std::vector<ParallelCase>& Rows() {
     static const std::vector<ParallelCase> rows = [] {
@@ -219,7 +218,7 @@ TEST_P(ParallelExtractAllTest, FinishesInTheArchivesOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Archives, ParallelExtractAllTest, testing::ValuesIn(Rows()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_support::RowName());
 
 // Records the thread of every box.
 class BoxThreads {

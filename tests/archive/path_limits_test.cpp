@@ -14,6 +14,7 @@
 #include "platform/device_path.h"
 #include "tests/archive/archive_test_helpers.h"
 #include "tests/support/host_files.h"
+#include "tests/support/row_name.h"
 
 namespace {
 
@@ -59,9 +60,7 @@ struct OutputLengthRow {
     bool fits;  // directory + '\' + "a.txt" + terminator within 260 bytes
 };
 
-void PrintTo(const OutputLengthRow& row, std::ostream* out) {
-    *out << row.name;
-}
+using test_support::PrintTo;
 
 class OutputPathLengthTest : public testing::TestWithParam<OutputLengthRow> {};
 
@@ -93,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Lengths, OutputPathLengthTest,
                          testing::Values(OutputLengthRow{"FitsExactly", 253, true},
                                          OutputLengthRow{"OneByteTooLong", 254, false},
                                          OutputLengthRow{"FarTooLong", 259, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_support::RowName());
 
 TEST(OutputPathLength, RequestLongerThanTheBufferIsNotCreated) {
     ArchiveSandbox sandbox;
@@ -130,10 +129,6 @@ struct ArchivePathRow {
     bool opens;
 };
 
-void PrintTo(const ArchivePathRow& row, std::ostream* out) {
-    *out << row.name;
-}
-
 class ArchivePathLengthTest : public testing::TestWithParam<ArchivePathRow> {};
 
 TEST_P(ArchivePathLengthTest, SetPath) {
@@ -165,6 +160,6 @@ INSTANTIATE_TEST_SUITE_P(Lengths, ArchivePathLengthTest,
                          testing::Values(ArchivePathRow{"Fits", 259, true},
                                          ArchivePathRow{"OneTooLong", 260, false},
                                          ArchivePathRow{"FarTooLong", 300, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_support::RowName());
 
 }  // namespace

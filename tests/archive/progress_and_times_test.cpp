@@ -12,6 +12,7 @@
 
 #include "archive/progress_observer.h"
 #include "tests/archive/archive_test_helpers.h"
+#include "tests/support/row_name.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/utc_time.h"
 
@@ -21,6 +22,7 @@ using archive_test::ArchiveSandbox;
 using archive_test::FilesIn;
 using test_support::DosDate;
 using test_support::DosTime;
+using test_support::PrintTo;
 using test_support::ZipEntry;
 
 // Records what it is told and asks to stop once `stopAfter` bytes of an entry named `stopIn`
@@ -124,7 +126,7 @@ TEST_P(ProgressStopTest, ReportsEveryEntryToItsEnd) {
 
 INSTANTIATE_TEST_SUITE_P(Methods, ProgressStopTest,
                          testing::Values(StopRow{"Stored", 0}, StopRow{"Deflated", 8}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_support::RowName());
 
 // An encrypted entry reports its decrypted bytes and stops like any other.
 TEST(ProgressStop, EncryptedEntryStopsWithoutAsking) {
@@ -218,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
         TimeRow{"MonthZero", "UTC0", 0, 0, std::nullopt},
         TimeRow{"FebruaryThirtieth", "UTC0", DosDate(2001, 2, 30), DosTime(1, 0, 0), std::nullopt},
         TimeRow{"HourTwentyFive", "UTC0", DosDate(2001, 2, 3), DosTime(25, 0, 0), std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 // Placeholders are not extracted files: they keep the time they were made at.
 TEST(ExtractedTime, PlaceholdersKeepTheirTimeOfCreation) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/archive/archive_test_helpers.h"
+#include "tests/support/row_name.h"
 
 namespace {
 
@@ -57,9 +58,7 @@ struct UnopenableRow {
     std::string bytes;  // the archive file's content; none written when empty
 };
 
-void PrintTo(const UnopenableRow& row, std::ostream* out) {
-    *out << row.name;
-}
+using test_support::PrintTo;
 
 class UnopenableArchiveTest : public testing::TestWithParam<UnopenableRow> {
   protected:
@@ -84,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                     UnopenableRow{"NoEntriesAfterOtherBytes",
                                   test_support::BuildZip({.prefix = "prefix bytes"})},
                     UnopenableRow{"NotAnArchive", "just some text, no end record"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 TEST(GlobalInfo, CountAndCommentLength) {
     ArchiveSandbox sandbox;
@@ -122,10 +121,6 @@ struct CommentRow {
     std::string buffer;  // the buffer's bytes afterwards
 };
 
-void PrintTo(const CommentRow& row, std::ostream* out) {
-    *out << row.name;
-}
-
 class CommentTest : public testing::TestWithParam<CommentRow> {};
 
 TEST_P(CommentTest, Read) {
@@ -149,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CommentRow{"ZeroSizeWritesNothing", "hello", 0, 0, ""},
                     CommentRow{"DoubleByteText", "\xc4\xe3\xba\xc3", 5, 4,
                                std::string("\xc4\xe3\xba\xc3\0", 5)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 TEST(Comment, CutShortByTheEndOfTheFile) {
     ArchiveSandbox sandbox;

@@ -3,13 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <limits>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "tests/encoding/text_dump.h"
+#include "tests/support/row_name.h"
+#include "tests/support/scoped_env.h"
 
 namespace {
 
@@ -30,9 +32,7 @@ struct ToUnicodeCase {
 };
 
 // Rows print as their names in test output.
-void PrintTo(const ToUnicodeCase& row, std::ostream* os) {
-    *os << row.name;
-}
+using test_support::PrintTo;
 
 class ConvertToUnicodeTest : public testing::TestWithParam<ToUnicodeCase> {};
 
@@ -74,9 +74,7 @@ const ToUnicodeCase kToUnicodeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, ConvertToUnicodeTest, testing::ValuesIn(kToUnicodeCases),
-                         [](const testing::TestParamInfo<ToUnicodeCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         test_support::RowName());
 
 struct FromUnicodeCase {
     const char* name;
@@ -87,9 +85,6 @@ struct FromUnicodeCase {
 };
 
 // Rows print as their names in test output.
-void PrintTo(const FromUnicodeCase& row, std::ostream* os) {
-    *os << row.name;
-}
 
 class ConvertFromUnicodeTest : public testing::TestWithParam<FromUnicodeCase> {};
 
@@ -128,9 +123,7 @@ const FromUnicodeCase kFromUnicodeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, ConvertFromUnicodeTest, testing::ValuesIn(kFromUnicodeCases),
-                         [](const testing::TestParamInfo<FromUnicodeCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         test_support::RowName());
 
 TEST(CodePageConverter, ExplicitLengthEndsTheTextThere) {
     CCodePageConverter converter;
@@ -238,18 +231,17 @@ TEST_F(ConverterProtocolTest, ACutResultIsConvertedAgainOneShorterAndTerminated)
 }
 
 TEST(CodePageConverter, StartsOnTheAnsiCodePage) {
-    const char* previous = std::getenv("DUNMERE_ACP");
-    const std::string saved = previous != nullptr ? previous : "";
-    setenv("DUNMERE_ACP", "950", 1);
     std::vector<ServiceCall> calls;
-    CCodePageConverter converter(std::make_unique<RecordingService>(&calls));
-    if (previous != nullptr) {
-        setenv("DUNMERE_ACP", saved.c_str(), 1);
-    } else {
-        unsetenv("DUNMERE_ACP");
+    std::unique_ptr<CCodePageConverter> converter;
+    {
+        // The converter takes the code page when it starts; the setting is gone again before
+        // it converts.
+        const test_support::ScopedEnv codePage("DUNMERE_ACP", "950");
+        converter =
+            std::make_unique<CCodePageConverter>(std::make_unique<RecordingService>(&calls));
     }
     char16_t dest[4] = {};
-    converter.ConvertToUnicode("a", 0, dest, 4);
+    converter->ConvertToUnicode("a", 0, dest, 4);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].codePage, 950u);
 }

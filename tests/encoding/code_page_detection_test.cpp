@@ -6,6 +6,8 @@
 #include <ostream>
 #include <string>
 
+#include "tests/support/row_name.h"
+
 namespace {
 
 struct DetectionCase {
@@ -18,9 +20,7 @@ struct DetectionCase {
 };
 
 // Rows print as their names in test output.
-void PrintTo(const DetectionCase& row, std::ostream* os) {
-    *os << row.name;
-}
+using test_support::PrintTo;
 
 class DetectChineseCodePageTest : public testing::TestWithParam<DetectionCase> {};
 
@@ -75,9 +75,7 @@ const DetectionCase kDetectionCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, DetectChineseCodePageTest, testing::ValuesIn(kDetectionCases),
-                         [](const testing::TestParamInfo<DetectionCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         test_support::RowName());
 
 TEST(DetectChineseCodePage, ReadsNoByteWhenLengthIsNotPositive) {
     EXPECT_EQ(DetectChineseCodePage(nullptr, 0), 1);

@@ -8,6 +8,8 @@
 #include <ostream>
 #include <string>
 
+#include "tests/support/row_name.h"
+
 namespace {
 
 using encoding::DetectionWindow;
@@ -20,9 +22,7 @@ struct TextRow {
     std::u16string shown;
 };
 
-void PrintTo(const TextRow& row, std::ostream* os) {
-    *os << row.name;
-}
+using test_support::PrintTo;
 
 class DisplayTextTest : public testing::TestWithParam<TextRow> {};
 
@@ -67,6 +67,6 @@ INSTANTIATE_TEST_SUITE_P(
                 std::u16string(999, u'a') + u"\u4E2D\u3044\u3085\u3044\u3085"},
         TextRow{"WholeComment", kLong, DetectionWindow::WholeText, 950,
                 std::u16string(999, u'a') + u"\u7B22\u4E2D\u6587\u4E2D\u6587"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 }  // namespace

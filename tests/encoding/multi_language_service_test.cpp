@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/encoding/text_dump.h"
+#include "tests/support/row_name.h"
 
 namespace {
 
@@ -38,9 +39,7 @@ struct ToUnicodeCase {
 };
 
 // Rows print as their names in test output.
-void PrintTo(const ToUnicodeCase& row, std::ostream* os) {
-    *os << row.name;
-}
+using test_support::PrintTo;
 
 class ServiceToUnicodeTest : public MultiLanguageServiceTest,
                              public testing::WithParamInterface<ToUnicodeCase> {};
@@ -86,9 +85,7 @@ const ToUnicodeCase kToUnicodeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, ServiceToUnicodeTest, testing::ValuesIn(kToUnicodeCases),
-                         [](const testing::TestParamInfo<ToUnicodeCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         test_support::RowName());
 
 struct FromUnicodeCase {
     const char* name;
@@ -101,9 +98,6 @@ struct FromUnicodeCase {
 };
 
 // Rows print as their names in test output.
-void PrintTo(const FromUnicodeCase& row, std::ostream* os) {
-    *os << row.name;
-}
 
 class ServiceFromUnicodeTest : public MultiLanguageServiceTest,
                                public testing::WithParamInterface<FromUnicodeCase> {};
@@ -147,9 +141,7 @@ const FromUnicodeCase kFromUnicodeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, ServiceFromUnicodeTest, testing::ValuesIn(kFromUnicodeCases),
-                         [](const testing::TestParamInfo<FromUnicodeCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         test_support::RowName());
 
 TEST_F(MultiLanguageServiceTest, ACutConversionLeavesNothingBehindForTheNext) {
     // The cut leaves ICU holding output it could not write; the next call must not see it.

@@ -10,6 +10,7 @@
 #include "platform/bounded_string.h"
 #include "platform/settings.h"
 #include "tests/encoding/text_dump.h"
+#include "tests/support/row_name.h"
 
 namespace {
 
@@ -22,9 +23,7 @@ struct NameCase {
 };
 
 // Rows print as their names in test output.
-void PrintTo(const NameCase& row, std::ostream* os) {
-    *os << row.name;
-}
+using test_support::PrintTo;
 
 class WideNameToBytesTest : public testing::TestWithParam<NameCase> {};
 
@@ -77,9 +76,7 @@ const NameCase kNameCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, WideNameToBytesTest, testing::ValuesIn(kNameCases),
-                         [](const testing::TestParamInfo<NameCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         test_support::RowName());
 
 struct AnsiRow {
     const char* name;
@@ -87,10 +84,6 @@ struct AnsiRow {
     std::u16string wide;
     std::string expected;
 };
-
-void PrintTo(const AnsiRow& row, std::ostream* os) {
-    *os << row.name;
-}
 
 // The ANSI code page is the open archive's name code page; it is tried first.
 class WideNameToBytesAnsiTest : public testing::TestWithParam<AnsiRow> {
@@ -115,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                     AnsiRow{"Utf8Escapes", 65001, u"a\xDCFF", "a\xFF"},
                     // Big5 "許" is B3 5C: its trail byte is no separator when read back.
                     AnsiRow{"Big5Trail5C", 950, u"\u8A31.txt", "\xB3\x5C.txt"}),
-    [](const testing::TestParamInfo<AnsiRow>& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 TEST(WideNameToBytes, NeverWritesPastTheCapacity) {
     // Five bytes hold two of the three characters and a terminator in GBK and Big5, and one

@@ -6,6 +6,7 @@
 #include "framework/cmd_ui.h"
 #include "tests/framework/framework_fixture.h"
 #include "tests/framework/test_application.h"
+#include "tests/support/row_name.h"
 
 namespace {
 
@@ -21,9 +22,7 @@ struct RoutingRow {
     bool enabled;
 };
 
-void PrintTo(const RoutingRow& row, std::ostream* os) {
-    *os << row.name;
-}
+using test_support::PrintTo;
 
 class CommandRoutingTest : public framework_test::FrameworkTest,
                            public ::testing::WithParamInterface<RoutingRow> {
@@ -83,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{Role::Frame, {false, Rule::Silent}}},
                    {},
                    false}),
-    [](const ::testing::TestParamInfo<RoutingRow>& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 TEST(CommandMap, RangesAndOrderOfEntries) {
     CommandMap map;

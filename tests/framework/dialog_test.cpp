@@ -15,6 +15,7 @@
 #include "framework/data_exchange.h"
 #include "framework/dialog.h"
 #include "tests/framework/framework_fixture.h"
+#include "tests/support/row_name.h"
 
 namespace {
 
@@ -154,9 +155,7 @@ struct KeyRow {
     int result;
 };
 
-void PrintTo(const KeyRow& row, std::ostream* os) {
-    *os << row.name;
-}
+using test_support::PrintTo;
 
 class DialogKeyTest : public DialogTest, public ::testing::WithParamInterface<KeyRow> {};
 
@@ -171,9 +170,7 @@ TEST_P(DialogKeyTest, KeyEndsTheDialog) {
 INSTANTIATE_TEST_SUITE_P(Rows, DialogKeyTest,
                          ::testing::Values(KeyRow{"EscapeCancels", Qt::Key_Escape, IDCANCEL},
                                            KeyRow{"EnterPressesDefault", Qt::Key_Return, IDOK}),
-                         [](const ::testing::TestParamInfo<KeyRow>& info) {
-                             return std::string(info.param.name);
-                         });
+                         test_support::RowName());
 
 TEST_F(DialogTest, CancelButtonOfTheTemplateCancels) {
     m_host.QueueDialogAnswer({[](CDialog& dialog) {

@@ -12,6 +12,7 @@
 #include "platform/registry/registry.h"
 #include "tests/framework/framework_fixture.h"
 #include "tests/framework/test_application.h"
+#include "tests/support/row_name.h"
 
 namespace {
 
@@ -57,9 +58,7 @@ struct CloseRow {
     std::vector<std::string> log;
 };
 
-void PrintTo(const CloseRow& row, std::ostream* os) {
-    *os << row.name;
-}
+using test_support::PrintTo;
 
 class CloseTest : public DocumentTemplateTest, public ::testing::WithParamInterface<CloseRow> {};
 
@@ -92,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CloseRow{"ExitFromTheView",
                                [](CFrameWnd& f) { f.SendCommand(ID_APP_EXIT); },
                                {"exit", "destroy", "~view", "~frame", "~doc"}}),
-    [](const ::testing::TestParamInfo<CloseRow>& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 TEST_F(DocumentTemplateTest, RunLoopEndsWhenTheFrameCloses) {
     ASSERT_TRUE(m_app.InitInstance());
@@ -146,10 +145,6 @@ struct CommandLineRow {
     std::string file;
 };
 
-void PrintTo(const CommandLineRow& row, std::ostream* os) {
-    *os << row.name;
-}
-
 class CommandLineTest : public ::testing::TestWithParam<CommandLineRow> {};
 
 TEST_P(CommandLineTest, ParsesTheArguments) {
@@ -170,8 +165,6 @@ INSTANTIATE_TEST_SUITE_P(
             "HostPathIsNoFlag", {u"/tmp/a.zip"}, CCommandLineInfo::FileOpen, "/tmp/a.zip"},
         CommandLineRow{
             "FlagsSkipped", {u"-x", u"b.zip", u"c.zip"}, CCommandLineInfo::FileOpen, "b.zip"}),
-    [](const ::testing::TestParamInfo<CommandLineRow>& info) {
-        return std::string(info.param.name);
-    });
+    test_support::RowName());
 
 }  // namespace

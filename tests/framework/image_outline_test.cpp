@@ -9,9 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/row_name.h"
+
 #include "framework/image_outline.h"
 
 namespace {
+
+using test_support::PrintTo;
 
 // '.' transparent, 'k' black, 'w' white, 'L' the dark palette's text colour.
 QImage Picture(const std::vector<std::string>& rows) {
@@ -69,6 +73,6 @@ INSTANTIATE_TEST_SUITE_P(Palettes, ImageOutlineTest,
                                  "Dark",
                                  Palette(QColor(0x20, 0x20, 0x20), QColor(0xEE, 0xEE, 0xEE)),
                                  {"......", ".LLLL.", ".LwkL.", ".LwwL.", ".LLLL."}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_support::RowName());
 
 }  // namespace

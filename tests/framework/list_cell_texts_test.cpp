@@ -11,6 +11,7 @@
 
 #include "framework/list_ctrl.h"
 #include "tests/framework/framework_fixture.h"
+#include "tests/support/row_name.h"
 
 namespace {
 
@@ -24,9 +25,7 @@ struct TextsCase {
     std::vector<std::size_t> lengths;
 };
 
-void PrintTo(const TextsCase& row, std::ostream* os) {
-    *os << row.name;
-}
+using test_support::PrintTo;
 
 // A text of `length` units that differs from every other text of the case.
 std::u16string TextOf(std::size_t index, std::size_t length) {
@@ -64,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TextsCase{"AsLongAsABlock", {3, kBlock, 4}},
                     TextsCase{"LongerThanABlock", {3, kBlock + 1, 4}},
                     TextsCase{"SpansThreeBlocks", {2 * kBlock + 17, 9, 3 * kBlock, 1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 class ListCellRewriteTest : public framework_test::FrameworkTest {};
 

@@ -12,6 +12,7 @@
 #include "framework/image_list.h"
 #include "framework/list_ctrl.h"
 #include "tests/framework/framework_fixture.h"
+#include "tests/support/row_name.h"
 
 namespace {
 
@@ -80,9 +81,7 @@ struct InsertRow {
     std::vector<std::string> shown;
 };
 
-void PrintTo(const InsertRow& row, std::ostream* os) {
-    *os << row.name;
-}
+using test_support::PrintTo;
 
 class SortedInsertTest : public ListCtrlTest, public ::testing::WithParamInterface<InsertRow> {};
 
@@ -115,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {0, 0, 2},
                                 {"ALPHA", "beta", "Gamma"}},
                       InsertRow{"UnderscoreAfterLetters", {u"_x", u"y"}, {0, 0}, {"y", "_x"}}),
-    [](const ::testing::TestParamInfo<InsertRow>& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 TEST_F(ListCtrlTest, HundredThousandRowsInEnumerationOrderAllAppend) {
     Make(kSortedReport);

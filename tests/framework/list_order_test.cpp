@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "tests/support/row_name.h"
+
 #include "framework/list_order.h"
 
 namespace {
@@ -14,9 +16,7 @@ struct OrderRow {
     std::u16string after;
 };
 
-void PrintTo(const OrderRow& row, std::ostream* os) {
-    *os << row.name;
-}
+using test_support::PrintTo;
 
 class ListOrderTest : public ::testing::TestWithParam<OrderRow> {};
 
@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OrderRow{"ChineseAfterAscii", u"zz.txt", u"\u4E2D\u6587.txt"},
                       OrderRow{"BmpPrivateUseBeforeSupplementary", u"\uE000", u"\U00020000"},
                       OrderRow{"FullwidthBeforeSupplementary", u"\uFF21", u"\U0001F600"}),
-    [](const ::testing::TestParamInfo<OrderRow>& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 TEST(ListOrder, EqualTextsCompareEqual) {
     EXPECT_EQ(CompareListText(u"same.zip", u"same.zip"), 0);

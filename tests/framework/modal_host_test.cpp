@@ -11,6 +11,7 @@
 #include "framework/qt_modal_host.h"
 #include "platform/message_box.h"
 #include "tests/framework/framework_fixture.h"
+#include "tests/support/row_name.h"
 
 namespace {
 
@@ -147,9 +148,7 @@ struct FilterRow {
     std::vector<std::pair<std::string, std::string>> parsed;
 };
 
-void PrintTo(const FilterRow& row, std::ostream* os) {
-    *os << row.name;
-}
+using test_support::PrintTo;
 
 class FileFilterTest : public ::testing::TestWithParam<FilterRow> {};
 
@@ -169,17 +168,13 @@ INSTANTIATE_TEST_SUITE_P(
                   u"Zip (*.zip)|*.zip|All (*.*)|*.*||",
                   {{"Zip (*.zip)", "*.zip"}, {"All (*.*)", "*.*"}}},
         FilterRow{"Empty", u"", {}}, FilterRow{"MissingPatternDropped", u"Zip Files", {}}),
-    [](const ::testing::TestParamInfo<FilterRow>& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 struct QtFilterRow {
     const char* name;
     FileFilter filter;
     const char* shown;
 };
-
-void PrintTo(const QtFilterRow& row, std::ostream* os) {
-    *os << row.name;
-}
 
 class QtFilterTest : public ::testing::TestWithParam<QtFilterRow> {};
 
@@ -196,6 +191,6 @@ INSTANTIATE_TEST_SUITE_P(
                                   {u"Archives (*.zip)", u"*.zip;*.jar"},
                                   "Archives (*.zip *.jar)"},
                       QtFilterRow{"BareDescription", {u"All Files", u"*.*"}, "All Files (*.*)"}),
-    [](const ::testing::TestParamInfo<QtFilterRow>& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "framework/recent_file_list.h"
 #include "platform/registry/registry.h"
 #include "tests/framework/framework_fixture.h"
+#include "tests/support/row_name.h"
 
 namespace {
 
@@ -45,9 +46,7 @@ struct AddRow {
     std::vector<std::string> entries;
 };
 
-void PrintTo(const AddRow& row, std::ostream* os) {
-    *os << row.name;
-}
+using test_support::PrintTo;
 
 class RecentAddTest : public ::testing::TestWithParam<AddRow> {};
 
@@ -74,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                {"\\MY DOCUMENTS\\A.ZIP", "\\b.zip", "", ""}},
         AddRow{"TopAgainChangesNothing", {u"\\a.zip", u"\\a.zip"}, {"\\a.zip", "", "", ""}},
         AddRow{"EmptyPathIgnored", {u"\\a.zip", u""}, {"\\a.zip", "", "", ""}}),
-    [](const ::testing::TestParamInfo<AddRow>& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 class RecentStoreTest : public framework_test::FrameworkTest {};
 
@@ -179,10 +178,6 @@ struct AbbreviationRow {
     std::string shown;
 };
 
-void PrintTo(const AbbreviationRow& row, std::ostream* os) {
-    *os << row.name;
-}
-
 class AbbreviationTest : public ::testing::TestWithParam<AbbreviationRow> {};
 
 TEST_P(AbbreviationTest, ShortensLongPaths) {
@@ -203,8 +198,6 @@ INSTANTIATE_TEST_SUITE_P(
                         "archive.zip"},
         AbbreviationRow{"OverlongLeafStaysWhole", u"\\a\\averyveryverylongname.zip", 10,
                         "averyveryverylongname.zip"}),
-    [](const ::testing::TestParamInfo<AbbreviationRow>& info) {
-        return std::string(info.param.name);
-    });
+    test_support::RowName());
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/framework/framework_fixture.h"
+#include "tests/support/row_name.h"
 
 namespace {
 
@@ -24,9 +25,7 @@ struct LinesCase {
     std::u16string reported;
 };
 
-void PrintTo(const LinesCase& row, std::ostream* os) {
-    *os << row.name;
-}
+using test_support::PrintTo;
 
 std::vector<std::string> LinesOf(const std::u16string& text) {
     const TextLines lines(text);
@@ -75,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                               u"1234567\n\r9abcdef\r\n",
                               {u"1234567", u"", u"9abcdef", u""},
                               u"1234567\n\n9abcdef\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 TEST(TextLinesLongLine, IsShownInPiecesButReportedWhole) {
     const std::size_t piece = TextLines::kMaxShownLine;

@@ -18,6 +18,7 @@
 #include "framework/data_exchange.h"
 #include "framework/dialog.h"
 #include "tests/framework/framework_fixture.h"
+#include "tests/support/row_name.h"
 
 namespace {
 
@@ -65,9 +66,7 @@ struct KeysCase {
     std::size_t top;
 };
 
-void PrintTo(const KeysCase& row, std::ostream* os) {
-    *os << row.name;
-}
+using test_support::PrintTo;
 
 class TextViewKeysTest : public TextViewTest, public testing::WithParamInterface<KeysCase> {};
 
@@ -88,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                     KeysCase{"DownDownUp", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}, 1},
                     KeysCase{"PageDownThenUp", {Qt::Key_PageDown, Qt::Key_PageUp}, 0},
                     KeysCase{"EndThenHome", {Qt::Key_End, Qt::Key_Home}, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 TEST_F(TextViewTest, PageDownMovesByTheRowsOfOneScreen) {
     Show(NumberedLines(1000));

@@ -11,8 +11,11 @@
 
 #include "framework/win_app.h"
 #include "platform/text_utf.h"
+#include "tests/support/row_name.h"
 
 namespace {
+
+using test_support::PrintTo;
 
 struct ArgumentsCase {
     const char* name;
@@ -67,8 +70,6 @@ INSTANTIATE_TEST_SUITE_P(
                                     {"-platform", "offscreen", "-unknown", "-reverse", "a.zip"},
                                     {"-unknown", "a.zip"}},
                       ArgumentsCase{"only_qt_options", {"-platform", "offscreen"}, {}}),
-    [](const ::testing::TestParamInfo<ArgumentsCase>& info) {
-        return std::string(info.param.name);
-    });
+    test_support::RowName());
 
 }  // namespace

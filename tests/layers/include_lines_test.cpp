@@ -1,6 +1,7 @@
 // The include lines the check reads from a source text, and which of them name Qt.
 
 #include "tests/layers/include_lines.h"
+#include "tests/support/row_name.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@ namespace {
 
 using layers::FindIncludes;
 using layers::IncludeLine;
+using test_support::PrintTo;
 
 struct IncludeRow {
     const char* name;
@@ -52,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                     IncludeRow{"MacroOrUnterminatedPath",
                                "#include HEADER\n#include \"a.h\n#include <b.h\n",
                                {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 struct QtRow {
     const char* name;
@@ -74,6 +76,6 @@ INSTANTIATE_TEST_SUITE_P(Headers, IsQtHeaderTest,
                                          QtRow{"CompilerHeader", "quadmath.h", false},
                                          QtRow{"TestFramework", "gtest/gtest.h", false},
                                          QtRow{"TreeHeader", "framework/geometry_qt.h", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_support::RowName());
 
 }  // namespace

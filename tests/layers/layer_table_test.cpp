@@ -2,6 +2,7 @@
 // have, and the arrows of the tree's own table.
 
 #include "tests/layers/layer_table.h"
+#include "tests/support/row_name.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 namespace {
 
 using layers::LayerTable;
+using test_support::PrintTo;
 
 // A table in the shape of the tree's: a core file inside a folder layer, a nested folder, a
 // chain of arrows and a side branch.
@@ -105,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "layer a a/\nlayer b b/\nlayer c c/\narrow a -> b\n"
                   "arrow b -> c\narrow c -> a\n",
                   "the arrows lead back: a -> b -> c -> a"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 // The tree's own table keeps the arrows of the design: these rows fail when an edit of the table
 // lets a layer reach what it must not.
@@ -182,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                  false},
         ArrowRow{"ArchiveTestsToWorkspace", "tests/archive/reader_test.cpp", "workspace/listing.h",
                  false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 struct QtLayerRow {
     const char* name;
@@ -212,6 +214,6 @@ INSTANTIATE_TEST_SUITE_P(
                     QtLayerRow{"DriverProgram", "driver/program/program_state.cpp", true},
                     QtLayerRow{"Fuzz", "fuzz/fuzz_archive_operations.cpp", false},
                     QtLayerRow{"TestSupport", "tests/support/zip_writer.cpp", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <ostream>
 #include <string>
 
+#include "tests/support/row_name.h"
+
 namespace {
 
 // Every text here is below U+0100, so its bytes are the same characters one byte each.
@@ -16,9 +18,7 @@ struct FoldCase {
     bool startsWith;  // `text` begins with `other`
 };
 
-void PrintTo(const FoldCase& row, std::ostream* os) {
-    *os << row.name;
-}
+using test_support::PrintTo;
 
 std::string Bytes(std::u16string_view text) {
     std::string bytes;
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FoldCase{"LongerIsNoPrefix", u"READ", u"Readme.txt", false, false},
                     FoldCase{"EmptyPrefix", u"abc", u"", false, true},
                     FoldCase{"BothEmpty", u"", u"", true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 TEST(AsciiFoldTest, FoldsOnlyLowerCaseLetters) {
     for (int c = 0; c < 0x100; ++c) {

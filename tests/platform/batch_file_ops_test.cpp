@@ -18,8 +18,10 @@
 
 #include "platform/device_path.h"
 #include "platform/file_ops.h"
-#include "tests/platform/scoped_env.h"
+#include "tests/platform/isolated_device.h"
 #include "tests/support/host_files.h"
+#include "tests/support/row_name.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -37,9 +39,7 @@ struct BatchCase {
     bool succeeds;
 };
 
-void PrintTo(const BatchCase& row, std::ostream* os) {
-    *os << row.name;
-}
+using test_support::PrintTo;
 
 // Every entry below `root`, relative and sorted, links and read-only ones included.
 std::vector<std::string> Tree(const std::string& root) {
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                   Action::Remove, "w\\SUB", true},
         BatchCase{"RemoveMissingDirectory", [](const TempDir& d) { d.MakeDir("w"); },
                   Action::Remove, "w\\absent", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 class BatchFileOpsSequenceTest : public testing::Test {
   protected:
@@ -222,9 +222,9 @@ TEST_F(BatchFileOpsSequenceTest, KeepsTheOverlaysItWasMadeWith) {
     TempDir second;
     first.WriteFile("a.txt", "x");
     second.WriteFile("a.txt", "x");
-    platform_test::ScopedEnv documents("DUNMERE_MY_DOCUMENTS", first.Path());
+    test_support::ScopedEnv documents("DUNMERE_MY_DOCUMENTS", first.Path());
     platform::BatchFileOps batch;
-    platform_test::ScopedEnv moved("DUNMERE_MY_DOCUMENTS", second.Path());
+    test_support::ScopedEnv moved("DUNMERE_MY_DOCUMENTS", second.Path());
     EXPECT_TRUE(batch.DeleteFile(u"\\My Documents\\a.txt"));
     EXPECT_FALSE(test_support::Exists(first / "a.txt"));
     EXPECT_TRUE(test_support::Exists(second / "a.txt"));

@@ -15,8 +15,9 @@
 #include "platform/byte_file_output.h"
 #include "platform/device_path.h"
 #include "platform/text_utf.h"
-#include "tests/platform/scoped_env.h"
+#include "tests/platform/isolated_device.h"
 #include "tests/support/host_files.h"
+#include "tests/support/row_name.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -80,9 +81,7 @@ struct LimitCase {
     std::size_t fileSize;
 };
 
-void PrintTo(const LimitCase& row, std::ostream* os) {
-    *os << row.name;
-}
+using test_support::PrintTo;
 
 class BufferedOutputLimitTest : public BufferedOutputTest,
                                 public testing::WithParamInterface<LimitCase> {};
@@ -127,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{
             "PieceAsLargeAsTheBufferGoesStraightToTheFile", 64, 40, {100, 10}, {40, 0}, false, 40},
         LimitCase{"UnbufferedWritesAtOnce", 0, 40, {100, 100}, {40, 0}, true, 40}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 TEST_F(BufferedOutputTest, HoldsBytesUntilTheBufferIsFull) {
     ByteFileOutput output;

@@ -16,17 +16,19 @@
 #include "platform/device_path.h"
 #include "platform/multi_language.h"
 #include "platform/text_utf.h"
-#include "tests/platform/scoped_env.h"
+#include "tests/platform/isolated_device.h"
 #include "tests/support/host_files.h"
+#include "tests/support/row_name.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 using platform::ByteFileOutput;
 using platform_test::IsolatedDevice;
-using platform_test::ScopedEnv;
 using test_support::HostNames;
 using test_support::ReadBytes;
+using test_support::ScopedEnv;
 using test_support::TempDir;
 
 class ByteFileOutputTest : public testing::Test {
@@ -107,9 +109,7 @@ struct RefusedCase {
     const char* cause;     // LastFailure afterwards, "{dir}" standing for the test folder
 };
 
-void PrintTo(const RefusedCase& row, std::ostream* os) {
-    *os << row.name;
-}
+using test_support::PrintTo;
 
 class ByteFileOutputRefusedTest : public ByteFileOutputTest,
                                   public testing::WithParamInterface<RefusedCase> {};
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ByteFileOutputRefusedTest,
                                          RefusedCase{"DotDot", "dir\\..",
                                                      "names a folder, not a file: {dir}"},
                                          RefusedCase{"NullOrEmpty", nullptr, "no file name"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_support::RowName());
 
 // What sits in the folder under the entry's name before the file is created: a link is
 // replaced by the new file and its target is left as it was; a FIFO is refused without waiting
@@ -153,10 +153,6 @@ struct PlantedCase {
     const char* target;   // a link's target below the private folder; null for a FIFO
     const char* kept;     // the name the folder holds afterwards; null when refused
 };
-
-void PrintTo(const PlantedCase& row, std::ostream* os) {
-    *os << row.name;
-}
 
 class ByteFileOutputPlantedTest : public ByteFileOutputTest,
                                   public testing::WithParamInterface<PlantedCase> {
@@ -196,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PlantedCase{"LinkUnderAnotherLetterCase", "A.TXT", "secret.txt", "A.TXT"},
                     PlantedCase{"LinkToAFolder", "a.txt", ".", "a.txt"},
                     PlantedCase{"FifoWithoutReader", "a.txt", nullptr, nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 TEST_F(ByteFileOutputTest, FullDiskGivesShortCount) {
     ByteFileOutput output;
@@ -262,10 +258,6 @@ struct CodePageCase {
     std::string hostName;
 };
 
-void PrintTo(const CodePageCase& row, std::ostream* os) {
-    *os << row.name;
-}
-
 class ByteFileOutputCodePageTest : public ByteFileOutputTest,
                                    public testing::WithParamInterface<CodePageCase> {};
 
@@ -287,6 +279,6 @@ INSTANTIATE_TEST_SUITE_P(
         // U+529F in Big5: its second byte is 0x5C and must not split the name.
         CodePageCase{"Big5SecondByte5C", "950", "\xA5\x5C.txt", "\xE5\x8A\x9F.txt"},
         CodePageCase{"CodePageOneUtf8", "1", "\xE4\xB8\xAD.txt", "\xE4\xB8\xAD.txt"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 }  // namespace

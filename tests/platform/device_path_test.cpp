@@ -8,8 +8,9 @@
 #include <string>
 
 #include "platform/text_utf.h"
-#include "tests/platform/scoped_env.h"
+#include "tests/platform/isolated_device.h"
 #include "tests/support/host_files.h"
+#include "tests/support/row_name.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -29,9 +30,7 @@ struct DeviceToHostCase {
     std::string host;
 };
 
-void PrintTo(const DeviceToHostCase& row, std::ostream* os) {
-    *os << row.name;
-}
+using test_support::PrintTo;
 
 class HostPathTest : public testing::TestWithParam<DeviceToHostCase> {};
 
@@ -67,17 +66,13 @@ INSTANTIATE_TEST_SUITE_P(
                          "/a\\b"},
         DeviceToHostCase{"Chinese", u"\\\u4E2D\u6587", "/\xE4\xB8\xAD\xE6\x96\x87"},
         DeviceToHostCase{"StopsAtNul", std::u16string(u"\\a\0b", 4), "/a"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 struct HostToDeviceCase {
     const char* name;
     std::string host;
     std::u16string device;
 };
-
-void PrintTo(const HostToDeviceCase& row, std::ostream* os) {
-    *os << row.name;
-}
 
 class DevicePathTest : public testing::TestWithParam<HostToDeviceCase> {};
 
@@ -102,17 +97,13 @@ INSTANTIATE_TEST_SUITE_P(
         HostToDeviceCase{"HostBackslash", "/tmp/a\\b",
                          std::u16string(u"\\tmp\\a\xDC5C"
                                         u"b")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 // Any normalised host path that no overlay hides comes back unchanged from its device path.
 struct RoundTripCase {
     const char* name;
     std::string host;
 };
-
-void PrintTo(const RoundTripCase& row, std::ostream* os) {
-    *os << row.name;
-}
 
 class HostRoundTripTest : public testing::TestWithParam<RoundTripCase> {};
 
@@ -130,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Table, HostRoundTripTest,
                                          RoundTripCase{"Utf8", "/tmp/\xE4\xB8\xAD\xE6\x96\x87"},
                                          RoundTripCase{"DeepCard", "/home/u/Documents/deep/\x80"},
                                          RoundTripCase{"Big5With5C", "/tmp/\xA5\x5C\xA5\x5C"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_support::RowName());
 
 TEST(DevicePathTest, RelativeHostPathIsTakenFromTheWorkingDirectory) {
     const DeviceNamespace ns("/nowhere/docs", {});
@@ -145,10 +136,6 @@ struct ExistingCase {
     const char* typed;     // below the test folder, '\' separated
     const char* existing;  // what it becomes, below the test folder
 };
-
-void PrintTo(const ExistingCase& row, std::ostream* os) {
-    *os << row.name;
-}
 
 class ExistingDevicePathTest : public testing::TestWithParam<ExistingCase> {
   protected:
@@ -177,6 +164,6 @@ INSTANTIATE_TEST_SUITE_P(
                     ExistingCase{"OverlayInAnotherCase", "\\MY DOCUMENTS\\doc.ZIP",
                                  "\\My Documents\\Doc.zip"},
                     ExistingCase{"NothingMatches", "SUB\\a4.zip", "SUB\\a4.zip"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 }  // namespace

@@ -9,14 +9,15 @@
 #include <string>
 
 #include "platform/device_path.h"
-#include "tests/platform/scoped_env.h"
 #include "tests/support/host_files.h"
+#include "tests/support/row_name.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 using platform::StorageCard;
-using platform_test::ScopedEnv;
+using test_support::ScopedEnv;
 using test_support::TempDir;
 
 // Each row sets up a home folder; "~" in the texts stands for it.
@@ -28,9 +29,7 @@ struct DocumentsCase {
     std::string expected;
 };
 
-void PrintTo(const DocumentsCase& row, std::ostream* os) {
-    *os << row.name;
-}
+using test_support::PrintTo;
 
 std::string Expand(std::string text, const std::string& home) {
     for (auto at = text.find('~'); at != std::string::npos; at = text.find('~', at + home.size())) {
@@ -83,17 +82,13 @@ INSTANTIATE_TEST_SUITE_P(
                       "XDG_DOCUMENTS_DIR=\"$HOME/Docs\n", "~/Documents"},
         DocumentsCase{"NothingConfigured", std::nullopt, std::nullopt, std::nullopt,
                       "~/Documents"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 struct CardsCase {
     const char* name;
     std::string setting;
     std::vector<StorageCard> expected;
 };
-
-void PrintTo(const CardsCase& row, std::ostream* os) {
-    *os << row.name;
-}
 
 class StorageCardsSettingTest : public testing::TestWithParam<CardsCase> {};
 
@@ -113,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CardsCase{"MyDocumentsIsTaken", "my documents=/x;SD=/y", {{u"SD", "/y"}}},
                     CardsCase{"PathNormalised", "SD=/a/./b/", {{u"SD", "/a/b"}}},
                     CardsCase{"ChineseName", "\xE5\x8D\xA1=/c", {{u"\u5361", "/c"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 TEST(StorageCardsMountInfoTest, TakesTheUsersRemovableMounts) {
     const std::string mountInfo =

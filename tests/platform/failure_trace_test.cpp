@@ -6,6 +6,8 @@
 #include <ostream>
 #include <string>
 
+#include "tests/support/row_name.h"
+
 namespace {
 
 struct LineRow {
@@ -16,9 +18,7 @@ struct LineRow {
     const char* line;
 };
 
-void PrintTo(const LineRow& row, std::ostream* os) {
-    *os << row.name;
-}
+using test_support::PrintTo;
 
 class FailureTraceLineTest : public testing::TestWithParam<LineRow> {};
 
@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A name may hold a newline; the failure still gives one line.
         LineRow{"NewlinesInsideAField", "Extract", "/tmp/a\nb.zip", "entry \"x\r\ny\"",
                 "dunmere-unzip: Extract: /tmp/a\\nb.zip: entry \"x\\r\\ny\"\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 TEST(FailureTraceTest, ErrnoCauseSaysWhatFailedAndErrnosText) {
     EXPECT_EQ(platform::ErrnoCause("write failed", ENOSPC),

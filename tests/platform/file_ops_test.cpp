@@ -11,8 +11,9 @@
 #include <string>
 
 #include "platform/device_path.h"
-#include "tests/platform/scoped_env.h"
+#include "tests/platform/isolated_device.h"
 #include "tests/support/host_files.h"
+#include "tests/support/row_name.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -40,9 +41,7 @@ struct DeleteCase {
     std::vector<const char*> gone;
 };
 
-void PrintTo(const DeleteCase& row, std::ostream* os) {
-    *os << row.name;
-}
+using test_support::PrintTo;
 
 class DeleteFileTest : public FileOpsTest, public testing::WithParamInterface<DeleteCase> {};
 
@@ -106,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                                false,
                                {"ro.txt", "link"},
                                {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 TEST_F(FileOpsTest, RemoveDirectoryOnlyRemovesEmptyDirectories) {
     m_dir.MakeDir("empty");

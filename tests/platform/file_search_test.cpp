@@ -14,8 +14,10 @@
 
 #include "platform/device_path.h"
 #include "platform/text_utf.h"
-#include "tests/platform/scoped_env.h"
+#include "tests/platform/isolated_device.h"
 #include "tests/support/host_files.h"
+#include "tests/support/row_name.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -142,7 +144,7 @@ TEST_F(FolderListingTest, ReportsSizesOfFilesOnly) {
 }
 
 TEST_F(FolderListingTest, GivesTheLastWriteTimeInUtc) {
-    platform_test::ScopedEnv zone("TZ", "Asia/Shanghai");
+    test_support::ScopedEnv zone("TZ", "Asia/Shanghai");
     const timespec times[2] = {{1018861530, 250'000'000}, {1018861530, 250'000'000}};
     ASSERT_EQ(utimensat(AT_FDCWD, (m_dir / "b.txt").c_str(), times, 0), 0);
     const auto found = platform::FindAll(Pattern(u"b.txt"));
@@ -156,9 +158,7 @@ struct PatternCase {
     std::vector<std::u16string> expected;
 };
 
-void PrintTo(const PatternCase& row, std::ostream* os) {
-    *os << row.name;
-}
+using test_support::PrintTo;
 
 class FolderPatternTest : public FolderListingTest,
                           public testing::WithParamInterface<PatternCase> {};
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PatternCase{"PlainDirectoryOtherCase", u"SUB", {u"Sub"}},
                     PatternCase{"PlainNameMissing", u"absent.txt", {}},
                     PatternCase{"PlainDanglingLink", u"dangling", {u"dangling"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 TEST_F(FolderListingTest, SubfolderAndMissingFolder) {
     EXPECT_EQ(Names(platform::FindAll(Pattern(u"sub\\*.*"))),

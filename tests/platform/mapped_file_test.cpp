@@ -9,8 +9,9 @@
 #include <string>
 
 #include "platform/device_path.h"
-#include "tests/platform/scoped_env.h"
+#include "tests/platform/isolated_device.h"
 #include "tests/support/host_files.h"
+#include "tests/support/row_name.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -89,9 +90,7 @@ struct UnmappableCase {
     const char* target;
 };
 
-void PrintTo(const UnmappableCase& row, std::ostream* os) {
-    *os << row.name;
-}
+using test_support::PrintTo;
 
 class UnmappableTest : public MappedFileTest, public testing::WithParamInterface<UnmappableCase> {};
 
@@ -105,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Table, UnmappableTest,
                          testing::Values(UnmappableCase{"EmptyFile", "empty.txt"},
                                          UnmappableCase{"Missing", "absent.txt"},
                                          UnmappableCase{"Directory", "folder"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_support::RowName());
 
 TEST_F(MappedFileTest, MovingHandsTheMappingOver) {
     m_dir.WriteFile("one.txt", "first");

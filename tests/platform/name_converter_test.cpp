@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/row_name.h"
+
 namespace {
 
 class NameConverterTest : public testing::TestWithParam<std::uint32_t> {
@@ -68,9 +70,7 @@ struct EscapeRow {
     std::u16string wide;
 };
 
-void PrintTo(const EscapeRow& row, std::ostream* os) {
-    *os << row.name;
-}
+using test_support::PrintTo;
 
 class NameEscapeTest : public testing::TestWithParam<EscapeRow> {};
 
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, NameEscapeTest,
                                          EscapeRow{"Latin1InUtf8", 65001, "caf\xE9", u"caf\xDCE9"},
                                          EscapeRow{"Utf8", 65001, "\xC3\xA9\\x", u"\u00E9\\x"},
                                          EscapeRow{"SeparatorStays", 936, "a\\b", u"a\\b"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_support::RowName());
 
 TEST(NameConverter, CharactersTheCodePageLacksAreNotWritten) {
     auto names = platform::NameConverter::Create();

@@ -19,8 +19,9 @@
 #include "platform/byte_file_output.h"
 #include "platform/device_path.h"
 #include "platform/text_utf.h"
-#include "tests/platform/scoped_env.h"
+#include "tests/platform/isolated_device.h"
 #include "tests/support/host_files.h"
+#include "tests/support/row_name.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -68,9 +69,7 @@ struct PublishCase {
     mode_t mode = 0644;              // its permission bits
 };
 
-void PrintTo(const PublishCase& row, std::ostream* os) {
-    *os << row.name;
-}
+using test_support::PrintTo;
 
 class PendingFilePublishTest : public PendingFileTest,
                                public testing::WithParamInterface<PublishCase> {};
@@ -148,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
             Result::NotCreated,
             {"a.txt"},
             nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 // A file with a second link is written through, as truncating and writing it would: both names
 // show the new content.

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/device_path.h"
-#include "tests/platform/scoped_env.h"
+#include "tests/platform/isolated_device.h"
 #include "tests/support/host_files.h"
 #include "tests/support/temp_dir.h"
 

@@ -4,11 +4,12 @@
 
 #include <ostream>
 
-#include "tests/platform/scoped_env.h"
+#include "tests/support/row_name.h"
+#include "tests/support/scoped_env.h"
 
 namespace {
 
-using platform_test::ScopedEnv;
+using test_support::ScopedEnv;
 
 struct CodePageCase {
     const char* name;
@@ -16,9 +17,7 @@ struct CodePageCase {
     std::uint32_t expected;
 };
 
-void PrintTo(const CodePageCase& row, std::ostream* os) {
-    *os << row.name;
-}
+using test_support::PrintTo;
 
 class AnsiCodePageTest : public testing::TestWithParam<CodePageCase> {};
 
@@ -36,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CodePageCase{"LeadingSpace", " 950", 936},
                     CodePageCase{"Negative", "-950", 936},
                     CodePageCase{"TooLarge", "4294967296", 936}, CodePageCase{"Zero", "0", 936}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 TEST(SettingTest, ReadsTheEnvironmentEachTime) {
     {

@@ -17,7 +17,7 @@
 #include "platform/pending_file.h"
 #include "platform/settings.h"
 #include "platform/text_utf.h"
-#include "tests/platform/scoped_env.h"
+#include "tests/platform/isolated_device.h"
 #include "tests/support/host_files.h"
 #include "tests/support/temp_dir.h"
 

@@ -4,6 +4,8 @@
 
 #include <ostream>
 
+#include "tests/support/row_name.h"
+
 namespace {
 
 using platform::SystemTime;
@@ -15,9 +17,7 @@ struct TimeCase {
     SystemTime expected;  // year, month, day of week, day, hour, minute, second, ms
 };
 
-void PrintTo(const TimeCase& row, std::ostream* os) {
-    *os << row.name;
-}
+using test_support::PrintTo;
 
 class SystemTimeTest : public testing::TestWithParam<TimeCase> {};
 
@@ -38,6 +38,6 @@ INSTANTIATE_TEST_SUITE_P(
         TimeCase{"NegativeFractionBorrows", 10, -1, {1970, 1, 4, 1, 0, 0, 9, 999}},
         TimeCase{"BeyondTheLastYear", 973'000'000'000'000LL, 0, {}},
         TimeCase{"BeforeTheFirstYear", -11'700'000'000LL, 0, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "tests/support/row_name.h"
+
 namespace {
 
 using platform::HostBytesToUtf16;
@@ -19,13 +21,7 @@ struct TextCase {
     std::u16string wide;
 };
 
-void PrintTo(const TextCase& row, std::ostream* os) {
-    *os << row.name;
-}
-
-std::string CaseName(const testing::TestParamInfo<TextCase>& info) {
-    return info.param.name;
-}
+using test_support::PrintTo;
 
 // Strict decoding: every maximal invalid subsequence becomes one U+FFFD.
 class Utf8ToUtf16Test : public testing::TestWithParam<TextCase> {};
@@ -50,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"TruncatedBeforeAscii", "\xE4\xB8z", u"\uFFFDz"},
                     TextCase{"GbkBytesAreNotUtf8", "\xD6\xD0\xCE\xC4", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
                     TextCase{"BackslashStays", "a\\b", u"a\\b"}),
-    CaseName);
+    test_support::RowName());
 
 // Strict encoding: a lone surrogate becomes '?'.
 class Utf16ToUtf8Test : public testing::TestWithParam<TextCase> {};
@@ -70,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"LoneLowAtEnd", "a?", std::u16string(u"a\xDC00")},
                     TextCase{"ReversedPair", "??", std::u16string(u"\xDC00\xD800")},
                     TextCase{"EscapeIsNotUnescaped", "?", std::u16string(u"\xDCE9")}),
-    CaseName);
+    test_support::RowName());
 
 // Host names: the escape each byte gets, and the way back.
 class HostNameTest : public testing::TestWithParam<TextCase> {};
@@ -97,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Must not decode to the lone surrogate U+DC80, which stands for the byte 0x80.
         TextCase{"EncodedSurrogate", "\xED\xB2\x80", std::u16string(u"\xDCED\xDCB2\xDC80")},
         TextCase{"Empty", "", u""}),
-    CaseName);
+    test_support::RowName());
 
 TEST(HostNameTest, LoneSurrogatesThatNoNameProducesBecomeQuestionMarks) {
     EXPECT_EQ(Utf16ToHostBytes(std::u16string(u"\xD800")), "?");

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "tests/support/row_name.h"
+
 namespace {
 
 struct WildcardCase {
@@ -15,9 +17,7 @@ struct WildcardCase {
     bool matches;
 };
 
-void PrintTo(const WildcardCase& row, std::ostream* os) {
-    *os << row.name;
-}
+using test_support::PrintTo;
 
 class WildcardTest : public testing::TestWithParam<WildcardCase> {};
 
@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                     WildcardCase{"DoubleStar", u"a**b", u"ab", true},
                     WildcardCase{"StarInMiddle", u"a*c", u"abcbc", true},
                     WildcardCase{"ChineseLiteral", u"\u4E2D*", u"\u4E2D\u6587.txt", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 TEST(WildcardTest, ManyStarsOnLongNameFinishAndFail) {
     const std::u16string name(2000, u'a');

@@ -13,14 +13,15 @@
 #include <ostream>
 #include <string>
 
-#include "tests/platform/scoped_env.h"
 #include "tests/support/host_files.h"
+#include "tests/support/row_name.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-using platform_test::ScopedEnv;
 using test_support::HostNames;
+using test_support::ScopedEnv;
 using test_support::TempDir;
 
 TEST(WorkspaceDevicePathTest, IsTheProgramsFolderAndTemp) {
@@ -104,9 +105,7 @@ struct RefusedCase {
     bool needsRoot;
 };
 
-void PrintTo(const RefusedCase& row, std::ostream* os) {
-    *os << row.name;
-}
+using test_support::PrintTo;
 
 void MakePrivate(const std::string& path) {
     mkdir(path.c_str(), 0700);
@@ -171,6 +170,6 @@ INSTANTIATE_TEST_SUITE_P(
                                     chown((cache + "/Temp").c_str(), 65534, 65534);
                                 },
                                 "/Temp belongs to user 65534", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/registry/registry.h"
 #include "tests/registry/registry_folder.h"
 #include "tests/support/host_files.h"
+#include "tests/support/row_name.h"
 
 namespace registry_test {
 namespace {
@@ -120,9 +121,7 @@ struct RefusedCase {
     const char* reason;
 };
 
-void PrintTo(const RefusedCase& row, std::ostream* os) {
-    *os << row.name;
-}
+using test_support::PrintTo;
 
 class RefusedHiveTest : public DamagedHiveTest, public testing::WithParamInterface<RefusedCase> {};
 
@@ -164,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     std::filesystem::resize_file(hive, 16 * 1024 * 1024 + 1);
                                 },
                                 "larger than 16 MiB"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 TEST_F(DamagedHiveTest, AHiveOfExactly16MiBIsRead) {
     std::string text =

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "platform/registry/registry.h"
-#include "tests/registry/scoped_env.h"
+#include "tests/support/row_name.h"
+#include "tests/support/scoped_env.h"
 
 namespace registry_test {
 namespace {
@@ -23,15 +24,13 @@ struct LocationRow {
 };
 
 // Rows print as their names, so CTest lists readable cases.
-void PrintTo(const LocationRow& row, std::ostream* out) {
-    *out << row.name;
-}
+using test_support::PrintTo;
 
 class HiveLocationTest : public testing::TestWithParam<LocationRow> {};
 
 TEST_P(HiveLocationTest, FindsTheFiles) {
     const LocationRow& row = GetParam();
-    ScopedEnv env;
+    test_support::ScopedEnv env;
     env.Set("DUNMERE_REGISTRY_DIR", row.registryDir);
     env.Set("XDG_CONFIG_HOME", row.configHome);
     env.Set("HOME", row.home);
@@ -56,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "/tmp/reg/HKCU.reg", "/tmp/reg/HKLM.reg"},
         LocationRow{"EmptyRegistryFolderIsIgnored", "", "/cfg", "/home/u",
                     "/cfg/dunmere-unzip/HKCU.reg", "/etc/dunmere-unzip/HKLM.reg"}),
-    [](const testing::TestParamInfo<LocationRow>& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 }  // namespace
 }  // namespace registry_test

@@ -9,6 +9,7 @@
 
 #include "platform/registry/registry.h"
 #include "tests/registry/hive_builder.h"
+#include "tests/support/row_name.h"
 
 namespace registry_test {
 namespace {
@@ -31,9 +32,7 @@ struct RoundTripRow {
 };
 
 // Rows print as their names, so CTest lists readable cases.
-void PrintTo(const RoundTripRow& row, std::ostream* out) {
-    *out << row.name;
-}
+using test_support::PrintTo;
 
 class HiveRoundTripTest : public testing::TestWithParam<RoundTripRow> {};
 
@@ -86,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                      Document({{"", {Sz("R", "1")}}, {"Empty\\Key", {}}}),
                      "REGEDIT4\n\n[HKEY_CURRENT_USER]\n\"R\"=\"1\"\n\n"
                      "[HKEY_CURRENT_USER\\Empty\\Key]\n"}),
-    [](const testing::TestParamInfo<RoundTripRow>& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 // Texts written by other hands than ours, and the document they hold.
 struct ReadRow {
@@ -96,9 +95,6 @@ struct ReadRow {
 };
 
 // Rows print as their names, so CTest lists readable cases.
-void PrintTo(const ReadRow& row, std::ostream* out) {
-    *out << row.name;
-}
 
 class HiveReadTest : public testing::TestWithParam<ReadRow> {};
 
@@ -133,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                 Document({{"A", {Typed("N", kRegDword, std::string("\x1f\0\0\0", 4))}}})},
         ReadRow{"Hex1WithoutTerminator", "REGEDIT4\n[HKEY_CURRENT_USER\\A]\n\"S\"=hex(1):61,62\n",
                 Document({{"A", {Sz("S", "ab")}}})}),
-    [](const testing::TestParamInfo<ReadRow>& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 // Texts that are no hive, with the line of the first fault.
 struct DamagedRow {
@@ -143,9 +139,6 @@ struct DamagedRow {
 };
 
 // Rows print as their names, so CTest lists readable cases.
-void PrintTo(const DamagedRow& row, std::ostream* out) {
-    *out << row.name;
-}
 
 class HiveDamagedTextTest : public testing::TestWithParam<DamagedRow> {};
 
@@ -182,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "REGEDIT4\n[HKEY_CURRENT_USER\\A]\n\"B\"=hex:01,\\\n  02,\\\n", 5},
         DamagedRow{"UnknownDataForm", "REGEDIT4\n[HKEY_CURRENT_USER\\A]\n\"B\"=qword:1\n", 3},
         DamagedRow{"StrayLine", "REGEDIT4\n[HKEY_CURRENT_USER\\A]\nFile1=x\n", 3}),
-    [](const testing::TestParamInfo<DamagedRow>& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 TEST(HiveTextTest, LongHexListsWrapBelowEightyColumnsAndReadBack) {
     std::string bytes;

@@ -14,6 +14,7 @@
 #include "platform/registry/registry.h"
 #include "tests/registry/registry_folder.h"
 #include "tests/support/host_files.h"
+#include "tests/support/row_name.h"
 
 namespace registry_test {
 namespace {
@@ -50,9 +51,7 @@ struct QueryRow {
 };
 
 // Rows print as their names, so CTest lists readable cases.
-void PrintTo(const QueryRow& row, std::ostream* out) {
-    *out << row.name;
-}
+using test_support::PrintTo;
 
 class KeyQueryTest : public RegistryFolderTest, public testing::WithParamInterface<QueryRow> {};
 
@@ -122,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                  kNoType, 8, Bytes{U, U}},
         QueryRow{"PrefixOfANameIsNotIt", Form::Bytes, "St", 8, true, kErrorFileNotFound, kNoType, 8,
                  Bytes{U}}),
-    [](const testing::TestParamInfo<QueryRow>& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 class KeyOpenTest : public RegistryFolderTest {
   protected:

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "tests/registry/scoped_env.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace registry_test {
@@ -27,7 +27,7 @@ class RegistryFolderTest : public testing::Test {
     std::set<std::string> FolderNames() const;
 
     test_support::TempDir m_dir;
-    ScopedEnv m_env;
+    test_support::ScopedEnv m_env;
 };
 
 }  // namespace registry_test

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/row_name.h"
+
 namespace setup_test {
 namespace {
 
@@ -17,9 +19,7 @@ struct WordsRow {
     std::vector<std::string> words;
 };
 
-void PrintTo(const WordsRow& row, std::ostream* out) {
-    *out << row.name;
-}
+using test_support::PrintTo;
 
 class CommandLineWordsTest : public testing::TestWithParam<WordsRow> {};
 
@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                     WordsRow{"BackslashesElsewhereLiteral", "a\\\\b\\", Words{"a\\\\b\\"}},
                     WordsRow{"DoubledQuoteInsideQuotes", "\"a\"\"b\"", Words{"a\"b"}},
                     WordsRow{"UnclosedQuoteRunsToTheEnd", "\"a b", Words{"a b"}}),
-    [](const testing::TestParamInfo<WordsRow>& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 }  // namespace
 }  // namespace setup_test

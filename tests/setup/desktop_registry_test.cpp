@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/registry/scoped_env.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace setup_test {
@@ -25,7 +25,7 @@ class DesktopRegistryTest : public testing::Test {
     }
 
     test_support::TempDir m_dir;
-    registry_test::ScopedEnv m_env;
+    test_support::ScopedEnv m_env;
 };
 
 TEST_F(DesktopRegistryTest, ReadsTheDefaultValueOfAnOpenKey) {

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "platform/desktop/message_box_a.h"
-#include "tests/registry/scoped_env.h"
+#include "tests/support/row_name.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace setup_test {
@@ -29,9 +30,7 @@ struct ToolRow {
     Words args;
 };
 
-void PrintTo(const ToolRow& row, std::ostream* out) {
-    *out << row.name;
-}
+using test_support::PrintTo;
 
 class DialogToolTest : public testing::TestWithParam<ToolRow> {};
 
@@ -45,7 +44,7 @@ TEST_P(DialogToolTest, ChoosesTheToolAndItsArguments) {
     // A file of the tool's name that may not be run is passed over.
     test_support::TempDir decoys;
     std::ofstream(decoys / "zenity") << "#!/bin/sh\n";
-    registry_test::ScopedEnv env;
+    test_support::ScopedEnv env;
     env.Set("PATH", decoys.Path().string() + "::" + bin.Path().string());
     env.Set("DISPLAY", row.display);
     env.Set("WAYLAND_DISPLAY", row.waylandDisplay);
@@ -111,10 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
                 {}},
         ToolRow{"EmptySessionVariables", {"zenity"}, "", "", MB_ICONHAND, std::nullopt, {}},
         ToolRow{"NoTool", {}, ":0", "wayland-0", MB_ICONHAND, std::nullopt, {}}),
-    [](const testing::TestParamInfo<ToolRow>& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 TEST(MessageBoxATest, WritesOneLineToStandardErrorWithoutASession) {
-    registry_test::ScopedEnv env;
+    test_support::ScopedEnv env;
     env.Set("DISPLAY", std::nullopt);
     env.Set("WAYLAND_DISPLAY", std::nullopt);
     testing::internal::CaptureStderr();

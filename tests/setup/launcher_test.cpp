@@ -11,6 +11,7 @@
 
 #include "tests/setup/program_run.h"
 #include "tests/setup/recording_script.h"
+#include "tests/support/row_name.h"
 #include "tests/support/temp_dir.h"
 
 namespace setup_test {
@@ -117,9 +118,7 @@ struct MessageRow {
     const char* cause;  // what the trace line says after the key
 };
 
-void PrintTo(const MessageRow& row, std::ostream* out) {
-    *out << row.name;
-}
+using test_support::PrintTo;
 
 class LauncherMessageTest : public LauncherTest, public testing::WithParamInterface<MessageRow> {};
 
@@ -167,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "RegQueryValueExA of the default value returned 2 (ERROR_FILE_NOT_FOUND)"},
         MessageRow{"DamagedHive", std::string("REGEDIT4\n\n") + kKeySection + "@=\"/usr/bi",
                    kKeyNotFound}),
-    [](const testing::TestParamInfo<MessageRow>& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 TEST_F(LauncherTest, KeyMissingWithoutAnyHiveFolder) {
     std::filesystem::remove_all(m_registry / "reg");
@@ -222,10 +221,6 @@ struct TypeRow {
     bool withTerminator;  // a NUL byte after the path's bytes
 };
 
-void PrintTo(const TypeRow& row, std::ostream* out) {
-    *out << row.name;
-}
-
 class LauncherValueTypeTest : public LauncherTest, public testing::WithParamInterface<TypeRow> {};
 
 TEST_P(LauncherValueTypeTest, TakesTheBytesAsThePath) {
@@ -246,9 +241,7 @@ INSTANTIATE_TEST_SUITE_P(Types, LauncherValueTypeTest,
                                          TypeRow{"BinaryWithTerminator", "hex:", true},
                                          TypeRow{"ExpandString", "hex(2):", true},
                                          TypeRow{"MultiString", "hex(7):", true}),
-                         [](const testing::TestParamInfo<TypeRow>& info) {
-                             return std::string(info.param.name);
-                         });
+                         test_support::RowName());
 
 // Values that start nothing: no message, exit code 0. "@TOOLS@" is the folder holding a plain
 // document "readme.txt" and an empty "folder".
@@ -256,10 +249,6 @@ struct NothingRow {
     const char* name;
     std::string valueData;
 };
-
-void PrintTo(const NothingRow& row, std::ostream* out) {
-    *out << row.name;
-}
 
 class LauncherStartsNothingTest : public LauncherTest,
                                   public testing::WithParamInterface<NothingRow> {};
@@ -284,9 +273,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, LauncherStartsNothingTest,
                                          NothingRow{"DwordIsNoPath", "dword:00000001"},
                                          NothingRow{"PlainDocument", "\"@TOOLS@/readme.txt\""},
                                          NothingRow{"Folder", "\"@TOOLS@/folder\""}),
-                         [](const testing::TestParamInfo<NothingRow>& info) {
-                             return std::string(info.param.name);
-                         });
+                         test_support::RowName());
 
 TEST_F(LauncherTest, ShowsTheMessageAsADialogAndWaitsForIt) {
     // A stand-in for the session's dialog tool that takes a moment before it records, so a

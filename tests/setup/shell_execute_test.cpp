@@ -10,8 +10,9 @@
 #include <ostream>
 #include <string>
 
-#include "tests/registry/scoped_env.h"
 #include "tests/setup/recording_script.h"
+#include "tests/support/row_name.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace setup_test {
@@ -62,7 +63,7 @@ TEST_F(ShellExecuteTest, WithoutADirectoryTheCallersIsInherited) {
 }
 
 TEST_F(ShellExecuteTest, ABareNameIsFoundOnThePath) {
-    registry_test::ScopedEnv env;
+    test_support::ScopedEnv env;
     env.Set("PATH", "/nonexistent:" + m_dir.Path().string());
     SHELLEXECUTEINFOA info = Record("program");
     info.lpVerb = "open";
@@ -81,9 +82,7 @@ struct FailureRow {
     std::uintptr_t code;
 };
 
-void PrintTo(const FailureRow& row, std::ostream* out) {
-    *out << row.name;
-}
+using test_support::PrintTo;
 
 class ShellExecuteFailureTest : public ShellExecuteTest,
                                 public testing::WithParamInterface<FailureRow> {};
@@ -114,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureRow{"Folder", "@DIR@/folder", nullptr, nullptr, SE_ERR_ACCESSDENIED},
         FailureRow{"OtherVerb", "@DIR@/program", "print", nullptr, SE_ERR_NOASSOC},
         FailureRow{"MissingDirectory", "@DIR@/program", nullptr, "/nonexistent/dir", SE_ERR_FNF}),
-    [](const testing::TestParamInfo<FailureRow>& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 TEST_F(ShellExecuteTest, RefusesARecordOfAnotherSize) {
     SHELLEXECUTEINFOA info = Record(m_script.Path().string());

@@ -7,6 +7,7 @@
 
 #include "platform/text_utf.h"
 #include "shell/command_line_path.h"
+#include "tests/support/row_name.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -18,9 +19,7 @@ struct CommandLineCase {
     const char* absolute;   // the expected device path otherwise
 };
 
-void PrintTo(const CommandLineCase& c, std::ostream* out) {
-    *out << c.name;
-}
+using test_support::PrintTo;
 
 class CommandLinePathTest : public ::testing::TestWithParam<CommandLineCase> {};
 
@@ -61,6 +60,6 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"absolute", "/srv/data/d.zip", nullptr, "\\srv\\data\\d.zip"},
         CommandLineCase{"absolute_with_dot_dot", "/srv/x/../e.zip", nullptr, "\\srv\\e.zip"},
         CommandLineCase{"empty", "", nullptr, ""}),
-    [](const ::testing::TestParamInfo<CommandLineCase>& info) { return info.param.name; });
+    test_support::RowName());
 
 }  // namespace

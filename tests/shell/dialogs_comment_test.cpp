@@ -11,6 +11,7 @@
 #include "shell/dialogs/comment_dlg.h"
 #include "tests/shell/dialogs_environment.h"
 #include "tests/support/host_files.h"
+#include "tests/support/row_name.h"
 #include "tests/support/zip_writer.h"
 #include "view/resource_ids.h"
 
@@ -19,6 +20,7 @@ namespace {
 using dialogs_test::DialogEnvironment;
 using dialogs_test::Utf8;
 using test_support::ErrorBox;
+using test_support::PrintTo;
 using test_support::RecordedMessage;
 
 struct CommentCase {
@@ -61,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommentCase{"utf8", "\xE8\xAF\xB4\xE6\x98\x8E: readme", u"\u8BF4\u660E: readme"},
         // The Big5 pairs after the NUL are neither shown nor counted: GBK wins.
         CommentCase{"nul_inside", std::string("\xD6\xD0\0\xA4\xA4\xA4\xE5\xA4\xA4", 9), u"\u4E2D"}),
-    [](const ::testing::TestParamInfo<CommentCase>& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 struct UnreadableCase {
     const char* name;
@@ -106,8 +108,6 @@ INSTANTIATE_TEST_SUITE_P(
                            return env.DevicePath(env.Root() / "text.zip");
                        },
                        {ErrorBox(u"Error opening ZIP file", u"Unzip")}}),
-    [](const ::testing::TestParamInfo<UnreadableCase>& info) {
-        return std::string(info.param.name);
-    });
+    test_support::RowName());
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <QString>
 
-#include <cstdlib>
 #include <stdexcept>
 
 #include "platform/device_path.h"
@@ -33,21 +32,6 @@ const framework::DialogField* FindField(const std::vector<framework::DialogField
 }
 
 }  // namespace
-
-ScopedSetting::ScopedSetting(const char* name, const std::string& value) : m_name(name) {
-    if (const char* old = std::getenv(name)) {
-        m_previous = old;
-    }
-    ::setenv(name, value.c_str(), 1);
-}
-
-ScopedSetting::~ScopedSetting() {
-    if (m_previous) {
-        ::setenv(m_name.c_str(), m_previous->c_str(), 1);
-    } else {
-        ::unsetenv(m_name.c_str());
-    }
-}
 
 std::u16string DialogRun::Text(int id) const {
     const framework::DialogField* field = FindField(fields, id);

@@ -17,22 +17,10 @@
 #include "framework/resource_module.h"
 #include "framework/testing/scripted_modal_host.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace dialogs_test {
-
-// Sets an environment variable for the object's lifetime and restores the old state afterwards.
-class ScopedSetting {
-  public:
-    ScopedSetting(const char* name, const std::string& value);
-    ~ScopedSetting();
-    ScopedSetting(const ScopedSetting&) = delete;
-    ScopedSetting& operator=(const ScopedSetting&) = delete;
-
-  private:
-    std::string m_name;
-    std::optional<std::string> m_previous;
-};
 
 // What a dialog showed once its initialisation had run, and how it closed.
 struct DialogRun {
@@ -75,9 +63,9 @@ class DialogEnvironment {
 
   private:
     test_support::TempDir m_root;
-    ScopedSetting m_documents;
-    ScopedSetting m_cards;
-    ScopedSetting m_registry;
+    test_support::ScopedEnv m_documents;
+    test_support::ScopedEnv m_cards;
+    test_support::ScopedEnv m_registry;
     framework::ScopedResourceModule m_resources;
     framework::testing::ScriptedModalHost m_host;
     framework::ScopedModalHost m_hostInstalled;

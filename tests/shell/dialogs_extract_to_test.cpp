@@ -12,6 +12,7 @@
 #include "shell/dialogs/extract_to_dlg.h"
 #include "tests/shell/dialogs_environment.h"
 #include "tests/support/host_files.h"
+#include "tests/support/row_name.h"
 #include "tests/support/zip_writer.h"
 #include "view/resource_ids.h"
 
@@ -20,6 +21,7 @@ namespace {
 using dialogs_test::DialogEnvironment;
 using dialogs_test::DialogRun;
 using dialogs_test::Utf8;
+using test_support::PrintTo;
 using Items = std::vector<std::u16string>;
 
 void MakeFolders(const std::filesystem::path& parent, const std::vector<std::string>& names) {
@@ -135,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "\\My Documents\\Personal"},
         // No "My Documents" on the card: no folder, and a destination ending in a backslash.
         PickCase{"card_without_my_documents", {u"SD"}, u"", "", "\\SD\\My Documents\\"}),
-    [](const ::testing::TestParamInfo<PickCase>& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 TEST_F(ExtractToTest, CardRemovedWhileOpenListsNoFolders) {
     CExtractToDlg dialog;
@@ -207,6 +209,6 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"Gone", "gone"}, {"Here", "present"}},
                  "Main Memory|Here",
                  "\\My Documents\\"}),
-    [](const ::testing::TestParamInfo<BareCase>& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 }  // namespace

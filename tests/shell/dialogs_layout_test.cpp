@@ -20,12 +20,14 @@
 #include "shell/dialogs/view_file_dlg.h"
 #include "tests/shell/dialogs_environment.h"
 #include "tests/support/host_files.h"
+#include "tests/support/row_name.h"
 #include "tests/support/zip_writer.h"
 #include "view/resource_ids.h"
 
 namespace {
 
 using dialogs_test::DialogEnvironment;
+using test_support::PrintTo;
 
 struct LayoutCase {
     const char* name;
@@ -140,6 +142,6 @@ TEST_P(DialogLayoutTest, TabFollowsTheScreenFromTheTopLeft) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, DialogLayoutTest, ::testing::ValuesIn(kLayoutCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_support::RowName());
 
 }  // namespace

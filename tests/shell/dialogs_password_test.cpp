@@ -13,12 +13,15 @@
 #include "shell/dialogs/password_dlg.h"
 #include "shell/password_dialog_provider.h"
 #include "tests/shell/dialogs_environment.h"
+#include "tests/support/row_name.h"
+#include "tests/support/scoped_env.h"
 #include "view/resource_ids.h"
 
 namespace {
 
 using dialogs_test::DialogEnvironment;
-using dialogs_test::ScopedSetting;
+using test_support::PrintTo;
+using test_support::ScopedEnv;
 
 TEST(PasswordDialog, NamesTheFileAndMasksTheEditBox) {
     DialogEnvironment env;
@@ -80,7 +83,7 @@ class PasswordProviderTest : public ::testing::TestWithParam<ProviderCase> {};
 TEST_P(PasswordProviderTest, AsksWithTheFileNameAndGivesTheCodePagesBytes) {
     const ProviderCase& row = GetParam();
     DialogEnvironment env;
-    ScopedSetting acp("DUNMERE_ACP", row.codePage);
+    ScopedEnv acp("DUNMERE_ACP", row.codePage);
     const std::u16string typed = row.typed.value_or(u"");
     env.Host().QueueDialogAnswer({[typed](framework::CDialog& dialog) {
                                       dialog.SetDlgItemText(ids::IDC_PASSWORD_TEXT, typed);
@@ -125,8 +128,6 @@ INSTANTIATE_TEST_SUITE_P(
                      u"", std::vector<std::string>{""}},
         ProviderCase{"Cancel", "936", "a.txt", u"a.txt is encrypted. Enter its password:",
                      std::nullopt, std::nullopt}),
-    [](const ::testing::TestParamInfo<ProviderCase>& info) {
-        return std::string(info.param.name);
-    });
+    test_support::RowName());
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "shell/dialogs/property_dlg.h"
 #include "shell/dialogs/property_texts.h"
 #include "tests/shell/dialogs_environment.h"
+#include "tests/support/row_name.h"
 #include "tests/support/utc_time.h"
 #include "tests/support/zip_writer.h"
 #include "view/resource_ids.h"
@@ -27,6 +28,7 @@ using dialogs_test::Utf8;
 using test_support::DosDate;
 using test_support::DosTime;
 using test_support::ErrorBox;
+using test_support::PrintTo;
 
 // --- FormatThousands ---
 
@@ -55,9 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Values, FormatThousandsTest,
                                            ThousandsCase{"six_digits", 123456, u"123,456"},
                                            ThousandsCase{"seven_digits", 1234567, u"1,234,567"},
                                            ThousandsCase{"largest", 4294967295u, u"4,294,967,295"}),
-                         [](const ::testing::TestParamInfo<ThousandsCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         test_support::RowName());
 
 // --- the ratio ---
 
@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The file grew: the share is negative and truncated toward zero.
         RatioCase{"grew_by_a_quarter", 4, 5, u"-25%"}, RatioCase{"grew_slightly", 3, 4, u"-33%"},
         RatioCase{"grew_hugely", 1, 4294967295u, u"-429496729400%"}),
-    [](const ::testing::TestParamInfo<RatioCase>& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 TEST(DateTimeText, HasNoLeadingZerosAndTwoSpaces) {
     EXPECT_EQ(Utf8(property_texts::DateTimeText(2002, 4, 15, 9, 5)), "2002/4/15  9:5");
@@ -194,13 +194,13 @@ TEST_P(PropertyArchiveGoneTest, ShowsOnlyTheName) {
     EXPECT_TRUE(env.Messages().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, PropertyArchiveGoneTest,
-    ::testing::Values(GoneCase{"deleted_archive", u"\\My Documents\\gone.zip", u"gone.zip"},
-                      GoneCase{"no_backslash", u"gone.zip", u"gone.zip"},
-                      // The view's path after a cancelled Open dialog.
-                      GoneCase{"empty_path", u"", u""}),
-    [](const ::testing::TestParamInfo<GoneCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Paths, PropertyArchiveGoneTest,
+                         ::testing::Values(GoneCase{"deleted_archive", u"\\My Documents\\gone.zip",
+                                                    u"gone.zip"},
+                                           GoneCase{"no_backslash", u"gone.zip", u"gone.zip"},
+                                           // The view's path after a cancelled Open dialog.
+                                           GoneCase{"empty_path", u"", u""}),
+                         test_support::RowName());
 
 // --- entry mode ---
 
@@ -260,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "\xE4\xB8\xAD\xE6\x96\x87.txt | 2010/1/2  8:0 | 1 | 1,234,567 | 1,234,567 | 0%"},
         // No such entry: the cleared record shows zeros instead of leftovers.
         EntryCase{"not_in_archive", u"other.txt", "other.txt | 0/0/0  0:0 | 1 | 0 | 0 | 0%"}),
-    [](const ::testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 TEST(PropertyEntryMode, DeflatedEntryShowsItsSavedShare) {
     DialogEnvironment env;

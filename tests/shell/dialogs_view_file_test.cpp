@@ -12,6 +12,7 @@
 #include "shell/dialogs/view_file_dlg.h"
 #include "tests/shell/dialogs_environment.h"
 #include "tests/support/host_files.h"
+#include "tests/support/row_name.h"
 #include "tests/support/zip_writer.h"
 #include "view/resource_ids.h"
 
@@ -19,6 +20,7 @@ namespace {
 
 using dialogs_test::DialogEnvironment;
 using dialogs_test::Utf8;
+using test_support::PrintTo;
 
 // U+4E2D U+6587 in GBK and in Big5, and U+4F60 U+597D in GBK, whose pairs lie in both areas.
 const std::string kGbkZhongWen = "\xD6\xD0\xCE\xC4";
@@ -92,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                  // GBK reads the Big5 bytes A4 A4 A4 E5 as the kana U+3044 U+3085.
                  u"\u4E2D\u6587" + Repeat(u"b", 996) + Repeat(u"\u3044\u3085", 50)},
         ViewCase{"exactly_1000_single_bytes", std::string(1000, 'z'), Repeat(u"z", 1000)}),
-    [](const ::testing::TestParamInfo<ViewCase>& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 // A text that runs to the end of a file whose size is a whole number of pages: the byte after
 // the text is not the file's, so the dialog reads it through a mapping with a NUL after it. The
@@ -160,6 +162,6 @@ INSTANTIATE_TEST_SUITE_P(
                        test_support::WriteBytes(env.Root() / (cutName + "long"), "the file");
                        return env.DevicePath(env.Root() / (cutName + "long"));
                    }}),
-    [](const ::testing::TestParamInfo<NoViewCase>& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 }  // namespace

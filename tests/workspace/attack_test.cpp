@@ -26,6 +26,7 @@
 #include "platform/text_utf.h"
 #include "tests/support/host_files.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/row_name.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zip_writer.h"
@@ -143,9 +144,7 @@ struct AttackCase {
     bool needsRoot = false;
 };
 
-void PrintTo(const AttackCase& row, std::ostream* os) {
-    *os << row.name;
-}
+using test_support::PrintTo;
 
 void Link(const fs::path& target, const fs::path& link) {
     fs::create_symlink(target, link);
@@ -307,6 +306,6 @@ INSTANTIATE_TEST_SUITE_P(
             "DestinationLinkUnderAnotherLetterCase", Where::Destination,
             [](const Layout& l) { Link(l.privateDir / "secret.txt", l.destination / "C.TXT"); },
             "C.TXT"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fake_directory_tree.h"
+#include "tests/support/row_name.h"
 #include "workspace/clear_directory.h"
 
 namespace {
@@ -22,9 +23,7 @@ struct ClearCase {
     int enumerations;                  // of the one-pass clearing
 };
 
-void PrintTo(const ClearCase& c, std::ostream* os) {
-    *os << c.name;
-}
+using test_support::PrintTo;
 
 void FilesAndFolder(FakeDirectoryTree& t) {
     t.AddDirectory(u"\\W");
@@ -146,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClearCase{"CaseInsensitiveOrder", MixedCaseOrder, {u"\\W", u"\\W\\C", u"\\W\\d"}, 1},
         ClearCase{"EmptyWorkspace", EmptyWorkspace, {u"\\W"}, 1},
         ClearCase{"MissingWorkspace", MissingWorkspace, {}, 1}),
-    [](const ::testing::TestParamInfo<ClearCase>& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 }  // namespace
 

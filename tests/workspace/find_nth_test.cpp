@@ -11,6 +11,8 @@
 
 #include "platform/bounded_string.h"
 #include "platform/text_utf.h"
+#include "tests/support/row_name.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -48,9 +50,7 @@ struct NthCase {
     std::optional<std::u16string> found;
 };
 
-void PrintTo(const NthCase& c, std::ostream* os) {
-    *os << c.name;
-}
+using test_support::PrintTo;
 
 class FindNthEntryTableTest : public FindNthEntryTest,
                               public ::testing::WithParamInterface<NthCase> {};
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NthCase{"NoThirdFile", 3, false, std::nullopt},
                       NthCase{"ZeroFindsNothing", 0, true, std::nullopt},
                       NthCase{"NegativeFindsNothing", -1, false, std::nullopt}),
-    [](const ::testing::TestParamInfo<NthCase>& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 TEST_F(FindNthEntryTest, FolderWithAnotherFlagCountsAsFileToo) {
     // A hidden folder carries 0x12: the directory flag and one more.
@@ -88,21 +88,7 @@ TEST_F(FindNthEntryTest, MissingDirectoryFindsNothing) {
 // host's own root folders, which carry the directory flag alone and are no cards.
 class FindNthStorageCardTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        const char* previous = std::getenv("DUNMERE_STORAGE_CARDS");
-        if (previous != nullptr) {
-            m_previous = previous;
-        }
-    }
-    void TearDown() override {
-        if (m_previous) {
-            setenv("DUNMERE_STORAGE_CARDS", m_previous->c_str(), 1);
-        } else {
-            unsetenv("DUNMERE_STORAGE_CARDS");
-        }
-    }
-
-    void SetCards(const std::string& value) { setenv("DUNMERE_STORAGE_CARDS", value.c_str(), 1); }
+    void SetCards(const std::string& value) { m_env.Set("DUNMERE_STORAGE_CARDS", value); }
 
     std::optional<std::u16string> Card(int n) {
         platform::WidePath name{};
@@ -115,7 +101,7 @@ class FindNthStorageCardTest : public ::testing::Test {
     }
 
     test_support::TempDir m_dir;
-    std::optional<std::string> m_previous;
+    test_support::ScopedEnv m_env;
 };
 
 TEST_F(FindNthStorageCardTest, OneCardAmongRootFolders) {

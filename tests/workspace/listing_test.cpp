@@ -21,6 +21,7 @@
 #include "platform/failure_trace.h"
 #include "recording_list.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/row_name.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zip_writer.h"
@@ -82,9 +83,7 @@ struct CountCase {
     int nameWidth;
 };
 
-void PrintTo(const CountCase& c, std::ostream* os) {
-    *os << c.name;
-}
+using test_support::PrintTo;
 
 class ListingWidthTest : public ListingTest, public ::testing::WithParamInterface<CountCase> {};
 
@@ -104,12 +103,13 @@ TEST_P(ListingWidthTest, NameColumnNarrowsFromFifteenRows) {
     EXPECT_EQ(m_list.widths, (std::map<int, int>{{0, GetParam().nameWidth}, {1, 70}, {2, 50}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    RowCounts, ListingWidthTest,
-    ::testing::Values(CountCase{"EmptyWorkspace", 0, 120}, CountCase{"OneRow", 1, 120},
-                      CountCase{"FourteenRows", 14, 120}, CountCase{"FifteenRows", 15, 107},
-                      CountCase{"SixteenRows", 16, 107}),
-    [](const ::testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(RowCounts, ListingWidthTest,
+                         ::testing::Values(CountCase{"EmptyWorkspace", 0, 120},
+                                           CountCase{"OneRow", 1, 120},
+                                           CountCase{"FourteenRows", 14, 120},
+                                           CountCase{"FifteenRows", 15, 107},
+                                           CountCase{"SixteenRows", 16, 107}),
+                         test_support::RowName());
 
 TEST_F(ListingTest, RowsShowNameDateAndSizeAndTotalsAddUp) {
     ZipEntry big = Entry("b/big.dat", std::string(100, 'b'), DosDate(1999, 12, 31));

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "platform/settings.h"
+#include "tests/support/row_name.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zip_writer.h"
 
@@ -28,30 +30,6 @@ ZipEntry Named(std::string name, std::uint16_t flags = 0) {
 
 constexpr std::uint16_t kUtf8Flag = 0x0800;
 
-// DUNMERE_ACP for one scope, then as it was.
-class ScopedAcp {
-  public:
-    explicit ScopedAcp(const char* value) {
-        if (const char* old = std::getenv("DUNMERE_ACP")) {
-            m_old = old;
-        }
-        Apply(value);
-    }
-    ~ScopedAcp() { Apply(m_old ? m_old->c_str() : nullptr); }
-    ScopedAcp(const ScopedAcp&) = delete;
-    ScopedAcp& operator=(const ScopedAcp&) = delete;
-
-  private:
-    static void Apply(const char* value) {
-        if (value != nullptr) {
-            setenv("DUNMERE_ACP", value, 1);
-        } else {
-            unsetenv("DUNMERE_ACP");
-        }
-    }
-    std::optional<std::string> m_old;
-};
-
 // Byte fixtures: "中文" is D6 D0 CE C4 in GBK, A4 A4 A4 E5 in Big5 and E4 B8 AD E6 96 87 in
 // UTF-8; "繁體字" in Big5 is C1 63 C5 E9 A6 72; "温度°" in GBK is CE C2 B6 C8 A1 E3.
 struct CodePageRow {
@@ -60,9 +38,7 @@ struct CodePageRow {
     std::uint32_t expected;
 };
 
-void PrintTo(const CodePageRow& row, std::ostream* os) {
-    *os << row.name;
-}
+using test_support::PrintTo;
 
 class NameCodePageTest : public testing::TestWithParam<CodePageRow> {};
 
@@ -90,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                     936},
         CodePageRow{"AsciiOnly", {Named("readme.txt"), Named("docs/a.txt")}, 65001},
         CodePageRow{"Empty", {}, 936}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 TEST(NameCodePage, AnArchiveThatCannotBeOpenedIsGbk) {
     test_support::TempDir dir;
@@ -101,15 +77,15 @@ TEST(NameCodePage, FollowingSetsTheAnsiCodePageUnlessTheSettingFixesIt) {
     test_support::TempDir dir;
     test_support::WriteZip(dir.Path(), "big5.zip", {.entries = {Named("\xA4\xA4\xA4\xE5")}});
     {
-        ScopedAcp unset(nullptr);
+        test_support::ScopedEnv unset("DUNMERE_ACP", std::nullopt);
         workspace::FollowArchiveNameCodePage(dir.DevicePath("big5.zip").c_str());
         EXPECT_EQ(platform::AnsiCodePage(), 950u);
         platform::FollowNameCodePage(936);
     }
-    ScopedAcp fixed("936");
+    test_support::ScopedEnv fixed("DUNMERE_ACP", "936");
     workspace::FollowArchiveNameCodePage(dir.DevicePath("big5.zip").c_str());
     EXPECT_EQ(platform::AnsiCodePage(), 936u);
-    ScopedAcp unsetAgain(nullptr);
+    test_support::ScopedEnv unsetAgain("DUNMERE_ACP", std::nullopt);
     EXPECT_EQ(platform::AnsiCodePage(), 936u);
 }
 

@@ -6,6 +6,8 @@
 #include <ostream>
 #include <string>
 
+#include "tests/support/row_name.h"
+
 namespace {
 
 struct DateCase {
@@ -29,9 +31,7 @@ platform::SystemTime DateOf(const DateCase& c) {
 }
 
 // Names the row in test output instead of dumping its bytes.
-void PrintTo(const DateCase& c, std::ostream* os) {
-    *os << c.name;
-}
+using test_support::PrintTo;
 
 class FormatShortDateTest : public ::testing::TestWithParam<DateCase> {};
 
@@ -51,9 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Dates, FormatShortDateTest,
                                            DateCase{"TenIsNotPadded", 2010, 10, 10, u"10/10/10"},
                                            DateCase{"ClearedRecord", 0, 0, 0, u"00/00/00"},
                                            DateCase{"ThreeDigitMonth", 2001, 100, 5, u"01/100/05"}),
-                         [](const ::testing::TestParamInfo<DateCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         test_support::RowName());
 
 TEST(FormatShortDate, NeverWritesPastTheGivenSize) {
     std::array<char16_t, 12> buffer;

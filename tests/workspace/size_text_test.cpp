@@ -6,6 +6,8 @@
 #include <ostream>
 #include <string>
 
+#include "tests/support/row_name.h"
+
 namespace {
 
 struct SizeCase {
@@ -15,9 +17,7 @@ struct SizeCase {
 };
 
 // Names the row in test output instead of dumping its bytes.
-void PrintTo(const SizeCase& c, std::ostream* os) {
-    *os << c.name;
-}
+using test_support::PrintTo;
 
 class FormatSizeTest : public ::testing::TestWithParam<SizeCase> {};
 
@@ -31,15 +31,16 @@ TEST_P(FormatSizeTest, WritesTheShortSizeText) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, FormatSizeTest,
-    ::testing::Values(SizeCase{"Zero", 0, u"0b"}, SizeCase{"OneByte", 1, u"1b"},
-                      SizeCase{"ExactlyOneKiB", 1024, u"1024b"},
-                      SizeCase{"JustAboveOneKiB", 1025, u"1k"},
-                      SizeCase{"BelowTwoKiB", 2047, u"1k"}, SizeCase{"TwoKiB", 2048, u"2k"},
-                      SizeCase{"ExactlyOneMiB", 1048576, u"1024k"},
-                      SizeCase{"JustAboveOneMiB", 1048577, u"1m"},
-                      SizeCase{"Largest", 4294967295u, u"4095m"}),
-    [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sizes, FormatSizeTest,
+                         ::testing::Values(SizeCase{"Zero", 0, u"0b"},
+                                           SizeCase{"OneByte", 1, u"1b"},
+                                           SizeCase{"ExactlyOneKiB", 1024, u"1024b"},
+                                           SizeCase{"JustAboveOneKiB", 1025, u"1k"},
+                                           SizeCase{"BelowTwoKiB", 2047, u"1k"},
+                                           SizeCase{"TwoKiB", 2048, u"2k"},
+                                           SizeCase{"ExactlyOneMiB", 1048576, u"1024k"},
+                                           SizeCase{"JustAboveOneMiB", 1048577, u"1m"},
+                                           SizeCase{"Largest", 4294967295u, u"4095m"}),
+                         test_support::RowName());
 
 }  // namespace

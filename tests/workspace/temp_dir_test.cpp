@@ -12,6 +12,7 @@
 #include "archive/unzip_archive.h"
 #include "platform/device_path.h"
 #include "platform/program_path.h"
+#include "tests/support/row_name.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
@@ -25,9 +26,7 @@ struct TempDirCase {
     std::optional<std::u16string> tempDir;
 };
 
-void PrintTo(const TempDirCase& c, std::ostream* os) {
-    *os << c.name;
-}
+using test_support::PrintTo;
 
 class ComputeTempDirTest : public ::testing::TestWithParam<TempDirCase> {};
 
@@ -59,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FolderForWorkspaceOf(259) + u"\\Temp"},
         TempDirCase{"WorkspaceOneTooLong", FolderForWorkspaceOf(260) + u"\\v", std::nullopt},
         TempDirCase{"ProgramPathTooLong", u"\\a\\" + std::u16string(300, u'v'), std::nullopt}),
-    [](const ::testing::TestParamInfo<TempDirCase>& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 class InitTempDirTest : public ::testing::Test {
   protected:

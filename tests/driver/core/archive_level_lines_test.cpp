@@ -10,9 +10,12 @@
 #include "driver/core/archive_level_commands.h"
 #include "driver/core/message_box_lines.h"
 #include "driver/core/script_runner.h"
+#include "tests/support/row_name.h"
 
 namespace driver {
 namespace {
+
+using test_support::PrintTo;
 
 struct LineRow {
     const char* name;
@@ -86,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineRow{"ArchiveBeforeSetPath", "global-info\n",
                 "msgbox\tUnzip\tError opening ZIP file\terror\nresult\t0\tentries=0\tcomment=0\n",
                 kExitDone}),
-    [](const testing::TestParamInfo<LineRow>& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 }  // namespace
 }  // namespace driver

@@ -13,11 +13,14 @@
 #include "platform/message_box.h"
 #include "platform/program_path.h"
 #include "tests/support/host_files.h"
+#include "tests/support/row_name.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zip_writer.h"
 
 namespace driver {
 namespace {
+
+using test_support::PrintTo;
 
 // Lines that show what the driver set up around the script.
 void RegisterProbes(CommandTable& table, Transcript& transcript) {
@@ -64,14 +67,14 @@ TEST_P(DriverUsageTest, WrongCommandLineStopsWithStatus1) {
     EXPECT_EQ(run.transcript, kUsageLine);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CommandLines, DriverUsageTest,
-    testing::Values(UsageRow{"NoScript", {}},
-                    UsageRow{"ProgramPathWithoutValue", {"--program-path"}},
-                    UsageRow{"ProgramPathWithoutScript", {"--program-path", "/tmp/x"}},
-                    UsageRow{"TwoScripts", {"a.drive", "b.drive"}},
-                    UsageRow{"UnknownOption", {"--verbose", "a.drive"}}),
-    [](const testing::TestParamInfo<UsageRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(CommandLines, DriverUsageTest,
+                         testing::Values(UsageRow{"NoScript", {}},
+                                         UsageRow{"ProgramPathWithoutValue", {"--program-path"}},
+                                         UsageRow{"ProgramPathWithoutScript",
+                                                  {"--program-path", "/tmp/x"}},
+                                         UsageRow{"TwoScripts", {"a.drive", "b.drive"}},
+                                         UsageRow{"UnknownOption", {"--verbose", "a.drive"}}),
+                         test_support::RowName());
 
 TEST(DriverMainTest, UnreadableScriptStopsWithStatus1) {
     test_support::TempDir dir;

@@ -6,11 +6,13 @@
 #include <string>
 
 #include "platform/message_box.h"
+#include "tests/support/row_name.h"
 
 namespace driver {
 namespace {
 
 using platform::MessageIcon;
+using test_support::PrintTo;
 
 struct IconRow {
     const char* name;
@@ -41,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
         IconRow{"Question", MessageIcon::Question,
                 "msgbox\tr1ivuva\tError opening ZIP file\tquestion\n"},
         IconRow{"None", MessageIcon::None, "msgbox\tr1ivuva\tError opening ZIP file\tnone\n"}),
-    [](const testing::TestParamInfo<IconRow>& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 TEST(MessageBoxLinesScopeTest, TextsAreEscapedAndConvertedToUtf8) {
     std::ostringstream out;

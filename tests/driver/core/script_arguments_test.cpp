@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "tests/support/row_name.h"
+#include "tests/support/scoped_env.h"
 
 namespace driver {
 namespace {
 
+using test_support::PrintTo;
 using Words = std::optional<std::vector<std::string>>;
 
 Words ToStrings(const std::optional<std::vector<std::string_view>>& words) {
@@ -52,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // One space separates words, so a second one starts an empty word.
                     WordsRow{"DoubleSpaceMakesEmptyWord", "2  files x", 3,
                              std::vector<std::string>{"2", "", "files x"}}),
-    [](const testing::TestParamInfo<WordsRow>& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 struct IntRow {
     const char* name;
@@ -75,9 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Numbers, ParseInt32Test,
                                          IntRow{"PlusSign", "+3", std::nullopt},
                                          IntRow{"Largest", "2147483647", 2147483647},
                                          IntRow{"TooLarge", "2147483648", std::nullopt}),
-                         [](const testing::TestParamInfo<IntRow>& info) {
-                             return std::string(info.param.name);
-                         });
+                         test_support::RowName());
 
 struct HexRow {
     const char* name;
@@ -101,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                     HexRow{"Empty", "", Bytes{}}, HexRow{"OddDigitCount", "D6D", std::nullopt},
                     HexRow{"SpaceInsidePair", "D 6", std::nullopt},
                     HexRow{"NotHex", "G0", std::nullopt}),
-    [](const testing::TestParamInfo<HexRow>& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 TEST(FormatHexTest, WritesUpperCasePairsWithoutSeparators) {
     const Bytes bytes{0x00, 0x0F, 0xA4, 0xFF};
@@ -120,10 +121,9 @@ TEST(FormatHexTest, ParsesBackWhatItWrites) {
 
 TEST(DevicePathArgumentTest, HostPathsBecomeDevicePaths) {
     // Keep the documents overlay away from /tmp, whatever the user's settings say.
-    setenv("DUNMERE_MY_DOCUMENTS", "/nonexistent-documents", 1);
+    const test_support::ScopedEnv documents("DUNMERE_MY_DOCUMENTS", "/nonexistent-documents");
     EXPECT_EQ(DevicePathArgument("/tmp/a b/x.zip"), u"\\tmp\\a b\\x.zip");
     EXPECT_EQ(DevicePathArgument("/nonexistent-documents/a.zip"), u"\\My Documents\\a.zip");
-    unsetenv("DUNMERE_MY_DOCUMENTS");
 }
 
 TEST(DevicePathArgumentTest, OtherPathsAreTakenAsWritten) {

@@ -6,8 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/row_name.h"
+
 namespace driver {
 namespace {
+
+using test_support::PrintTo;
 
 struct ReadLine {
     int number;
@@ -68,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A trailing space leaves an argument that is empty, not a missing one.
         ReaderRow{"TrailingSpaceGivesEmptyArgument", "name-bytes \n", {{1, "name-bytes", ""}}},
         ReaderRow{"TwoSpacesKeepTheSecond", "name-bytes  a\n", {{1, "name-bytes", " a"}}}),
-    [](const testing::TestParamInfo<ReaderRow>& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 }  // namespace
 }  // namespace driver

@@ -6,8 +6,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "tests/support/row_name.h"
+
 namespace driver {
 namespace {
+
+using test_support::PrintTo;
 
 // A table whose lines print what they received, or end the way their name says.
 CommandTable FakeTable(Transcript& transcript) {
@@ -60,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                            "echo\ta\nerror\tline 2: no such row: x\n", kExitFailed},
                     RunRow{"ExceptionStopsWithStatus1", "throw\necho b\n",
                            "error\tline 1: throw: out of memory\n", kExitFailed}),
-    [](const testing::TestParamInfo<RunRow>& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 }  // namespace
 }  // namespace driver

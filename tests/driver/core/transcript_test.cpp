@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/row_name.h"
+
 namespace driver {
 namespace {
+
+using test_support::PrintTo;
 
 struct EscapeRow {
     const char* name;
@@ -33,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EscapeRow{"BackslashBeforeT", "\\t", "\\\\t"},
                     EscapeRow{"Utf8Unchanged", "\xE4\xB8\xAD\xE6\x96\x87",
                               "\xE4\xB8\xAD\xE6\x96\x87"}),
-    [](const testing::TestParamInfo<EscapeRow>& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 // Splits a transcript line on its tabs and undoes the escapes, as a reader of the transcript
 // would, so the test shows that every field comes back as it was given.

@@ -16,33 +16,14 @@
 #include "shell/dialogs/extract_to_dlg.h"
 #include "shell/resources/program_resources.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/row_name.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 using framework::testing::ScriptedModalHost;
-
-// Sets an environment variable for the test and restores the old state afterwards.
-class ScopedSetting {
-  public:
-    ScopedSetting(const char* name, const std::string& value) : m_name(name) {
-        if (const char* old = std::getenv(name)) {
-            m_previous = old;
-        }
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedSetting() {
-        if (m_previous) {
-            ::setenv(m_name.c_str(), m_previous->c_str(), 1);
-        } else {
-            ::unsetenv(m_name.c_str());
-        }
-    }
-
-  private:
-    std::string m_name;
-    std::optional<std::string> m_previous;
-};
+using test_support::PrintTo;
 
 // Prints the dialog lines as the driver's observer does.
 class DialogPrinter final : public ScriptedModalHost::Observer {
@@ -84,8 +65,8 @@ class DialogLinesTest : public ::testing::Test {
     }
 
     test_support::TempDir m_root;
-    ScopedSetting m_documents;
-    ScopedSetting m_cards;
+    test_support::ScopedEnv m_documents;
+    test_support::ScopedEnv m_cards;
     framework::ScopedResourceModule m_resources;
     ScriptedModalHost m_host;
     framework::ScopedModalHost m_installed;
@@ -162,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"unknown_folder", "Storage Card / Video", u"",
                    "error\tthe Extract-to dialog offers no folder \"Video\"\n"
                    "closed\t134\tcancel\n"}),
-    [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 TEST(ExtractToAnswerShape, RefusesAnArgumentWithoutSeparator) {
     std::ostringstream out;

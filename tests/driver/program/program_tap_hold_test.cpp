@@ -11,8 +11,11 @@
 
 #include "driver/program/program_tap_hold.h"
 #include "framework/list_ctrl.h"
+#include "tests/support/row_name.h"
 
 namespace {
+
+using test_support::PrintTo;
 
 // Records the gestures the list reports.
 class RecordingEvents final : public framework::ListCtrlEvents {
@@ -85,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SpotCase{"name_ending_in_row", "b row", 2, true},
                       SpotCase{"first_row_beside_label", "a.txt row", 0, false},
                       SpotCase{"empty_space", "empty", -1, false}),
-    [](const ::testing::TestParamInfo<SpotCase>& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 TEST_F(TapHoldTest, UnknownRowIsAnError) {
     std::string error;

@@ -4,12 +4,11 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "tests/support/scoped_env.h"
 
 namespace platform_test {
-
-using test_support::ScopedEnv;
 
 // The device settings of one test: no storage cards unless given, "My Documents" at the given
 // host folder, the default ANSI code page.
@@ -21,9 +20,9 @@ class IsolatedDevice {
           m_codePage("DUNMERE_ACP", std::nullopt) {}
 
   private:
-    ScopedEnv m_documents;
-    ScopedEnv m_cards;
-    ScopedEnv m_codePage;
+    test_support::ScopedEnv m_documents;
+    test_support::ScopedEnv m_cards;
+    test_support::ScopedEnv m_codePage;
 };
 
 }  // namespace platform_test
