@@ -10,12 +10,15 @@
 #include <vector>
 
 #include "tests/setup/program_run.h"
-#include "tests/setup/recording_script.h"
+#include "tests/support/recording_script.h"
 #include "tests/support/row_name.h"
 #include "tests/support/temp_dir.h"
 
 namespace setup_test {
 namespace {
+
+using test_support::ExpectedRecord;
+using test_support::RecordingScript;
 
 constexpr const char* kMessageLine = "CESetup: Can not find Microsoft ActiveSync!\n";
 constexpr const char* kMachineKey =

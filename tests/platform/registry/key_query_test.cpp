@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/registry/registry.h"
-#include "tests/registry/registry_folder.h"
+#include "tests/platform/registry/registry_folder.h"
 #include "tests/support/host_files.h"
 #include "tests/support/row_name.h"
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace setup_test {
+namespace test_support {
 
 class RecordingScript {
   public:
@@ -44,4 +44,4 @@ class RecordingScript {
 std::string ExpectedRecord(const std::vector<std::string>& args,
                            const std::filesystem::path& directory);
 
-}  // namespace setup_test
+}  // namespace test_support

@@ -9,7 +9,7 @@
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
-namespace setup_test {
+namespace desktop_test {
 namespace {
 
 using namespace platform::desktop;
@@ -108,4 +108,4 @@ TEST_F(DesktopRegistryTest, MisuseAndMissingKeysAreRefused) {
 }
 
 }  // namespace
-}  // namespace setup_test
+}  // namespace desktop_test

@@ -14,7 +14,7 @@
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
-namespace setup_test {
+namespace desktop_test {
 namespace {
 
 using namespace platform::desktop;
@@ -126,4 +126,4 @@ TEST(MessageBoxATest, WritesOneLineToStandardErrorWithoutASession) {
 }
 
 }  // namespace
-}  // namespace setup_test
+}  // namespace desktop_test

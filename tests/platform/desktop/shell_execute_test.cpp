@@ -10,15 +10,17 @@
 #include <ostream>
 #include <string>
 
-#include "tests/setup/recording_script.h"
+#include "tests/support/recording_script.h"
 #include "tests/support/row_name.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
-namespace setup_test {
+namespace desktop_test {
 namespace {
 
 using namespace platform::desktop;
+using test_support::ExpectedRecord;
+using test_support::RecordingScript;
 
 std::uintptr_t InstanceValue(HINSTANCE instance) {
     return reinterpret_cast<std::uintptr_t>(instance);
@@ -125,4 +127,4 @@ TEST_F(ShellExecuteTest, RefusesARecordOfAnotherSize) {
 }
 
 }  // namespace
-}  // namespace setup_test
+}  // namespace desktop_test

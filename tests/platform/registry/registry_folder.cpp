@@ -1,4 +1,4 @@
-#include "tests/registry/registry_folder.h"
+#include "tests/platform/registry/registry_folder.h"
 
 #include "tests/support/host_files.h"
 

@@ -1,4 +1,4 @@
-#include "tests/setup/recording_script.h"
+#include "tests/support/recording_script.h"
 
 #include <unistd.h>
 
@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-namespace setup_test {
+namespace test_support {
 namespace {
 
 std::size_t CountLines(const std::string& text, const std::string& line) {
@@ -88,4 +88,4 @@ std::string ExpectedRecord(const std::vector<std::string>& args,
     return text;
 }
 
-}  // namespace setup_test
+}  // namespace test_support

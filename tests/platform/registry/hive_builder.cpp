@@ -1,4 +1,4 @@
-#include "tests/registry/hive_builder.h"
+#include "tests/platform/registry/hive_builder.h"
 
 #include <iomanip>
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/registry/registry.h"
-#include "tests/registry/registry_folder.h"
+#include "tests/platform/registry/registry_folder.h"
 #include "tests/support/host_files.h"
 
 namespace registry_test {

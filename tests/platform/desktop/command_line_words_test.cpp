@@ -8,7 +8,7 @@
 
 #include "tests/support/row_name.h"
 
-namespace setup_test {
+namespace desktop_test {
 namespace {
 
 using platform::desktop::CommandLineWords;
@@ -47,4 +47,4 @@ INSTANTIATE_TEST_SUITE_P(
     test_support::RowName());
 
 }  // namespace
-}  // namespace setup_test
+}  // namespace desktop_test

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/registry/registry.h"
-#include "tests/registry/hive_builder.h"
+#include "tests/platform/registry/hive_builder.h"
 #include "tests/support/row_name.h"
 
 namespace registry_test {
