@@ -6,6 +6,8 @@
 #include <ostream>
 #include <string>
 
+#include "tests/support/row_name.h"
+
 namespace {
 
 struct ResultRow {
@@ -14,9 +16,7 @@ struct ResultRow {
     const char* cause;
 };
 
-void PrintTo(const ResultRow& row, std::ostream* os) {
-    *os << row.name;
-}
+using test_support::PrintTo;
 
 class MinizipCauseTest : public testing::TestWithParam<ResultRow> {};
 
@@ -36,6 +36,6 @@ INSTANTIATE_TEST_SUITE_P(
         ResultRow{"InflateDataError", Z_DATA_ERROR,
                   "unzOpenCurrentFile returned -3 (Z_DATA_ERROR)"},
         ResultRow{"Unknown", -999, "unzOpenCurrentFile returned -999 (unknown result)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 }  // namespace
