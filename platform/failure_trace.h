@@ -8,7 +8,8 @@
 //
 // PROGRAM is the program's name, OPERATION what it was doing ("Extract all"), PATH the file it
 // was working on (a host path where there is one) and CAUSE the failing call's own account:
-// errno's text, minizip's result code with its name, ISA-L's, the registry's. The line is
+// errno's text, minizip's result code with its name, the registry's. (ISA-L gives none: what it
+// refuses goes back to minizip's steps, whose result is the one that counts.) The line is
 // written where the failure is met, with the cause taken at the failing call, so that a failure
 // shown by several boxes (the detailed one, then the caller's summary) has one line. Without the
 // setting nothing at all is written.
