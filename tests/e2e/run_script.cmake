@@ -13,7 +13,7 @@
 #   the same names ending in _DEVICE@ (for example @OUT_DEVICE@)    their device paths as the
 #                                                                   transcript writes them
 # The expected transcript ends with a line "[exit N]", the driver's exit status. NAME.trace
-# beside a script is the standard error it must give under DUNMERE_TRACE=1 (see below).
+# beside every script is the standard error it must add under DUNMERE_TRACE=1 (see below).
 
 foreach(var DRIVER FIXTURE_TOOL SCRIPT EXPECTED WORK SAMPLES)
     if(NOT DEFINED ${var})
@@ -155,58 +155,59 @@ function(split_lines text out_var)
     set(${out_var} "${lines}" PARENT_SCOPE)
 endfunction()
 
-# A script with NAME.trace beside it runs twice: once with DUNMERE_TRACE=1 and once without. The
-# first run's standard error must be the second's with the lines of NAME.trace (placeholders
-# allowed), one line per failure that showed a box, in their order among them: the trace adds
-# those lines and not one byte more (the Qt platform's own warnings come either way). Both
-# transcripts must be the expected one, so the trace changes no box and no other line.
+# Every script runs twice: once with DUNMERE_TRACE=1 and once without. The first run's standard
+# error must be the second's with the lines of NAME.trace (placeholders allowed), one line per
+# failure that showed a box, in their order among them: the trace adds those lines and not one
+# byte more (the Qt platform's own warnings come either way). Both transcripts must be the
+# expected one, so the trace changes no box and no other line.
 set(trace_file "${script_dir}/${script_base}.trace")
-if(EXISTS "${trace_file}")
-    run_driver(1 traced_transcript traced_stderr)
+# Every script has one (empty when it shows no failure), so that no script skips the check.
+if(NOT EXISTS "${trace_file}")
+    message(FATAL_ERROR "${script_name}: ${script_base}.trace is missing beside it; an empty one "
+                        "says that DUNMERE_TRACE=1 adds nothing")
 endif()
+run_driver(1 traced_transcript traced_stderr)
 
 run_driver("" transcript driver_stderr)
 file(WRITE "${WORK}/transcript.txt" "${transcript}")
 file(WRITE "${WORK}/expected.txt" "${expected}")
 
-if(EXISTS "${trace_file}")
-    # Kept in WORK, where the secrets check below reads it too: a trace line must never hold
-    # what was typed into the program.
-    file(WRITE "${WORK}/traced_transcript.txt" "${traced_transcript}")
-    file(WRITE "${WORK}/traced_stderr.txt" "${traced_stderr}")
-    file(READ "${trace_file}" expected_trace)
-    substitute("${expected_trace}" expected_trace)
-    # The traced lines that are not the next expected trace line must be the untraced run's.
-    split_lines("${traced_stderr}" traced_lines)
-    split_lines("${expected_trace}" wanted_lines)
-    set(found_trace "")
-    set(rest "")
-    foreach(line IN LISTS traced_lines)
-        list(LENGTH wanted_lines left)
-        if(left GREATER 0)
-            list(GET wanted_lines 0 next)
-            if(line STREQUAL next)
-                list(REMOVE_AT wanted_lines 0)
-                string(APPEND found_trace "${line}")
-                continue()
-            endif()
+# Kept in WORK, where the secrets check below reads it too: a trace line must never hold
+# what was typed into the program.
+file(WRITE "${WORK}/traced_transcript.txt" "${traced_transcript}")
+file(WRITE "${WORK}/traced_stderr.txt" "${traced_stderr}")
+file(READ "${trace_file}" expected_trace)
+substitute("${expected_trace}" expected_trace)
+# The traced lines that are not the next expected trace line must be the untraced run's.
+split_lines("${traced_stderr}" traced_lines)
+split_lines("${expected_trace}" wanted_lines)
+set(found_trace "")
+set(rest "")
+foreach(line IN LISTS traced_lines)
+    list(LENGTH wanted_lines left)
+    if(left GREATER 0)
+        list(GET wanted_lines 0 next)
+        if(line STREQUAL next)
+            list(REMOVE_AT wanted_lines 0)
+            string(APPEND found_trace "${line}")
+            continue()
         endif()
-        string(APPEND rest "${line}")
-    endforeach()
-    split_lines("${driver_stderr}" plain_lines)
-    string(REPLACE ";" "" plain_joined "${plain_lines}")
-    file(WRITE "${WORK}/found_trace.txt" "${found_trace}")
-    file(WRITE "${WORK}/other_traced_stderr.txt" "${rest}")
-    file(WRITE "${WORK}/plain_stderr.txt" "${plain_joined}")
-    split_lines("${expected_trace}" all_wanted)
-    string(REPLACE ";" "" all_wanted_joined "${all_wanted}")
-    file(WRITE "${WORK}/expected_trace.txt" "${all_wanted_joined}")
-    require_same(expected_trace.txt found_trace.txt
-                 "standard error under DUNMERE_TRACE=1 lacks lines of ${trace_file}")
-    require_same(plain_stderr.txt other_traced_stderr.txt
-                 "DUNMERE_TRACE=1 wrote more to standard error than the lines of ${trace_file}")
-    require_same(transcript.txt traced_transcript.txt "DUNMERE_TRACE=1 changed the transcript")
-endif()
+    endif()
+    string(APPEND rest "${line}")
+endforeach()
+split_lines("${driver_stderr}" plain_lines)
+string(REPLACE ";" "" plain_joined "${plain_lines}")
+file(WRITE "${WORK}/found_trace.txt" "${found_trace}")
+file(WRITE "${WORK}/other_traced_stderr.txt" "${rest}")
+file(WRITE "${WORK}/plain_stderr.txt" "${plain_joined}")
+split_lines("${expected_trace}" all_wanted)
+string(REPLACE ";" "" all_wanted_joined "${all_wanted}")
+file(WRITE "${WORK}/expected_trace.txt" "${all_wanted_joined}")
+require_same(expected_trace.txt found_trace.txt
+             "standard error under DUNMERE_TRACE=1 lacks lines of ${trace_file}")
+require_same(plain_stderr.txt other_traced_stderr.txt
+             "DUNMERE_TRACE=1 wrote more to standard error than the lines of ${trace_file}")
+require_same(transcript.txt traced_transcript.txt "DUNMERE_TRACE=1 changed the transcript")
 
 # A script may name secrets with NAME.secrets beside it (hex lines; '#' lines are comments):
 # typed into the program, they must be in no file that the run leaves in WORK (the registry
