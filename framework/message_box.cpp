@@ -26,6 +26,21 @@ unsigned IconFlags(platform::MessageIcon icon) {
 
 }  // namespace
 
+platform::MessageIcon MessageIconOf(unsigned type) {
+    switch (type & MB_ICONMASK) {
+        case MB_ICONERROR:
+            return platform::MessageIcon::Error;
+        case MB_ICONQUESTION:
+            return platform::MessageIcon::Question;
+        case MB_ICONEXCLAMATION:
+            return platform::MessageIcon::Exclamation;
+        case MB_ICONINFORMATION:
+            return platform::MessageIcon::Information;
+        default:
+            return platform::MessageIcon::None;
+    }
+}
+
 std::u16string MessageBoxCaption() {
     if (auto title = LoadString(AFX_IDS_APP_TITLE); title && !title->empty()) {
         return *title;

@@ -31,6 +31,10 @@ int AfxMessageBox(std::u16string_view text, unsigned type = MB_OK, unsigned help
 // Shows string resource `stringId`; a missing string shows an empty text.
 int AfxMessageBox(std::uint32_t stringId, unsigned type = MB_OK, unsigned helpId = 0);
 
+// The platform's icon of a box whose type (buttons and icon as MB_ flags) is `type`: the
+// reverse of the flags a routed platform box is shown with.
+platform::MessageIcon MessageIconOf(unsigned type);
+
 // The caption of the framework's message boxes.
 std::u16string MessageBoxCaption();
 

@@ -7,28 +7,9 @@
 
 namespace driver {
 
-namespace {
-
-platform::MessageIcon IconOf(unsigned type) {
-    switch (type & framework::MB_ICONMASK) {
-        case framework::MB_ICONERROR:
-            return platform::MessageIcon::Error;
-        case framework::MB_ICONQUESTION:
-            return platform::MessageIcon::Question;
-        case framework::MB_ICONEXCLAMATION:
-            return platform::MessageIcon::Exclamation;
-        case framework::MB_ICONINFORMATION:
-            return platform::MessageIcon::Information;
-        default:
-            return platform::MessageIcon::None;
-    }
-}
-
-}  // namespace
-
 void ProgramObserver::OnMessageBox(std::u16string_view text, std::u16string_view caption,
                                    unsigned type) {
-    WriteMessageBoxLine(m_transcript, caption, text, IconOf(type));
+    WriteMessageBoxLine(m_transcript, caption, text, framework::MessageIconOf(type));
 }
 
 void ProgramObserver::OnFileDialog(const framework::FileDialogRequest& request) {
