@@ -6,6 +6,8 @@
 #include <ostream>
 #include <string>
 
+#include "tests/support/row_name.h"
+
 namespace {
 
 struct GroupedCase {
@@ -14,9 +16,7 @@ struct GroupedCase {
     std::u16string text;
 };
 
-void PrintTo(const GroupedCase& c, std::ostream* os) {
-    *os << c.name;
-}
+using test_support::PrintTo;
 
 class GroupedDigitsTest : public ::testing::TestWithParam<GroupedCase> {};
 
@@ -34,6 +34,6 @@ INSTANTIATE_TEST_SUITE_P(
                       GroupedCase{"Largest32Bit", 4294967295u, u"4,294,967,295"},
                       GroupedCase{"Above32Bit", 4294967296u, u"4,294,967,296"},
                       GroupedCase{"Largest64Bit", UINT64_MAX, u"18,446,744,073,709,551,615"}),
-    [](const ::testing::TestParamInfo<GroupedCase>& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 }  // namespace

@@ -370,9 +370,7 @@ struct TracedListingCase {
     bool walkedFirst;  // the listing gets the index of a walk made before the archive went
 };
 
-void PrintTo(const TracedListingCase& row, std::ostream* os) {
-    *os << row.name;
-}
+using test_support::PrintTo;
 
 class ListingTraceTest : public ListingTest,
                          public testing::WithParamInterface<TracedListingCase> {};
@@ -408,6 +406,6 @@ TEST_P(ListingTraceTest, WritesOneLineWithTheArchiveAndWhy) {
 INSTANTIATE_TEST_SUITE_P(Table, ListingTraceTest,
                          testing::Values(TracedListingCase{"WithoutAWalk", false},
                                          TracedListingCase{"WithTheWalkOfTheOpen", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_support::RowName());
 
 }  // namespace

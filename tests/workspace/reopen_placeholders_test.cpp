@@ -30,6 +30,7 @@
 #include "platform/message_box.h"
 #include "platform/stored_host_name.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/row_name.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zip_writer.h"
@@ -363,6 +364,6 @@ INSTANTIATE_TEST_SUITE_P(
                    .earlier = {"a.txt"},
                    .entries = {"a.txt"},
                    .archiveInWorkspace = true}),
-    [](const ::testing::TestParamInfo<ReopenCase>& info) { return info.param.name; });
+    test_support::RowName());
 
 }  // namespace
