@@ -11,45 +11,48 @@
 #include "tests/support/host_files.h"
 
 namespace test_support {
-namespace {
 
-std::string TempRoot() {
+std::filesystem::path TempRoot() {
     const char* env = std::getenv("TMPDIR");
     if (env != nullptr && *env != '\0') {
         const std::string_view root(env);
         if (std::all_of(root.begin(), root.end(),
                         [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-            return std::string(root);
+            return std::filesystem::path(root);
         }
     }
     return "/tmp";
 }
 
-}  // namespace
+void RemoveTree(const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    // Tests may leave read-only files or folders behind; make them removable first, the top
+    // folder before its contents so that they can be reached. A symbolic link is left alone:
+    // changing its permissions would change those of what it points to, which may lie outside.
+    if (!fs::is_symlink(path, ignored)) {
+        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ignored);
+    }
+    for (auto it = fs::recursive_directory_iterator(path, ignored);
+         it != fs::recursive_directory_iterator(); it.increment(ignored)) {
+        if (!it->is_symlink(ignored)) {
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        }
+    }
+    fs::remove_all(path, ignored);
+}
 
 TempDir::TempDir() {
-    std::string pattern = TempRoot() + "/dunmere-test-XXXXXX";
+    std::string pattern = (TempRoot() / "dunmere-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot create a temporary directory under " + TempRoot());
+        throw std::runtime_error("cannot create a temporary directory under " +
+                                 TempRoot().string());
     }
     m_path = std::filesystem::canonical(pattern);
 }
 
 TempDir::~TempDir() {
-    std::error_code ignored;
-    // Tests may leave read-only files or folders behind; make them removable first. A symbolic
-    // link is left alone: changing its permissions would change those of what it points to,
-    // which may lie outside the directory.
-    for (auto it = std::filesystem::recursive_directory_iterator(m_path, ignored);
-         it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
-        if (!it->is_symlink(ignored)) {
-            std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::add, ignored);
-        }
-    }
-    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(m_path, ignored);
+    RemoveTree(m_path);
 }
 
 std::u16string TempDir::DevicePath() const {

@@ -9,10 +9,18 @@
 
 namespace test_support {
 
+// Where temporary directories go: $TMPDIR when that is set and ASCII (so that the path
+// survives every code page), else /tmp.
+std::filesystem::path TempRoot();
+
+// Removes `path` with everything in it, read-only entries included, without changing anything
+// that a symbolic link inside points to. Errors are ignored: it cleans up after a test.
+void RemoveTree(const std::filesystem::path& path);
+
 class TempDir {
   public:
-    // Created under $TMPDIR when that is set and ASCII, else under /tmp; the path has no
-    // symbolic links in it, so it is the path the program itself will report.
+    // Created under TempRoot(); the path has no symbolic links in it, so it is the path the
+    // program itself will report.
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
