@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/encoding/text_dump.h"
 #include "tests/support/row_name.h"
 #include "tests/support/scoped_env.h"
+#include "tests/support/text_dump.h"
 
 namespace {
 
-using encoding_test::HexBytes;
-using encoding_test::HexUnits;
+using test_support::HexBytes;
+using test_support::HexUnits;
 
 // Fixtures: D6 D0 CE C4 is "中文" (U+4E2D U+6587) in windows-936-2000, A4 A4 A4 E5 the same in
 // windows-950-2000 and "いゅ" (U+3044 U+3085) when read as windows-936-2000.

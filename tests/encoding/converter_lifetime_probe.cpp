@@ -5,7 +5,7 @@
 
 // This include places the converter's lifetime guard ahead of the probe below.
 #include "encoding/code_page_converter.h"
-#include "tests/encoding/text_dump.h"
+#include "tests/support/text_dump.h"
 
 namespace encoding_test {
 namespace {
@@ -28,7 +28,7 @@ class Probe {
     ~Probe() {
         const ProbeConversion atExit = ConvertGbk();
         std::fprintf(stderr, "probe converted at exit: %d units %s\n", atExit.result,
-                     HexUnits(atExit.text).c_str());
+                     test_support::HexUnits(atExit.text).c_str());
     }
     Probe(const Probe&) = delete;
     Probe& operator=(const Probe&) = delete;

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "tests/encoding/converter_lifetime_probe.h"
-#include "tests/encoding/text_dump.h"
+#include "tests/support/text_dump.h"
 
 namespace {
 
-using encoding_test::HexUnits;
+using test_support::HexUnits;
 
 // The probe lives in a static library linked ahead of the encoding library, so its static
 // object is initialised before the converter's own unit and destroyed after it: only the

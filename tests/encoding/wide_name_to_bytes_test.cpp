@@ -9,12 +9,12 @@
 
 #include "platform/bounded_string.h"
 #include "platform/settings.h"
-#include "tests/encoding/text_dump.h"
 #include "tests/support/row_name.h"
+#include "tests/support/text_dump.h"
 
 namespace {
 
-using encoding_test::HexBytes;
+using test_support::HexBytes;
 
 struct NameCase {
     const char* name;
