@@ -102,8 +102,6 @@ QAccessibleInterface* FindRole(QAccessibleInterface* root, QAccessible::Role rol
     return found;
 }
 
-}  // namespace
-
 TEST(accessibility, mainWindow) {
     ProgramSession session;
     ASSERT_TRUE(session.Start());
@@ -215,3 +213,5 @@ TEST_P(dialogs, row) {
 
 INSTANTIATE_TEST_SUITE_P(accessibility, dialogs, testing::ValuesIn(DialogsRows()),
                          test_support::RowName());
+
+}  // namespace

@@ -103,8 +103,6 @@ class BoxRecorder final : public framework::testing::ScriptedModalHost::Observer
     const PaintSeen& m_paint;
 };
 
-}  // namespace
-
 struct EndsTheRunRow {
     std::string name;
     QStringList arguments;
@@ -307,3 +305,5 @@ TEST(arguments, dropOfNoLocalFileIsRefused) {
     ASSERT_FALSE(enter.isAccepted());
     ASSERT_FALSE(session.App().HasPendingArchive());
 }
+
+}  // namespace

@@ -62,8 +62,6 @@ int EdgeLightness(const QImage& picture) {
     return lightest;
 }
 
-}  // namespace
-
 class dark_palette : public testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -108,3 +106,5 @@ TEST_F(dark_palette, picturesKeepTheirOutline) {
         ASSERT_TRUE(window->grab().save(QString::fromLocal8Bit(folder) + "/dark_palette.png"));
     }
 }
+
+}  // namespace

@@ -87,8 +87,6 @@ QString Outcome(ProgramSession& session) {
     return session.View()->IsArchiveOpened() ? "archive open" : "no archive";
 }
 
-}  // namespace
-
 TEST(keyboard, focusStartsInTheList) {
     ProgramSession session;
     ASSERT_TRUE(session.Start());
@@ -201,3 +199,5 @@ TEST_P(keys, row) {
 }
 
 INSTANTIATE_TEST_SUITE_P(keyboard, keys, testing::ValuesIn(KeysRows()), test_support::RowName());
+
+}  // namespace

@@ -33,8 +33,6 @@ namespace {
 
 constexpr int kDeadlineMs = 30000;
 
-}  // namespace
-
 struct PrintsAndEndsRow {
     std::string name;
     QString option;
@@ -150,3 +148,5 @@ TEST_P(qtOptionsBeforeTheArchive, row) {
 INSTANTIATE_TEST_SUITE_P(program_process, qtOptionsBeforeTheArchive,
                          testing::ValuesIn(QtOptionsBeforeTheArchiveRows()),
                          test_support::RowName());
+
+}  // namespace

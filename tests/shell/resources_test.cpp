@@ -21,6 +21,8 @@
 
 using test_support::Q;
 
+namespace {
+
 struct BitmapsCutIntoImagesRow {
     std::string name;
     uint bitmap;
@@ -155,3 +157,5 @@ TEST_P(stringCopies, row) {
 
 INSTANTIATE_TEST_SUITE_P(resources, stringCopies, testing::ValuesIn(StringCopiesRows()),
                          test_support::RowName());
+
+}  // namespace

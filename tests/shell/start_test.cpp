@@ -85,8 +85,6 @@ bool ButtonEnabled(CMainFrame& frame, framework::CommandId id) {
     return false;
 }
 
-}  // namespace
-
 TEST(start, windowAfterStart) {
     ProgramSession session;
     ASSERT_TRUE(session.Start());
@@ -353,3 +351,5 @@ TEST_P(waysOutThatKeepTheWorkspace, row) {
 INSTANTIATE_TEST_SUITE_P(start, waysOutThatKeepTheWorkspace,
                          testing::ValuesIn(WaysOutThatKeepTheWorkspaceRows()),
                          test_support::RowName());
+
+}  // namespace

@@ -120,8 +120,6 @@ class Setting {
     QProcessEnvironment m_environment;
 };
 
-}  // namespace
-
 // The first window opens a.zip; a second start hands over its archive, which the first opens in
 // its workspace, and ends with 0 without a workspace of its own.
 struct SecondStartHandsOverRow {
@@ -256,3 +254,5 @@ TEST(window_claim, driverKeepsItsWork) {
     ASSERT_EQ(SortedNames(setting.Workspace()), kFirstNames);
     ASSERT_TRUE(window.Process().state() == QProcess::Running) << qPrintable(window.Output());
 }
+
+}  // namespace

@@ -57,8 +57,6 @@ void EnterState(ProgramSession& session, const QString& state) {
     }
 }
 
-}  // namespace
-
 struct CommandStatesRow {
     std::string name;
     QString state;
@@ -119,3 +117,5 @@ TEST_P(commandStates, row) {
 
 INSTANTIATE_TEST_SUITE_P(enablement, commandStates, testing::ValuesIn(CommandStatesRows()),
                          test_support::RowName());
+
+}  // namespace

@@ -39,8 +39,6 @@ ZipArchive Files(int count) {
     return archive;
 }
 
-}  // namespace
-
 TEST(list_setup, listStyles) {
     ProgramSession session;
     ASSERT_TRUE(session.Start());
@@ -117,3 +115,5 @@ TEST(list_setup, rowsShowTheRowImage) {
     ASSERT_EQ(list.GetItemImage(0), 0);
     ASSERT_EQ(list.GetItemImage(1), 0);
 }
+
+}  // namespace

@@ -51,8 +51,6 @@ QString KindName(ModalEvent::Kind kind) {
     return "?";
 }
 
-}  // namespace
-
 struct HeldUntilTheLastModalReturnsRow {
     std::string name;
     QString modal;
@@ -159,3 +157,5 @@ TEST_P(heldUntilTheLastModalReturns, row) {
 INSTANTIATE_TEST_SUITE_P(low_memory, heldUntilTheLastModalReturns,
                          testing::ValuesIn(HeldUntilTheLastModalReturnsRows()),
                          test_support::RowName());
+
+}  // namespace

@@ -376,8 +376,6 @@ void RunArchive(ProgramSession& session, const NameArchive& names, std::uint32_t
     }
 }
 
-}  // namespace
-
 struct EveryListedNameFindsItsEntryRow {
     std::string name;
     int family;
@@ -425,3 +423,5 @@ TEST_P(everyListedNameFindsItsEntry, row) {
 INSTANTIATE_TEST_SUITE_P(names_round_trip, everyListedNameFindsItsEntry,
                          testing::ValuesIn(EveryListedNameFindsItsEntryRows()),
                          test_support::RowName());
+
+}  // namespace

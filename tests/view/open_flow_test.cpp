@@ -46,8 +46,6 @@ ZipEntry Folder(std::string name) {
 
 const QString kOpenFailure = "Unzip|File open failure!|30";
 
-}  // namespace
-
 struct ListsTheArchiveRow {
     std::string name;
     ZipArchive archive;
@@ -316,3 +314,5 @@ TEST(open_flow, exitEmptiesWorkspaceAndEnds) {
     ASSERT_EQ(session.Finish(), 0);
     ASSERT_TRUE(session.App().HasEnded());
 }
+
+}  // namespace

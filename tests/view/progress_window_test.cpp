@@ -66,8 +66,6 @@ std::set<std::string> FileNames(const std::filesystem::path& dir) {
     return names;
 }
 
-}  // namespace
-
 // What the observer makes of the steps it hears of, through the scripted host.
 struct ShowsOnlyForALargeEntryAfterHalfASecondRow {
     std::string name;
@@ -182,3 +180,5 @@ TEST(progress_window, cancelStopsAfterTheStepAndKeepsTheFilesBefore) {
     ASSERT_TRUE(messages.Messages().empty());
     ASSERT_EQ(FileNames(dir / "out"), (std::set<std::string>{"first.txt"}));
 }
+
+}  // namespace

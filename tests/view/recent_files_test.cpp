@@ -82,8 +82,6 @@ QString OpenRow(const std::string& stem) {
     return QString::fromStdString(stem + ".txt|02/04/15|1b");
 }
 
-}  // namespace
-
 TEST(recent_files, firstRunWithoutTheKey) {
     ProgramSession session;
     ASSERT_TRUE(session.Start());
@@ -258,3 +256,5 @@ TEST(recent_files, recentCommandOnAnEmptySlotFails) {
                            "Unzip|File open failure!|30"}));
     ASSERT_TRUE(!session.View()->IsArchiveOpened());
 }
+
+}  // namespace

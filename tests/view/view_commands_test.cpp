@@ -111,8 +111,6 @@ void AnswerLocation(ProgramSession& session, std::u16string location, std::u16st
     session.Host().QueueDialogAnswer({act, true});
 }
 
-}  // namespace
-
 TEST(view_commands, viewShowsTheLowestSelectedRow) {
     OpenSession s;
     s.Select({2, 1, 3});
@@ -507,3 +505,5 @@ TEST(view_commands, tooLongWorkspacePathViewsNothing) {
     std::filesystem::permissions(leftover, std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::add);
 }
+
+}  // namespace

@@ -203,8 +203,6 @@ struct MenuSession {
 
 const QString kRowMenu = "Extract...|View...|Property...";
 
-}  // namespace
-
 struct TapAndHoldRow {
     std::string name;
     QString state;
@@ -454,3 +452,5 @@ TEST(view_menus, menusBypassTheEnablementRules) {
     ASSERT_TRUE(log.size() >= 2);
     ASSERT_EQ(log[1].dialogId, ids::IDD_VIEW_FILE);
 }
+
+}  // namespace

@@ -63,8 +63,6 @@ QStringList Files(const std::filesystem::path& folder) {
     return names;
 }
 
-}  // namespace
-
 struct CommandsThatNeedADialogDoNothingRow {
     std::string name;
     int command;
@@ -118,3 +116,5 @@ TEST_P(commandsThatNeedADialogDoNothing, row) {
 INSTANTIATE_TEST_SUITE_P(without_dialogs, commandsThatNeedADialogDoNothing,
                          testing::ValuesIn(CommandsThatNeedADialogDoNothingRows()),
                          test_support::RowName());
+
+}  // namespace

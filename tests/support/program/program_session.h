@@ -6,10 +6,10 @@
 // storage card of the host is seen.
 //
 // The settings name that folder in the environment once, before main runs: a test must not
-// change the environment while Qt's threads read it. So one
-// session at a time per process: each empties the folder when it starts and when it ends. The
-// storage cards are named there too, each a folder of the session; a card is present while its
-// folder exists, so a test inserts and removes cards by making and removing folders.
+// change the environment while Qt's threads read it. So one session at a time per process: each
+// empties the folder when it starts and when it ends. The storage cards are named there too, each
+// a folder of the session; a card is present while its folder exists, so a test inserts and
+// removes cards by making and removing folders.
 
 #include <array>
 #include <filesystem>
