@@ -31,6 +31,8 @@ using test_support::ZipArchive;
 
 namespace {
 
+using test_support::PrintTo;
+
 // The roles the checks speak of; others are walked through but not listed.
 QString RoleName(QAccessible::Role role) {
     switch (role) {

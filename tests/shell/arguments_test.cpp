@@ -35,6 +35,8 @@ using test_support::ZipArchive;
 
 namespace {
 
+using test_support::PrintTo;
+
 constexpr int kOpenDeadlineMs = 10000;
 
 const QStringList kFirstRows{"one.txt|02/04/15|1b", "two.txt|02/04/15|2b"};

@@ -33,6 +33,8 @@ using test_support::ZipArchive;
 
 namespace {
 
+using test_support::PrintTo;
+
 QAbstractItemView* ListWidget(ProgramSession& session) {
     return qobject_cast<QAbstractItemView*>(session.View()->GetListCtrl().GetSafeHwnd());
 }

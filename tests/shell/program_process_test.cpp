@@ -31,6 +31,8 @@ using test_support::ZipArchive;
 
 namespace {
 
+using test_support::PrintTo;
+
 constexpr int kDeadlineMs = 30000;
 
 struct PrintsAndEndsRow {

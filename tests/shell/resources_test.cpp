@@ -23,6 +23,8 @@ using test_support::Q;
 
 namespace {
 
+using test_support::PrintTo;
+
 struct BitmapsCutIntoImagesRow {
     std::string name;
     uint bitmap;

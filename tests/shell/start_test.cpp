@@ -36,6 +36,8 @@ using test_support::ZipEntry;
 
 namespace {
 
+using test_support::PrintTo;
+
 ZipArchive TwoFiles() {
     ZipEntry one;
     one.name = "one.txt";

@@ -34,6 +34,8 @@ using test_support::ZipArchive;
 
 namespace {
 
+using test_support::PrintTo;
+
 constexpr int kDeadlineMs = 30000;
 
 const QStringList kFirstNames{"one.txt", "two.txt"};

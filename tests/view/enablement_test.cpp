@@ -18,6 +18,8 @@ using test_support::ZipEntry;
 
 namespace {
 
+using test_support::PrintTo;
+
 ZipEntry File(std::string name) {
     ZipEntry entry;
     entry.name = std::move(name);

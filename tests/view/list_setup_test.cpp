@@ -21,6 +21,8 @@ using test_support::ZipEntry;
 
 namespace {
 
+using test_support::PrintTo;
+
 QStringList Columns(const framework::CListCtrl& list) {
     QStringList columns;
     for (int i = 0; i < list.GetColumnCount(); ++i) {

@@ -35,6 +35,8 @@ using test_support::ZipArchive;
 
 namespace {
 
+using test_support::PrintTo;
+
 QString KindName(ModalEvent::Kind kind) {
     switch (kind) {
         case ModalEvent::Kind::MessageBox:

@@ -35,6 +35,8 @@ using test_support::ProgramSession;
 
 namespace {
 
+using test_support::PrintTo;
+
 #ifdef NAMES_FIXED_ACP
 #define NAMES_TEXT(x) #x
 #define NAMES_STRING(x) NAMES_TEXT(x)

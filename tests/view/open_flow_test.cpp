@@ -30,6 +30,8 @@ using test_support::ZipEntry;
 
 namespace {
 
+using test_support::PrintTo;
+
 ZipEntry File(std::string name, std::size_t size, std::uint16_t date = DosDate(2002, 4, 15)) {
     ZipEntry entry;
     entry.name = std::move(name);

@@ -30,6 +30,8 @@
 
 namespace {
 
+using test_support::PrintTo;
+
 constexpr std::uint64_t kHugeSize = 300ull * 1024 * 1024;
 
 // Counts the paint events of the progress window and of what it holds.

@@ -27,6 +27,8 @@ using test_support::ZipEntry;
 
 namespace {
 
+using test_support::PrintTo;
+
 // An archive named `stem`.zip holding one file `stem`.txt, so its rows say which one is open.
 std::u16string WriteNamedArchive(ProgramSession& session, const std::string& stem) {
     ZipEntry entry;

@@ -35,6 +35,8 @@ using test_support::ZipEntry;
 
 namespace {
 
+using test_support::PrintTo;
+
 // A session with "docs.zip" open: four files, the last one in a folder, and a GBK comment. The
 // session's storage cards are out unless a test inserts one.
 struct OpenSession {

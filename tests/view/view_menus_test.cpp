@@ -41,6 +41,8 @@ using test_support::ZipArchive;
 
 namespace {
 
+using test_support::PrintTo;
+
 // Hands every interaction on to the session's scripted host; the hosts below change only how
 // popups go.
 class ForwardingHost : public framework::ModalHost {

@@ -31,6 +31,8 @@ using test_support::ZipArchive;
 
 namespace {
 
+using test_support::PrintTo;
+
 // The program's document, frame and view, except that the view is made with no dialogs.
 class AppWithoutDialogs : public framework::CWinApp {
   public:
