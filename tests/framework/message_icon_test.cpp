@@ -9,6 +9,7 @@
 #include "framework/message_box.h"
 #include "platform/message_box.h"
 #include "tests/framework/framework_fixture.h"
+#include "tests/support/row_name.h"
 
 namespace {
 
@@ -20,9 +21,7 @@ struct IconRow {
     unsigned flags;  // the MB_ icon flag a routed box carries
 };
 
-void PrintTo(const IconRow& row, std::ostream* os) {
-    *os << row.name;
-}
+using test_support::PrintTo;
 
 class MessageIconTest : public FrameworkTest, public ::testing::WithParamInterface<IconRow> {};
 
@@ -53,6 +52,6 @@ INSTANTIATE_TEST_SUITE_P(
         IconRow{"Question", platform::MessageIcon::Question, framework::MB_ICONQUESTION},
         IconRow{"Exclamation", platform::MessageIcon::Exclamation, framework::MB_ICONEXCLAMATION},
         IconRow{"Information", platform::MessageIcon::Information, framework::MB_ICONINFORMATION}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::RowName());
 
 }  // namespace
