@@ -41,7 +41,7 @@ function(prepare_work)
 endfunction()
 
 # The device path of a host path under WORK as the transcript writes it: '/' becomes '\', and
-# the transcript doubles every backslash. The work folder lies in the build tree, outside the
+# the transcript doubles every backslash. The work folder lies outside the
 # documents folder and the card, so no overlay renames it.
 function(transcript_device_path host out_var)
     string(REPLACE "/" "\\\\" device "${host}")
