@@ -39,6 +39,8 @@ class CentralDirectory {
     std::string_view NameOf(const Entry& entry) const {
         return std::string_view(m_names).substr(entry.nameOffset, entry.nameLength);
     }
+    // The bytes of every stored name together.
+    std::size_t NameBytes() const { return m_names.size(); }
     auto begin() const { return m_entries.begin(); }
     auto end() const { return m_entries.end(); }
 

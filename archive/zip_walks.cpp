@@ -116,6 +116,9 @@ int CreatePlaceholdersFromWalk(const char16_t* zipPath, const CentralDirectory& 
     }
     platform::ByteFileOutput output;
     output.UseKeptFiles(kept);
+    // Every placeholder goes into the one workspace folder, under a name no longer than its
+    // entry's.
+    output.ExpectFiles(walked.size(), walked.NameBytes());
     const std::uint32_t codePage = platform::AnsiCodePage();
     std::string name;
     for (const CentralDirectory::Entry& entry : walked) {

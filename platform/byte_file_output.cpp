@@ -265,6 +265,11 @@ ByteFileOutput::DirectoryIndex* ByteFileOutput::IndexFor(const std::string& host
     if (!entries && !index->holdsKeptFiles) {
         return nullptr;
     }
+    if (m_expectedFiles != 0) {
+        index->names.Reserve(m_expectedFiles, m_expectedNameBytes);
+        m_expectedFiles = 0;
+        m_expectedNameBytes = 0;
+    }
     const int entriesFd = entries ? dirfd(entries.get()) : -1;
     while (const dirent* e = entries ? readdir(entries.get()) : nullptr) {
         const std::string name(e->d_name);

@@ -100,6 +100,12 @@ class ByteFileOutput {
     // creation that fails is tried once more after the unclaimed ones are deleted, so that it
     // meets the folder the clearing would have left. `kept` must outlive this object.
     void UseKeptFiles(KeptEmptyFiles* kept) { m_kept = kept; }
+    // The next folder's index gets room for `files` more names of `nameBytes` bytes together:
+    // the caller knows how many files it is about to create there.
+    void ExpectFiles(std::size_t files, std::size_t nameBytes) {
+        m_expectedFiles = files;
+        m_expectedNameBytes = nameBytes;
+    }
 
     // Deletes the file that Create made (or truncated) under `pathBytes`, as the handheld
     // deletes a file: false when there is none, or when it is read-only.
@@ -155,6 +161,8 @@ class ByteFileOutput {
     std::unordered_map<std::string, std::unique_ptr<DirectoryIndex>> m_indexes;
     std::string m_failure;
     KeptEmptyFiles* m_kept = nullptr;
+    std::size_t m_expectedFiles = 0;
+    std::size_t m_expectedNameBytes = 0;
 };
 
 }  // namespace platform

@@ -100,6 +100,19 @@ void FoldedNameSet::Add(std::string_view key, std::string_view spelling) {
     ++m_used;
 }
 
+void FoldedNameSet::Reserve(std::size_t names, std::size_t bytes) {
+    if (m_used != 0) {
+        return;
+    }
+    std::size_t size = 64;
+    while (2 * (names + 1) > size) {
+        size *= 2;
+    }
+    m_slots.assign(size, kEmpty);
+    m_names.reserve(names);
+    m_bytes.reserve(bytes);
+}
+
 void FoldedNameSet::Grow() {
     // Rebuilt at most a quarter full, erased slots dropped on the way.
     std::size_t size = 64;

@@ -27,6 +27,9 @@ class FoldedNameSet {
     // Forgets the key that folds like `key`.
     void Erase(std::string_view key);
     std::size_t size() const { return m_count; }
+    // Room for `names` keys of `bytes` bytes together (spellings included) before the first
+    // key is kept, so that filling the set moves none of its buffers.
+    void Reserve(std::size_t names, std::size_t bytes);
 
   private:
     struct Name {

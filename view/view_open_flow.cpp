@@ -32,6 +32,12 @@ void CDunmereUnzipView::OpenArchive() {
     g_nFileCount = 0;
     g_nTotalPacked = 0;
     g_nTotalUnpacked = 0;
+    // The last open's rows name files the clearing is about to delete, and the list is filled
+    // anew at the end whatever happens: they go first, so that a reopen does not hold them
+    // beside this open's walk, kept files and placeholders.
+    if (RowCount() > 0) {
+        DeleteAllRows();
+    }
     // One walk of the archive's central directory serves the whole open: the code page of its
     // names, the placeholders and the listing's index.
     std::optional<archive::CentralDirectory> walked =
@@ -43,17 +49,19 @@ void CDunmereUnzipView::OpenArchive() {
     InitTempDir();
     // Opened again, an archive would make the placeholders that the clearing deletes: with the
     // walk to make them from, the clearing keeps those, and making them claims them.
-    platform::KeptEmptyFiles kept;
-    ClearDirectory(m_szTempDir.data(), walked ? &kept : nullptr);
+    std::optional<platform::KeptEmptyFiles> kept(std::in_place);
+    ClearDirectory(m_szTempDir.data(), walked ? &*kept : nullptr);
     m_archive.SetPath(m_szZipPath.data());
     // Without a workspace path the output directory still names whatever it named before (an
     // extraction's destination, or nothing, which is the root): placeholders there would
     // truncate files of the same names. So nothing is created and the open fails.
     const bool haveWorkspace = m_szTempDir[0] != u'\0';
     const bool created =
-        haveWorkspace && m_archive.CreatePlaceholders(walked ? &*walked : nullptr, &kept) != 0;
-    // Whatever was kept and not made again goes before the list is read.
-    kept.DeleteUnclaimed();
+        haveWorkspace && m_archive.CreatePlaceholders(walked ? &*walked : nullptr, &*kept) != 0;
+    // Whatever was kept and not made again goes before the list is read, and with it the
+    // names of the kept files.
+    kept->DeleteUnclaimed();
+    kept.reset();
     // The index keeps what the rows need of the walk, and the walk goes before the list fills.
     std::optional<workspace::EntryRecordIndex> index;
     if (walked) {

@@ -22,6 +22,11 @@ std::optional<EntryRecordIndex> EntryRecordIndex::Build(const char16_t* archiveP
 EntryRecordIndex EntryRecordIndex::Of(const archive::CentralDirectory& walked) {
     EntryRecordIndex index;
     index.m_codePage = platform::AnsiCodePage();
+    // Sized once for every entry: growing by doubling would hold each buffer twice over while
+    // it moves. Base names are no longer than the stored names.
+    index.m_entries.reserve(walked.size());
+    index.m_names.reserve(walked.NameBytes());
+    index.ReserveSlots(walked.size());
     std::string name;
     for (const archive::CentralDirectory::Entry& entry : walked) {
         // A terminated copy, which the base-name rule rewrites in place.
@@ -64,6 +69,14 @@ std::size_t EntryRecordIndex::SlotOf(std::string_view folded) const {
         slot = (slot + 1) & mask;
     }
     return slot;
+}
+
+void EntryRecordIndex::ReserveSlots(std::size_t entries) {
+    std::size_t size = 64;
+    while (size < 2 * (entries + 1)) {
+        size *= 2;
+    }
+    m_slots.assign(size, 0);
 }
 
 void EntryRecordIndex::Grow() {

@@ -54,6 +54,8 @@ class EntryRecordIndex {
     }
     // The slot that holds `folded`, or the empty slot where it would go.
     std::size_t SlotOf(std::string_view folded) const;
+    // Empty slots enough for `entries` without growing; only before the first Add.
+    void ReserveSlots(std::size_t entries);
     void Grow();
 
     std::string m_names;

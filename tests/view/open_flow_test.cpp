@@ -143,6 +143,9 @@ struct FailedOpenRow {
     QString fixture;
     QStringList boxes;
     QStringList rows;
+    // Opened over the rows and placeholders of an archive that opened, which shares a name
+    // with the failing one: what shows afterwards must not depend on what showed before.
+    bool afterGoodOpen = false;
 };
 
 std::vector<FailedOpenRow> FailedOpenRows() {
@@ -161,6 +164,13 @@ std::vector<FailedOpenRow> FailedOpenRows() {
                     QStringList{"r1ivuva|Error opening output file(s)|10", "Unzip|Unzip error|10",
                                 kOpenFailure},
                     QStringList{"first.txt|02/04/15|6b"}});
+    const std::size_t fresh = rows.size();
+    for (std::size_t i = 0; i < fresh; ++i) {
+        FailedOpenRow again = rows[i];
+        again.name += "_after_a_good_open";
+        again.afterGoodOpen = true;
+        rows.push_back(again);
+    }
     return rows;
 }
 
@@ -172,6 +182,16 @@ TEST_P(failedOpen, row) {
     QStringList rows = GetParam().rows;
     ProgramSession session;
     ASSERT_TRUE(session.Start());
+    if (GetParam().afterGoodOpen) {
+        const auto good = session.WriteArchive(
+            "good.zip", {{File("first.txt", 9), File("other.txt", 2), File("zeta.txt", 3)}});
+        session.OpenThroughDialog(session.DevicePath(good));
+        ASSERT_EQ(ToQStringList(session.Rows()),
+                  (QStringList{"first.txt|02/04/15|9b", "other.txt|02/04/15|2b",
+                               "zeta.txt|02/04/15|3b"}));
+        ASSERT_TRUE(session.View()->IsArchiveOpened());
+        session.Host().ClearLog();
+    }
     std::filesystem::path path = session.Root() / "absent.zip";
     if (fixture == "garbage") {
         path = session.Root() / "garbage.zip";
@@ -188,6 +208,13 @@ TEST_P(failedOpen, row) {
     CDunmereUnzipView* view = session.View();
     ASSERT_EQ(ToQStringList(session.MessageBoxes()), boxes);
     ASSERT_EQ(ToQStringList(session.Rows()), rows);
+    // The list shows exactly what the workspace holds: nothing of the earlier archive stays.
+    QStringList names;
+    for (const QString& row : rows) {
+        names.push_back(row.section('|', 0, 0));
+    }
+    ASSERT_EQ(ToQStringList(session.WorkspaceFiles()), names);
+    ASSERT_EQ(g_nFileCount, rows.size());
     ASSERT_TRUE(!view->IsArchiveOpened());
     ASSERT_FALSE(session.IsEnabled(framework::ID_FILE_CLOSE));
     // Both recent lists took the path before the open failed.
