@@ -15,7 +15,7 @@
 # The expected transcript ends with a line "[exit N]", the driver's exit status. NAME.trace
 # beside every script is the standard error it must add under DUNMERE_TRACE=1 (see below).
 
-foreach(var DRIVER FIXTURE_TOOL SCRIPT EXPECTED WORK SAMPLES)
+foreach(var DRIVER FIXTURE_TOOL SCRIPT EXPECTED WORK_ROOT WORK SAMPLES)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "run_script.cmake needs -D${var}=...")
     endif()
@@ -26,6 +26,25 @@ set(OUT "${WORK}/out")
 set(WORKSPACE "${WORK}/cache/dunmere-unzip/Temp")
 set(MYDOCS "${WORK}/mydocs")
 set(CARD "${WORK}/card")
+
+# The work root lies in a shared folder such as /tmp: it is used only as a real folder of ours
+# that no one else may enter, so that nothing planted there can take what the tests write or
+# delete somewhere else.
+function(claim_work_root)
+    if(IS_SYMLINK "${WORK_ROOT}")
+        message(FATAL_ERROR "${WORK_ROOT} is a link; remove it or set DUNMERE_E2E_WORK_DIR")
+    endif()
+    file(MAKE_DIRECTORY "${WORK_ROOT}")
+    file(CHMOD "${WORK_ROOT}" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+    execute_process(COMMAND stat -c "%u %a %F" "${WORK_ROOT}" OUTPUT_VARIABLE found
+        OUTPUT_STRIP_TRAILING_WHITESPACE)
+    execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT found STREQUAL "${uid} 700 directory")
+        message(FATAL_ERROR "${WORK_ROOT} is not a private folder of this user (${found}); "
+            "remove it or set DUNMERE_E2E_WORK_DIR")
+    endif()
+endfunction()
+claim_work_root()
 
 # Empties WORK and fills it afresh, so that every run of the script starts from the same folders.
 function(prepare_work)
