@@ -13,6 +13,7 @@
 #include "platform/device_path.h"
 #include "platform/directory_handle.h"
 #include "platform/host_entry.h"
+#include "platform/host_name_key.h"
 #include "platform/path_components.h"
 #include "platform/stored_host_name.h"
 #include "platform/text_utf.h"
@@ -77,9 +78,30 @@ class FoundList {
     std::size_t Size() const { return m_found.size(); }
 
     void Sort() {
-        std::sort(m_found.begin(), m_found.end(), [this](const Found& a, const Found& b) {
-            return HostNameLess(NameOf(a), NameOf(b));
+        // Each name's keys are made once; only names whose sixteen first folded bytes tie are
+        // read again.
+        struct Keyed {
+            std::uint64_t first;
+            std::uint64_t second;
+            Found found;
+        };
+        std::vector<Keyed> keyed;
+        keyed.reserve(m_found.size());
+        for (const Found& found : m_found) {
+            const std::string_view name = NameOf(found);
+            keyed.push_back({HostNameKey(name, 0), HostNameKey(name, 8), found});
+        }
+        std::sort(keyed.begin(), keyed.end(), [this](const Keyed& a, const Keyed& b) {
+            if (a.first != b.first) {
+                return a.first < b.first;
+            }
+            if (a.second != b.second) {
+                return a.second < b.second;
+            }
+            return HostNameLess(NameOf(a.found), NameOf(b.found));
         });
+        std::transform(keyed.begin(), keyed.end(), m_found.begin(),
+                       [](const Keyed& k) { return k.found; });
     }
 
     // Hands each record to `visit` in order until it returns false.
