@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/installed_name_converter.h"
 #include "platform/settings.h"
 
 namespace {
@@ -32,6 +33,22 @@ void CopyCut(char* dest, std::int32_t destCapacity, std::string_view bytes) {
     dest[n] = '\0';
 }
 
+// Writes `text` as its bytes when every unit is ASCII and the result fits: every name code page
+// (936, 950 and UTF-8) writes ASCII as itself and reads it back unchanged, so that is the first
+// faithful conversion, found without a converter's round trip for each name of a listing. The
+// installed converter is the program's own while it lives; without it no name has bytes.
+bool CopyAscii(char* dest, std::int32_t destCapacity, std::u16string_view text) {
+    if (text.size() >= static_cast<std::size_t>(destCapacity) ||
+        platform::InstalledNameConverter() == nullptr ||
+        !std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x80; })) {
+        return false;
+    }
+    std::transform(text.begin(), text.end(), dest,
+                   [](char16_t unit) { return static_cast<char>(unit); });
+    dest[text.size()] = '\0';
+    return true;
+}
+
 }  // namespace
 
 void WideNameToBytes(char* dest, const char16_t* name, std::int32_t destCapacity) {
@@ -39,6 +56,9 @@ void WideNameToBytes(char* dest, const char16_t* name, std::int32_t destCapacity
         return;
     }
     const std::u16string_view text = name != nullptr ? std::u16string_view(name) : u"";
+    if (CopyAscii(dest, destCapacity, text)) {
+        return;
+    }
     const std::uint32_t ansi = platform::AnsiCodePage();
     std::array<std::uint32_t, 3> order{ansi, 936, 950};
     if (ansi == 950) {

@@ -1,5 +1,6 @@
 #include "platform/text_utf.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -143,8 +144,16 @@ std::string Utf16ToUtf8(std::u16string_view utf16) {
 }
 
 std::u16string HostBytesToUtf16(std::string_view bytes) {
-    std::u16string out;
-    out.reserve(bytes.size());
+    // Most host names are ASCII without a backslash: their leading run is copied unit for unit.
+    const auto escaped = std::find_if(bytes.begin(), bytes.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0x80 || c == '\\';
+    });
+    std::u16string out(bytes.begin(), escaped);
+    bytes.remove_prefix(out.size());
+    if (bytes.empty()) {
+        return out;
+    }
+    out.reserve(out.size() + bytes.size());
     while (!bytes.empty()) {
         const Decoded d = DecodeOne(bytes);
         const auto b0 = static_cast<unsigned char>(bytes[0]);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/bounded_string.h"
 #include "platform/settings.h"
@@ -109,6 +110,45 @@ INSTANTIATE_TEST_SUITE_P(
                     // Big5 "許" is B3 5C: its trail byte is no separator when read back.
                     AnsiRow{"Big5Trail5C", 950, u"\u8A31.txt", "\xB3\x5C.txt"}),
     test_support::RowName());
+
+// Names of ASCII characters, every one of them in turn, against the converter's own faithful
+// bytes in each name code page, which the first attempt keeps.
+class WideNameToBytesAsciiTest : public testing::TestWithParam<std::uint32_t> {
+  protected:
+    ~WideNameToBytesAsciiTest() override { platform::FollowNameCodePage(936); }
+};
+
+TEST_P(WideNameToBytesAsciiTest, WritesWhatTheConverterWrites) {
+    platform::FollowNameCodePage(GetParam());
+    std::u16string every;
+    for (char16_t unit = 1; unit < 0x80; ++unit) {
+        every.push_back(unit);
+    }
+    std::vector<std::u16string> names = {every};
+    for (char16_t unit = 1; unit < 0x80; ++unit) {
+        names.push_back(u"a" + std::u16string(1, unit) + u"z");
+    }
+    for (const std::u16string& name : names) {
+        std::string bytes;
+        ASSERT_TRUE(WideToNameBytes(name, GetParam(), bytes));
+        ASSERT_EQ(NameBytesToWide(bytes, GetParam()), name);
+        platform::NameBytes dest{};
+        WideNameToBytes(dest.data(), name.c_str(), static_cast<std::int32_t>(dest.size()));
+        EXPECT_EQ(HexBytes(std::string(platform::BoundedView(dest))), HexBytes(bytes));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CodePages, WideNameToBytesAsciiTest, testing::Values(936, 950, 65001));
+
+TEST(WideNameToBytes, AsciiNameThatDoesNotFitIsCut) {
+    std::array<char, 12> buffer;
+    buffer.fill('#');
+    WideNameToBytes(buffer.data(), u"readme.txt", 5);
+    EXPECT_STREQ(buffer.data(), "read");
+    for (std::size_t i = 5; i < buffer.size(); ++i) {
+        EXPECT_EQ(buffer[i], '#') << "byte " << i << " was written";
+    }
+}
 
 TEST(WideNameToBytes, NeverWritesPastTheCapacity) {
     // Five bytes hold two of the three characters and a terminator in GBK and Big5, and one

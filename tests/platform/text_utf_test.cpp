@@ -92,6 +92,20 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"OverlongNul", "\xC0\x80", std::u16string(u"\xDCC0\xDC80")},
         // Must not decode to the lone surrogate U+DC80, which stands for the byte 0x80.
         TextCase{"EncodedSurrogate", "\xED\xB2\x80", std::u16string(u"\xDCED\xDCB2\xDC80")},
+        TextCase{"BackslashFirst", "\\a",
+                 std::u16string(u"\xDC5C"
+                                u"a")},
+        TextCase{"AsciiAfterAnEscape", "\xE9readme",
+                 std::u16string(u"\xDCE9"
+                                u"readme")},
+        TextCase{
+            "EveryAsciiByteButBackslash",
+            "\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F\x10\x11\x12\x13"
+            "\x14\x15\x16\x17\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F !\"#$%&'()*+,-./0123456789:;<=>?"
+            "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[]^_`abcdefghijklmnopqrstuvwxyz{|}~\x7F",
+            u"\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F\x10\x11\x12\x13"
+            u"\x14\x15\x16\x17\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F !\"#$%&'()*+,-./0123456789:;<=>?"
+            u"@ABCDEFGHIJKLMNOPQRSTUVWXYZ[]^_`abcdefghijklmnopqrstuvwxyz{|}~\x7F"},
         TextCase{"Empty", "", u""}),
     test_support::RowName());
 
