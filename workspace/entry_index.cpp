@@ -1,7 +1,5 @@
 #include "workspace/entry_index.h"
 
-#include <functional>
-
 #include "archive/dos_date.h"
 #include "archive/entry_names.h"
 #include "platform/settings.h"
@@ -46,10 +44,11 @@ void EntryRecordIndex::Add(std::string_view baseName,
     if (2 * (m_entries.size() + 1) > m_slots.size()) {
         Grow();
     }
-    const std::size_t slot = SlotOf(folded);
+    const std::uint64_t hash = HashOf(folded);
+    const std::size_t slot = SlotOf(folded, hash);
     // The first entry of a base name wins, as the search in central-directory order finds it
     // first.
-    if (m_slots[slot] != 0) {
+    if (m_slots[slot].entry != 0) {
         return;
     }
     const tm_unz date = archive::DecodeDosDateTime(entry.dosDate);
@@ -59,16 +58,20 @@ void EntryRecordIndex::Add(std::string_view baseName,
          {entry.compressedSize, entry.uncompressedSize, static_cast<std::uint16_t>(date.tm_year),
           static_cast<std::uint8_t>(date.tm_mon), static_cast<std::uint8_t>(date.tm_mday)}});
     m_names.append(folded);
-    m_slots[slot] = static_cast<std::uint32_t>(m_entries.size());
+    m_slots[slot] = {static_cast<std::uint32_t>(m_entries.size()), TagOf(hash)};
 }
 
-std::size_t EntryRecordIndex::SlotOf(std::string_view folded) const {
+std::size_t EntryRecordIndex::SlotOf(std::string_view folded, std::uint64_t hash) const {
     const std::size_t mask = m_slots.size() - 1;
-    std::size_t slot = std::hash<std::string_view>{}(folded)&mask;
-    while (m_slots[slot] != 0 && NameOf(m_entries[m_slots[slot] - 1]) != folded) {
+    const std::uint32_t tag = TagOf(hash);
+    std::size_t slot = hash & mask;
+    for (;;) {
+        const Slot& at = m_slots[slot];
+        if (at.entry == 0 || (at.tag == tag && NameOf(m_entries[at.entry - 1]) == folded)) {
+            return slot;
+        }
         slot = (slot + 1) & mask;
     }
-    return slot;
 }
 
 void EntryRecordIndex::ReserveSlots(std::size_t entries) {
@@ -76,14 +79,16 @@ void EntryRecordIndex::ReserveSlots(std::size_t entries) {
     while (size < 2 * (entries + 1)) {
         size *= 2;
     }
-    m_slots.assign(size, 0);
+    m_slots.assign(size, Slot{});
 }
 
 void EntryRecordIndex::Grow() {
-    std::vector<std::uint32_t> slots(m_slots.empty() ? 64 : 2 * m_slots.size(), 0);
+    std::vector<Slot> slots(m_slots.empty() ? 64 : 2 * m_slots.size(), Slot{});
     m_slots.swap(slots);
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        m_slots[SlotOf(NameOf(m_entries[i]))] = static_cast<std::uint32_t>(i + 1);
+        const std::string_view name = NameOf(m_entries[i]);
+        const std::uint64_t hash = HashOf(name);
+        m_slots[SlotOf(name, hash)] = {static_cast<std::uint32_t>(i + 1), TagOf(hash)};
     }
 }
 
@@ -91,8 +96,9 @@ const EntryRecordIndex::Record* EntryRecordIndex::Find(std::string_view nameByte
     if (m_entries.empty()) {
         return nullptr;
     }
-    const std::string_view base = archive::RequestBaseName(nameBytes, m_codePage);
-    const std::uint32_t found = m_slots[SlotOf(archive::FoldedName(base, m_codePage))];
+    const std::string folded =
+        archive::FoldedName(archive::RequestBaseName(nameBytes, m_codePage), m_codePage);
+    const std::uint32_t found = m_slots[SlotOf(folded, HashOf(folded))].entry;
     return found == 0 ? nullptr : &m_entries[found - 1].record;
 }
 

@@ -5,6 +5,7 @@
 // row needs is kept: a hundred thousand entries cost a few megabytes.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,17 +53,30 @@ class EntryRecordIndex {
     std::string_view NameOf(const Entry& entry) const {
         return std::string_view(m_names).substr(entry.nameOffset, entry.nameLength);
     }
-    // The slot that holds `folded`, or the empty slot where it would go.
-    std::size_t SlotOf(std::string_view folded) const;
+    // Open addressing over m_entries. A slot keeps the upper half of its name's hash beside the
+    // entry, so that a probe reads an entry and its name only when the halves agree: a lookup
+    // touches its slots' line and, on a hit, the one entry it finds.
+    struct Slot {
+        std::uint32_t entry;  // the entry's position plus one, 0 when empty
+        std::uint32_t tag;
+    };
+    static std::uint64_t HashOf(std::string_view folded) {
+        return std::hash<std::string_view>{}(folded);
+    }
+    // The low bits of a hash pick the slot; the high ones are the tag.
+    static std::uint32_t TagOf(std::uint64_t hash) {
+        return static_cast<std::uint32_t>(hash >> 32);
+    }
+    // The slot that holds `folded` (whose hash is `hash`), or the empty slot where it would go.
+    std::size_t SlotOf(std::string_view folded, std::uint64_t hash) const;
     // Empty slots enough for `entries` without growing; only before the first Add.
     void ReserveSlots(std::size_t entries);
     void Grow();
 
     std::string m_names;
     std::vector<Entry> m_entries;
-    // Open addressing over m_entries: each slot is an entry's position plus one, 0 when empty;
-    // a power of two, at most half full.
-    std::vector<std::uint32_t> m_slots;
+    // A power of two, at most half full.
+    std::vector<Slot> m_slots;
     // The name code page of the walk, in which names are cut and folded.
     std::uint32_t m_codePage = 0;
 };
