@@ -29,7 +29,17 @@ CListCtrl::~CListCtrl() {
 }
 
 ListWidget* CListCtrl::List() const {
+    // Whatever reaches the widget finds every row of the list there.
+    m_model->Announce();
     return static_cast<ListWidget*>(GetSafeHwnd());
+}
+
+CListCtrl::Filling::Filling(CListCtrl& list) : m_list(list) {
+    m_list.m_model->HoldAppends();
+}
+
+CListCtrl::Filling::~Filling() {
+    m_list.m_model->ReleaseAppends();
 }
 
 QTreeView* CListCtrl::Widget() const {
@@ -141,7 +151,7 @@ bool CListCtrl::DeleteAllItems() {
 }
 
 int CListCtrl::GetItemCount() const {
-    return m_model->rowCount();
+    return m_model->Rows();
 }
 
 int CListCtrl::GetNextItem(int start, unsigned flags) const {

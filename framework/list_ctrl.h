@@ -138,6 +138,21 @@ class CListCtrl : public CWnd {
     // How long a press must be held to count as tap-and-hold (700 ms unless set).
     void SetHoldDelay(int milliseconds);
 
+    // While one lives, rows appended to the list reach its widget together, at the latest when
+    // it ends: a list filled row by row tells the widget once. What the list's members give is
+    // the same throughout, and every member that reaches the widget, Widget() too, tells it of
+    // the rows first, so the widget is never seen without them.
+    class Filling {
+      public:
+        explicit Filling(CListCtrl& list);
+        ~Filling();
+        Filling(const Filling&) = delete;
+        Filling& operator=(const Filling&) = delete;
+
+      private:
+        CListCtrl& m_list;
+    };
+
   private:
     ListWidget* List() const;
 

@@ -38,7 +38,7 @@ void ListModel::Row::InsertEmpty(std::size_t column) {
 }
 
 int ListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size() - m_unannounced);
 }
 
 int ListModel::columnCount(const QModelIndex& parent) const {
@@ -76,6 +76,7 @@ Qt::ItemFlags ListModel::flags(const QModelIndex& index) const {
 }
 
 int ListModel::InsertColumn(int column, const QString& heading) {
+    Announce();
     const int at = std::clamp(column, 0, columnCount());
     beginInsertColumns(QModelIndex(), at, at);
     m_headings.insert(m_headings.begin() + at, heading);
@@ -105,32 +106,58 @@ int ListModel::SortedPosition(std::u16string_view text) const {
     return static_cast<int>(it - m_rows.begin());
 }
 
+void ListModel::ReleaseAppends() {
+    if (m_holds > 0 && --m_holds == 0) {
+        Announce();
+    }
+}
+
+void ListModel::Announce() {
+    if (m_unannounced == 0) {
+        return;
+    }
+    // The rows are in place already; views see them appear only now, as rowCount() grows.
+    const int first = rowCount();
+    beginInsertRows(QModelIndex(), first, Rows() - 1);
+    m_unannounced = 0;
+    endInsertRows();
+}
+
 int ListModel::InsertRow(int position, std::u16string_view text, int image, bool sorted) {
-    const int at = sorted ? SortedPosition(text) : std::clamp(position, 0, rowCount());
-    beginInsertRows(QModelIndex(), at, at);
+    const int at = sorted ? SortedPosition(text) : std::clamp(position, 0, Rows());
     Row row;
     row.Slot(0) = m_texts.Add(text);
     row.image = image;
+    if (m_holds > 0 && at >= rowCount()) {
+        m_rows.insert(m_rows.begin() + at, std::move(row));
+        ++m_unannounced;
+        return at;
+    }
+    Announce();
+    beginInsertRows(QModelIndex(), at, at);
     m_rows.insert(m_rows.begin() + at, std::move(row));
     endInsertRows();
     return at;
 }
 
 bool ListModel::SetText(int row, int column, std::u16string_view text) {
-    if (row < 0 || row >= rowCount() || column < 0 || column >= std::max(columnCount(), 1)) {
+    if (row < 0 || row >= Rows() || column < 0 || column >= std::max(columnCount(), 1)) {
         return false;
     }
     Cell& slot = m_rows[static_cast<std::size_t>(row)].Slot(static_cast<std::size_t>(column));
     const std::size_t replaced = slot.length;
     slot = m_texts.Add(text);
     Forget(replaced);
-    const QModelIndex cell = index(row, column);
-    emit dataChanged(cell, cell, {Qt::DisplayRole});
+    // Views learn a kept row's texts when they are told of the row.
+    if (row < rowCount()) {
+        const QModelIndex cell = index(row, column);
+        emit dataChanged(cell, cell, {Qt::DisplayRole});
+    }
     return true;
 }
 
 std::u16string_view ListModel::Text(int row, int column) const {
-    if (row < 0 || row >= rowCount() || column < 0) {
+    if (row < 0 || row >= Rows() || column < 0) {
         return {};
     }
     return TextOf(m_rows[static_cast<std::size_t>(row)].At(static_cast<std::size_t>(column)));
@@ -153,16 +180,17 @@ void ListModel::Forget(std::size_t units) {
 }
 
 int ListModel::Image(int row) const {
-    if (row < 0 || row >= rowCount()) {
+    if (row < 0 || row >= Rows()) {
         return -1;
     }
     return m_rows[static_cast<std::size_t>(row)].image;
 }
 
 bool ListModel::RemoveRow(int row) {
-    if (row < 0 || row >= rowCount()) {
+    if (row < 0 || row >= Rows()) {
         return false;
     }
+    Announce();
     beginRemoveRows(QModelIndex(), row, row);
     const Row& removed = m_rows[static_cast<std::size_t>(row)];
     std::size_t units = 0;
@@ -179,6 +207,7 @@ void ListModel::RemoveAllRows() {
     if (m_rows.empty()) {
         return;
     }
+    Announce();
     // Removing the rows (not resetting the model) keeps the header's column widths.
     beginRemoveRows(QModelIndex(), 0, rowCount() - 1);
     m_rows.clear();
@@ -188,6 +217,7 @@ void ListModel::RemoveAllRows() {
 }
 
 void ListModel::SetImages(std::vector<QPixmap> images) {
+    Announce();
     m_images = std::move(images);
     if (!m_rows.empty() && columnCount() > 0) {
         emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::DecorationRole});

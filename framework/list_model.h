@@ -29,6 +29,18 @@ class ListModel final : public QAbstractTableModel {
     int InsertColumn(int column, const QString& heading);
     QString Heading(int column) const;
 
+    // The rows the list holds; rowCount() is the part of them that views have been told of.
+    int Rows() const { return static_cast<int>(m_rows.size()); }
+
+    // From HoldAppends until as many ReleaseAppends, rows inserted after every row views know
+    // of, and texts set on such rows, are kept from views; the first release, or any other
+    // change, or Announce, tells views of them all at once. A list filled row by row so costs
+    // one notice instead of a notice per row and per cell.
+    void HoldAppends() { ++m_holds; }
+    void ReleaseAppends();
+    // Tells views of the rows kept from them.
+    void Announce();
+
     // Inserts a row: at `position` (clamped), or where the sort order puts it when `sorted`,
     // after rows that compare equal. Returns the row's index.
     int InsertRow(int position, std::u16string_view text, int image, bool sorted);
@@ -67,6 +79,9 @@ class ListModel final : public QAbstractTableModel {
     ListCellTexts m_texts;
     std::size_t m_unusedUnits = 0;
     std::vector<QPixmap> m_images;
+    int m_holds = 0;
+    // The last rows, which views have not been told of yet.
+    std::size_t m_unannounced = 0;
 };
 
 }  // namespace framework

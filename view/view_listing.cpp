@@ -21,6 +21,8 @@ void CDunmereUnzipView::RefreshList() {
 }
 
 void CDunmereUnzipView::RefreshList(std::optional<workspace::EntryRecordIndex> walked) {
+    // The rows reach the list's widget together once the listing ends.
+    const framework::CListCtrl::Filling filling(GetListCtrl());
     // Rows are looked up in the archive the accessor holds, which a cancelled Open dialog leaves
     // as it was, not in the chosen path it empties.
     workspace::RefreshList(m_szTempDir.data(), m_archive.GetPath(), *this, std::move(walked));
