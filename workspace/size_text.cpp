@@ -1,7 +1,7 @@
 #include "workspace/size_text.h"
 
 #include <array>
-#include <cstdio>
+#include <charconv>
 #include <span>
 
 #include "workspace/ascii_text.h"
@@ -21,10 +21,10 @@ void FormatSize(char16_t* buffer, std::uint32_t size) {
 
     // The widest text, "1048575k", is far below the buffer, so the digits are never cut.
     std::array<char, kSizeTextChars> text{};
-    const int length = std::snprintf(text.data(), text.size(), "%u%c", value, unit);
-    CopyAsciiBounded(
-        std::span<char16_t>(buffer, kSizeTextChars),
-        std::string_view(text.data(), length > 0 ? static_cast<std::size_t>(length) : 0));
+    char* end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
+    *end++ = unit;
+    CopyAsciiBounded(std::span<char16_t>(buffer, kSizeTextChars),
+                     std::string_view(text.data(), static_cast<std::size_t>(end - text.data())));
 }
 
 }  // namespace workspace
