@@ -104,11 +104,20 @@ class FoundList {
                        [](const Keyed& k) { return k.found; });
     }
 
-    // Hands each record to `visit` in order until it returns false.
+    // Hands each record to `visit` in order until it returns false. One record is rewritten for
+    // each entry, the end of a longer name before it cleared, so that it holds what a record
+    // made afresh would.
     template <typename Visit>
     void ForEach(Visit&& visit) const {
+        FindData data;
+        std::size_t length = 0;
         for (const Found& found : m_found) {
-            if (!visit(RecordOf(found))) {
+            const std::size_t previous = length;
+            length = Fill(found, data);
+            if (previous > length) {
+                std::fill_n(data.cFileName.begin() + length, previous - length, u'\0');
+            }
+            if (!visit(data)) {
                 return;
             }
         }
@@ -129,20 +138,28 @@ class FoundList {
         return NameAt(found.nameOffset, found.nameLength);
     }
 
-    FindData RecordOf(const Found& found) const {
-        FindData data;
-        if (const auto it = m_recorded.find(found.nameOffset); it != m_recorded.end()) {
-            CopyBounded(data.cFileName, std::u16string_view(it->second));
+    // Writes the record of `found` into `data` and returns the length of its name.
+    std::size_t Fill(const Found& found, FindData& data) const {
+        const std::string_view hostName = NameOf(found);
+        const auto recorded =
+            m_recorded.empty() ? m_recorded.end() : m_recorded.find(found.nameOffset);
+        if (recorded != m_recorded.end()) {
+            CopyBounded(data.cFileName, std::u16string_view(recorded->second));
+        } else if (IsPlainHostName(hostName) && hostName.size() < kMaxPath) {
+            std::copy(hostName.begin(), hostName.end(), data.cFileName.begin());
+            data.cFileName[hostName.size()] = u'\0';
         } else {
-            CopyBounded(data.cFileName, std::u16string_view(HostBytesToUtf16(NameOf(found))));
+            CopyBounded(data.cFileName, std::u16string_view(HostBytesToUtf16(hostName)));
         }
         data.dwFileAttributes = found.attributes;
+        data.lastWriteTime = {};
+        data.fileSize = 0;
         if (found.examined != kUnexamined) {
             const HostEntry& entry = m_examined[found.examined];
             data.lastWriteTime = entry.lastWriteTime;
             data.fileSize = (found.attributes & kAttrDirectory) != 0 ? 0 : entry.size;
         }
-        return data;
+        return BoundedLength(std::span<const char16_t>(data.cFileName));
     }
 
     std::string m_names;
@@ -222,6 +239,8 @@ FoundList FindOne(const DeviceNamespace& ns, const std::vector<std::u16string_vi
 void Collect(DIR* dir, std::u16string_view leaf, const std::vector<Overlay>& overlays,
              FoundDetail detail, FoundList& found) {
     const int dirFd = dirfd(dir);
+    // As wildcard.h has it, these match every name.
+    const bool everyName = leaf == u"*" || leaf == u"*.*";
     struct Name {
         std::uint32_t offset;
         std::uint32_t length;
@@ -238,15 +257,22 @@ void Collect(DIR* dir, std::u16string_view leaf, const std::vector<Overlay>& ove
         if (IsShortenedHostName(hostName)) {
             recorded = RecordedDeviceName(dirFd, std::string(hostName));
         }
-        const std::u16string name = recorded ? *recorded : HostBytesToUtf16(hostName);
-        // An overlay hides a host entry of its name, since its device path leads there.
-        const bool hidden = std::any_of(overlays.begin(), overlays.end(), [&](const auto& o) {
-            return EqualsNoCaseAscii(o.name, name);
-        });
         // A device name that does not fit the record's buffer is left out: a truncated name
         // would point at another entry.
-        if (hidden || name.size() >= kMaxPath || !MatchesWildcard(leaf, name)) {
-            continue;
+        if (!recorded && everyName && overlays.empty() && IsPlainHostName(hostName)) {
+            // The device name is the host name unit for unit: only its length matters here.
+            if (hostName.size() >= kMaxPath) {
+                continue;
+            }
+        } else {
+            const std::u16string name = recorded ? *recorded : HostBytesToUtf16(hostName);
+            // An overlay hides a host entry of its name, since its device path leads there.
+            const bool hidden = std::any_of(overlays.begin(), overlays.end(), [&](const auto& o) {
+                return EqualsNoCaseAscii(o.name, name);
+            });
+            if (hidden || name.size() >= kMaxPath || !MatchesWildcard(leaf, name)) {
+                continue;
+            }
         }
         const std::uint32_t offset = found.KeepName(hostName);
         if (recorded) {

@@ -117,6 +117,13 @@ void WalkUtf16(std::u16string_view s, OnScalar onScalar, OnLone onLone) {
     }
 }
 
+// The bytes from the first that is not ASCII or is a backslash on: those before it stand for
+// themselves.
+std::string_view::const_iterator FirstEscaped(std::string_view bytes) noexcept {
+    return std::find_if(bytes.begin(), bytes.end(),
+                        [](char c) { return static_cast<unsigned char>(c) >= 0x80 || c == '\\'; });
+}
+
 }  // namespace
 
 std::u16string Utf8ToUtf16(std::string_view utf8) {
@@ -143,12 +150,13 @@ std::string Utf16ToUtf8(std::u16string_view utf16) {
     return out;
 }
 
+bool IsPlainHostName(std::string_view bytes) noexcept {
+    return FirstEscaped(bytes) == bytes.end();
+}
+
 std::u16string HostBytesToUtf16(std::string_view bytes) {
-    // Most host names are ASCII without a backslash: their leading run is copied unit for unit.
-    const auto escaped = std::find_if(bytes.begin(), bytes.end(), [](char c) {
-        return static_cast<unsigned char>(c) >= 0x80 || c == '\\';
-    });
-    std::u16string out(bytes.begin(), escaped);
+    // Most host names are plain: their leading run is copied unit for unit.
+    std::u16string out(bytes.begin(), FirstEscaped(bytes));
     bytes.remove_prefix(out.size());
     if (bytes.empty()) {
         return out;

@@ -33,6 +33,9 @@ std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view utf16);
 
 std::u16string HostBytesToUtf16(std::string_view bytes);
+// True when HostBytesToUtf16 gives `bytes` unit for unit, each byte as the code point of its
+// value: ASCII without a backslash, as most host names are.
+bool IsPlainHostName(std::string_view bytes) noexcept;
 
 // True when `bytes` are strictly valid UTF-8 and hold at least one multi-byte character: text
 // that declares itself UTF-8 by its bytes alone.

@@ -130,6 +130,29 @@ TEST_F(FolderListingTest, KindsDetailReadsPlainFilesFromTheDirectoryAlone) {
     }
 }
 
+// Each record is whole by itself: nothing of a longer name listed before it stays past its
+// terminator, in either detail.
+TEST_F(FolderListingTest, RecordsHoldNothingPastTheirNames) {
+    for (const platform::FoundDetail detail :
+         {platform::FoundDetail::Full, platform::FoundDetail::Kinds}) {
+        std::size_t records = 0;
+        platform::ForEachFound(
+            Pattern(u"*.*"), platform::DeviceNamespace::Current(),
+            [&](const platform::FindData& f) {
+                ++records;
+                const std::size_t length = platform::BoundedView(f.cFileName).size();
+                for (std::size_t i = length; i < f.cFileName.size(); ++i) {
+                    EXPECT_EQ(f.cFileName[i], u'\0')
+                        << platform::Utf16ToUtf8(platform::BoundedView(f.cFileName)) << " unit "
+                        << i;
+                }
+                return true;
+            },
+            detail);
+        EXPECT_EQ(records, 14u);
+    }
+}
+
 TEST_F(FolderListingTest, ReportsSizesOfFilesOnly) {
     for (const auto& f : platform::FindAll(Pattern(u"*.*"))) {
         const std::u16string name(platform::BoundedView(f.cFileName));

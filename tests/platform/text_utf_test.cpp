@@ -74,6 +74,13 @@ class HostNameTest : public testing::TestWithParam<TextCase> {};
 TEST_P(HostNameTest, EscapesLosslessly) {
     EXPECT_EQ(HostBytesToUtf16(GetParam().bytes), GetParam().wide);
     EXPECT_EQ(Utf16ToHostBytes(GetParam().wide), GetParam().bytes);
+    // Plain names are exactly those whose every byte stands for the code point of its value.
+    const std::string& bytes = GetParam().bytes;
+    std::u16string widened;
+    for (const char byte : bytes) {
+        widened.push_back(static_cast<unsigned char>(byte));
+    }
+    EXPECT_EQ(platform::IsPlainHostName(bytes), widened == GetParam().wide);
 }
 
 INSTANTIATE_TEST_SUITE_P(
