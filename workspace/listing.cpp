@@ -69,9 +69,7 @@ class LazyEntryRecords {
 };
 
 ListRow RowOf(const platform::FindData& file, const EntryRecordIndex::Record& record) {
-    ListRow row;
-    row.name = file.cFileName;
-    row.size = record.uncompressedSize;
+    ListRow row{.name = file.cFileName, .size = record.uncompressedSize};
     platform::SystemTime date{};
     date.wYear = record.year;
     date.wMonth = record.month;
@@ -119,6 +117,8 @@ void RefreshList(const char16_t* tempDir, const char16_t* archivePath, ListingSi
     if (patternFits) {
         LazyEntryRecords records(archivePath, std::move(walked));
         int n = 0;
+        // Each name is written with its terminator over the one before.
+        platform::NameBytes nameBytes{};
         // Rows read only names and whether an entry is a file: no attribute an examination adds.
         services.ForEachEntryKind(
             platform::BoundedView(pattern), [&](const platform::FindData& file) {
@@ -126,7 +126,6 @@ void RefreshList(const char16_t* tempDir, const char16_t* archivePath, ListingSi
                     return true;
                 }
                 ++n;
-                platform::NameBytes nameBytes{};
                 WideNameToBytes(nameBytes.data(), file.cFileName.data(),
                                 static_cast<std::int32_t>(nameBytes.size()));
                 const EntryRecordIndex::Record record =
