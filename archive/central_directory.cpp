@@ -1,16 +1,131 @@
 #include "archive/central_directory.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
+#include "archive/device_file_stream.h"
 #include "archive/zip_handle.h"
 
 namespace archive {
 
+namespace {
+
 // A reservation for the entries the end record announces, within reason: a damaged record may
 // announce far more entries than the archive holds.
 constexpr std::uint64_t kMaxReservedEntries = 1 << 20;
+
+constexpr std::size_t kRecordHeaderSize = 46;
+constexpr std::uint32_t kRecordSignature = 0x02014b50;
+// A 32-bit size of all ones stands for a value that a ZIP64 extra field may hold instead.
+constexpr std::uint32_t kSizeInZip64Extra = 0xffffffff;
+
+std::uint16_t Le16(const unsigned char* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+
+std::uint32_t Le32(const unsigned char* p) {
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+// The fields of an entry's record that the walk keeps.
+struct WalkedRecord {
+    std::uint16_t flag = 0;
+    std::uint32_t compressedSize = 0;
+    std::uint32_t uncompressedSize = 0;
+    std::uint32_t dosDate = 0;
+};
+
+// Where the record that minizip read last lies in the file, beside minizip's offsets in the
+// archive: they differ by the bytes in front of the archive.
+class RecordPosition {
+  public:
+    explicit RecordPosition(const ZipHandle& zip) : m_file(ArchiveFileOf(zip)) {
+        if (m_file != nullptr) {
+            m_before = LastPositionSet(*m_file) - unzGetOffset64(zip.get());
+        }
+    }
+
+    // The file position of the current entry's record, when minizip's last read of it is
+    // where the walk expects.
+    std::optional<std::uint64_t> Of(const ZipHandle& zip) const {
+        if (m_file == nullptr) {
+            return std::nullopt;
+        }
+        const std::uint64_t position = LastPositionSet(*m_file);
+        if (position - m_before != unzGetOffset64(zip.get())) {
+            return std::nullopt;
+        }
+        return position;
+    }
+
+    const DeviceFileStream& File() const { return *m_file; }
+
+  private:
+    const DeviceFileStream* m_file;
+    std::uint64_t m_before = 0;
+};
+
+// The current entry as unzGetCurrentFileInfo gives it, read from the bytes of its record that
+// the move to it has just buffered, instead of through minizip's second read of them. The move
+// succeeded, so the record's fixed part and everything after its name read as minizip wants;
+// the name alone is read only here. Its name is appended to `names`. False when this read
+// cannot stand for minizip's: the record is not where the move read it, or a ZIP64 extra field
+// may replace its sizes.
+bool ReadBufferedRecord(const ZipHandle& zip, const RecordPosition& where, WalkedRecord& record,
+                        std::string& names) {
+    const std::optional<std::uint64_t> position = where.Of(zip);
+    std::array<unsigned char, kRecordHeaderSize> header{};
+    if (!position ||
+        CopyArchiveAt(where.File(), *position, header.data(), header.size()) != header.size() ||
+        Le32(&header[0]) != kRecordSignature) {
+        return false;
+    }
+    const std::uint32_t compressed = Le32(&header[20]);
+    const std::uint32_t uncompressed = Le32(&header[24]);
+    if (compressed == kSizeInZip64Extra || uncompressed == kSizeInZip64Extra) {
+        return false;
+    }
+    const std::size_t nameLength = Le16(&header[28]);
+    const std::size_t start = names.size();
+    names.resize(start + nameLength);
+    if (CopyArchiveAt(where.File(), *position + kRecordHeaderSize, names.data() + start,
+                      nameLength) != nameLength) {
+        // A name cut short by the end of the file fails minizip's read of the record.
+        names.resize(start);
+        record = WalkedRecord{};
+        return true;
+    }
+    // A name that holds a NUL ends there, as the terminated buffer reads.
+    names.resize(start + std::min(names.find('\0', start) - start, nameLength));
+    record = {Le16(&header[8]), compressed, uncompressed, Le32(&header[12])};
+    return true;
+}
+
+// The current entry through minizip's own read of its record and name.
+void ReadRecordThroughMinizip(const ZipHandle& zip, EntryNameBuffer& name, WalkedRecord& record,
+                              std::string& names) {
+    unz_file_info info{};
+    if (unzGetCurrentFileInfo(zip.get(), &info, name.data(), static_cast<uLong>(name.size() - 1),
+                              nullptr, 0, nullptr, 0) != UNZ_OK) {
+        record = WalkedRecord{};
+        return;
+    }
+    const std::string_view stored(name.data(),
+                                  std::min<std::size_t>(info.size_filename, name.size() - 1));
+    names.append(stored.substr(0, std::min(stored.find('\0'), stored.size())));
+    record = {static_cast<std::uint16_t>(info.flag),
+              static_cast<std::uint32_t>(info.compressed_size),
+              static_cast<std::uint32_t>(info.uncompressed_size),
+              static_cast<std::uint32_t>(info.dosDate)};
+}
+
+}  // namespace
 
 std::optional<CentralDirectory> CentralDirectory::Read(const char16_t* devicePath) {
     const ZipHandle zip = OpenZipAtFirstEntry(devicePath);
@@ -23,32 +138,27 @@ std::optional<CentralDirectory> CentralDirectory::Read(const char16_t* devicePat
         directory.m_entries.reserve(static_cast<std::size_t>(
             std::min<std::uint64_t>(global.number_entry, kMaxReservedEntries)));
     }
-    auto name = std::make_unique<EntryNameBuffer>();
+    const RecordPosition where(zip);
+    std::unique_ptr<EntryNameBuffer> name;
     do {
-        // One read gives the name and the record: the walks that read them apart read the
-        // same record twice and fail or succeed on both together.
-        unz_file_info info{};
-        std::size_t length = 0;
-        if (unzGetCurrentFileInfo(zip.get(), &info, name->data(),
-                                  static_cast<uLong>(name->size() - 1), nullptr, 0, nullptr,
-                                  0) == UNZ_OK) {
-            // A name that holds a NUL ends there, as the terminated buffer reads.
-            const std::string_view stored(
-                name->data(), std::min<std::size_t>(info.size_filename, name->size() - 1));
-            length = std::min(stored.find('\0'), stored.size());
-        } else {
-            info = unz_file_info{};
+        // minizip moves to an entry by reading its record, and names it by reading the record
+        // again: the walk reads the name from the buffered record instead, and asks minizip
+        // only where that read could differ from its own.
+        const std::size_t nameOffset = directory.m_names.size();
+        WalkedRecord record;
+        if (!ReadBufferedRecord(zip, where, record, directory.m_names)) {
+            if (!name) {
+                name = std::make_unique<EntryNameBuffer>();
+            }
+            ReadRecordThroughMinizip(zip, *name, record, directory.m_names);
         }
-        if (directory.m_names.size() + length > std::numeric_limits<std::uint32_t>::max()) {
+        if (directory.m_names.size() > std::numeric_limits<std::uint32_t>::max()) {
             return std::nullopt;
         }
-        directory.m_entries.push_back({static_cast<std::uint32_t>(directory.m_names.size()),
-                                       static_cast<std::uint16_t>(length),
-                                       static_cast<std::uint16_t>(info.flag),
-                                       static_cast<std::uint32_t>(info.compressed_size),
-                                       static_cast<std::uint32_t>(info.uncompressed_size),
-                                       static_cast<std::uint32_t>(info.dosDate)});
-        directory.m_names.append(name->data(), length);
+        directory.m_entries.push_back(
+            {static_cast<std::uint32_t>(nameOffset),
+             static_cast<std::uint16_t>(directory.m_names.size() - nameOffset), record.flag,
+             record.compressedSize, record.uncompressedSize, record.dosDate});
     } while (unzGoToNextFile(zip.get()) == UNZ_OK);
     return directory;
 }

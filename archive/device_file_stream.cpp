@@ -49,41 +49,30 @@ class DeviceFileStream {
         : m_fd(std::move(fd)), m_size(size), m_buffer(kBufferSize) {}
 
     std::size_t Read(void* out, std::size_t count) {
-        auto* dest = static_cast<char*>(out);
-        std::size_t done = 0;
-        while (done < count && m_position < m_size) {
-            if (m_position >= m_bufferStart && m_position < m_bufferStart + m_bufferLength) {
-                const std::size_t offset = static_cast<std::size_t>(m_position - m_bufferStart);
-                const std::size_t n = std::min(count - done, m_bufferLength - offset);
-                std::memcpy(dest + done, m_buffer.data() + offset, n);
-                done += n;
-                m_position += n;
-                continue;
+        // minizip reads a record's header fields a byte or two at a time; almost every read is
+        // one that the buffer already holds.
+        const std::uint64_t offset = m_position - m_bufferStart;  // wraps when before it
+        if (offset < m_bufferLength && count <= m_bufferLength - offset) {
+            if (count == 1) {
+                *static_cast<char*>(out) = m_buffer[static_cast<std::size_t>(offset)];
+            } else {
+                std::memcpy(out, m_buffer.data() + offset, count);
             }
-            const std::size_t wanted = count - done;
-            if (wanted >= m_buffer.size()) {
-                // Large reads (stored entry data) skip the buffer.
-                const ssize_t n = ReadAt(dest + done, wanted, m_position);
-                if (n <= 0) {
-                    break;
-                }
-                done += static_cast<std::size_t>(n);
-                m_position += static_cast<std::uint64_t>(n);
-                continue;
-            }
-            // A fill that goes on from the last grows up to the whole buffer; one elsewhere (a
-            // local header, one central record) starts small again, since reading 64 KiB for a
-            // few dozen bytes costs more than the reads it saves.
-            const bool goesOn = m_position == m_bufferStart + m_bufferLength;
-            m_fillSize = goesOn ? std::min(m_fillSize * 2, m_buffer.size()) : kFirstFill;
-            const ssize_t n = ReadAt(m_buffer.data(), m_fillSize, m_position);
-            if (n <= 0) {
-                break;
-            }
-            m_bufferStart = m_position;
-            m_bufferLength = static_cast<std::size_t>(n);
+            m_position += count;
+            return count;
         }
-        return done;
+        return ReadThroughBuffer(out, count);
+    }
+
+    // Copies what the buffer holds of `count` bytes at `position` without moving anything, or
+    // reads them beside it as ReadRawAt does when it holds only part of them.
+    std::size_t CopyAt(std::uint64_t position, void* out, std::size_t count) const {
+        const std::uint64_t offset = position - m_bufferStart;
+        if (offset < m_bufferLength && count <= m_bufferLength - offset) {
+            std::memcpy(out, m_buffer.data() + offset, count);
+            return count;
+        }
+        return ReadRawAt(position, out, count);
     }
 
     long Seek(std::uint64_t offset, int origin) {
@@ -108,13 +97,58 @@ class DeviceFileStream {
             return -1;
         }
         m_position = target;
+        if (origin == ZLIB_FILEFUNC_SEEK_SET) {
+            m_lastSetPosition = target;
+        }
         return 0;
     }
 
     std::uint64_t Tell() const { return m_position; }
+    std::uint64_t LastSetPosition() const { return m_lastSetPosition; }
     bool Failed() const { return m_failed; }
 
   private:
+    std::size_t ReadThroughBuffer(void* out, std::size_t count) {
+        auto* dest = static_cast<char*>(out);
+        std::size_t done = 0;
+        while (done < count && m_position < m_size) {
+            if (m_position >= m_bufferStart && m_position < m_bufferStart + m_bufferLength) {
+                const std::size_t offset = static_cast<std::size_t>(m_position - m_bufferStart);
+                const std::size_t n = std::min(count - done, m_bufferLength - offset);
+                std::memcpy(dest + done, m_buffer.data() + offset, n);
+                done += n;
+                m_position += n;
+                continue;
+            }
+            const std::size_t wanted = count - done;
+            if (wanted >= m_buffer.size()) {
+                // Large reads (stored entry data) skip the buffer.
+                const ssize_t n = ReadAt(dest + done, wanted, m_position);
+                if (n <= 0) {
+                    break;
+                }
+                done += static_cast<std::size_t>(n);
+                m_position += static_cast<std::uint64_t>(n);
+                continue;
+            }
+            // A fill that goes on from the last grows up to the whole buffer; one elsewhere (a
+            // local header, one central record) starts small again, since reading 64 KiB for a
+            // few dozen bytes costs more than the reads it saves. A walk of the central
+            // directory may have skipped a name past the end of the last fill: that still goes
+            // on.
+            const std::uint64_t end = m_bufferStart + m_bufferLength;
+            const bool goesOn = m_position >= end && m_position - end < kFirstFill;
+            m_fillSize = goesOn ? std::min(m_fillSize * 2, m_buffer.size()) : kFirstFill;
+            const ssize_t n = ReadAt(m_buffer.data(), m_fillSize, m_position);
+            if (n <= 0) {
+                break;
+            }
+            m_bufferStart = m_position;
+            m_bufferLength = static_cast<std::size_t>(n);
+        }
+        return done;
+    }
+
     ssize_t ReadAt(char* dest, std::size_t count, std::uint64_t position) {
         for (;;) {
             const ssize_t n = ::pread(m_fd.Get(), dest, count, static_cast<off_t>(position));
@@ -135,6 +169,7 @@ class DeviceFileStream {
     std::uint64_t m_bufferStart = 0;
     std::size_t m_bufferLength = 0;
     std::size_t m_fillSize = kFirstFill;
+    std::uint64_t m_lastSetPosition = 0;
     bool m_failed = false;
 };
 
@@ -222,6 +257,15 @@ zlib_filefunc64_def DeviceFileFunctions(DeviceFileStream** opened) {
 std::size_t ReadArchiveAt(const DeviceFileStream& stream, std::uint64_t position, void* out,
                           std::size_t count) {
     return stream.ReadRawAt(position, out, count);
+}
+
+std::size_t CopyArchiveAt(const DeviceFileStream& stream, std::uint64_t position, void* out,
+                          std::size_t count) {
+    return stream.CopyAt(position, out, count);
+}
+
+std::uint64_t LastPositionSet(const DeviceFileStream& stream) {
+    return stream.LastSetPosition();
 }
 
 }  // namespace archive

@@ -25,4 +25,15 @@ zlib_filefunc64_def DeviceFileFunctions(DeviceFileStream** opened = nullptr);
 std::size_t ReadArchiveAt(const DeviceFileStream& stream, std::uint64_t position, void* out,
                           std::size_t count);
 
+// ReadArchiveAt, served from the stream's buffer when it holds all `count` bytes, as it does
+// for a record that minizip has just read. Only on the thread that uses the archive's handle,
+// since minizip's next read may refill the buffer.
+std::size_t CopyArchiveAt(const DeviceFileStream& stream, std::uint64_t position, void* out,
+                          std::size_t count);
+
+// The position that minizip last sought from the start of the file. Every read of a central
+// directory record seeks there first, so after a move to an entry it is where that entry's
+// record begins.
+std::uint64_t LastPositionSet(const DeviceFileStream& stream);
+
 }  // namespace archive
