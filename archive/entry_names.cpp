@@ -70,7 +70,13 @@ std::optional<std::string_view> BaseNameOfEntryName(std::span<char> name, std::u
         // An unterminated buffer is never read past its end; the readers always terminate it.
         return std::nullopt;
     }
-    if (EndsInSeparator(std::string_view(name.data(), length), codePage)) {
+    const std::string_view whole(name.data(), length);
+    // No two-byte character of any name code page is made of bytes below 0x80: in such a name
+    // every byte is a character of its own, and no walk is needed to tell separators apart.
+    const bool singleBytes = std::all_of(
+        whole.begin(), whole.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (singleBytes ? whole.back() == '\\' || whole.back() == '/'
+                    : EndsInSeparator(whole, codePage)) {
         return std::nullopt;
     }
     // '/' is never a trail byte, so every '/' is a separator.
@@ -83,7 +89,11 @@ std::optional<std::string_view> BaseNameOfEntryName(std::span<char> name, std::u
     while (!rest.empty() && rest.front() == '\\') {
         rest.remove_prefix(1);
     }
-    rest.remove_prefix(AfterLastSeparator(rest, codePage));
+    if (!singleBytes) {
+        rest.remove_prefix(AfterLastSeparator(rest, codePage));
+    } else if (const std::size_t cut = rest.rfind('\\'); cut != std::string_view::npos) {
+        rest.remove_prefix(cut + 1);
+    }
     if (rest.empty() || rest == "." || rest == ".." || rest.size() > kMaxBaseNameBytes) {
         return std::nullopt;
     }

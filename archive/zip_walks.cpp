@@ -3,7 +3,9 @@
 
 #include "archive/zip_walks.h"
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "archive/archive_messages.h"
@@ -78,9 +80,9 @@ namespace {
 
 // One placeholder: 0 when it was made, else 1 after its message, with the kept files that no
 // placeholder claimed deleted first, as the clearing would have deleted them.
-int CreatePlaceholder(std::string_view base, platform::ByteFileOutput& output,
-                      const TraceSubject& subject, platform::KeptEmptyFiles* kept) {
-    const OutputPath path = OutputPathInOutputDir(base);
+int CreatePlaceholder(std::string_view base, const OutputPath& path,
+                      platform::ByteFileOutput& output, const TraceSubject& subject,
+                      platform::KeptEmptyFiles* kept) {
     if (!path.Fits() || !output.CreateEmpty(path.Bytes())) {
         if (kept != nullptr) {
             kept->DeleteUnclaimed();
@@ -98,7 +100,7 @@ int CreatePlaceholdersFromZip(const char16_t* zipPath) {
     platform::ByteFileOutput output;
     const TraceSubject subject{kOpenOperation, zipPath};
     return ForEachFileEntry(subject, [&](const ZipHandle&, std::string_view base) {
-        return CreatePlaceholder(base, output, subject, nullptr);
+        return CreatePlaceholder(base, OutputPathInOutputDir(base), output, subject, nullptr);
     });
 }
 
@@ -120,16 +122,38 @@ int CreatePlaceholdersFromWalk(const char16_t* zipPath, const CentralDirectory& 
     // entry's.
     output.ExpectFiles(walked.size(), walked.NameBytes());
     const std::uint32_t codePage = platform::AnsiCodePage();
-    std::string name;
+    // Each placeholder is made once the next one's path is known and handed to the output, so
+    // that the output prepares it while this one's file is made. Two of each: the one in hand
+    // and the next.
+    std::array<std::string, 2> names;
+    std::array<std::string_view, 2> bases;
+    std::array<std::optional<OutputPath>, 2> paths;
+    std::size_t held = 0;
+    bool holding = false;
     for (const CentralDirectory::Entry& entry : walked) {
+        const std::size_t next = holding ? 1 - held : held;
         // A terminated copy, which the base-name rule rewrites in place.
-        name.assign(walked.NameOf(entry));
-        name.push_back('\0');
-        if (const auto base = BaseNameOfEntryName(name, codePage)) {
-            if (CreatePlaceholder(*base, output, subject, kept) != 0) {
+        names[next].assign(walked.NameOf(entry));
+        names[next].push_back('\0');
+        const auto base = BaseNameOfEntryName(names[next], codePage);
+        if (!base) {
+            continue;
+        }
+        bases[next] = *base;
+        paths[next].emplace(OutputPathInOutputDir(*base));
+        if (holding) {
+            if (paths[next]->Fits()) {
+                output.Anticipate(paths[next]->Bytes());
+            }
+            if (CreatePlaceholder(bases[held], *paths[held], output, subject, kept) != 0) {
                 return 1;
             }
         }
+        held = next;
+        holding = true;
+    }
+    if (holding && CreatePlaceholder(bases[held], *paths[held], output, subject, kept) != 0) {
+        return 1;
     }
     // What no placeholder claimed goes, as the clearing would have deleted it.
     if (kept != nullptr) {

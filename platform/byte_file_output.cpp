@@ -289,23 +289,19 @@ ByteFileOutput::DirectoryIndex* ByteFileOutput::IndexFor(const std::string& host
     return m_indexes.emplace(hostDirectory, std::move(index)).first->second.get();
 }
 
-std::optional<ByteFileOutput::Target> ByteFileOutput::Resolve(const char* pathBytes) {
-    if (pathBytes == nullptr || *pathBytes == '\0') {
-        m_failure = "no file name";
-        return std::nullopt;
-    }
-    const std::u16string devicePath = DecodeName(std::string_view(pathBytes));
+ByteFileOutput::DirectoryIndex* ByteFileOutput::ResolveFolder(const std::u16string& devicePath,
+                                                              std::u16string_view& leaf) {
     if (DevicePathEndsInDirectory(devicePath)) {
         if (!m_namespace) {
             m_namespace = DeviceNamespace::Current();
         }
         m_failure = "names a folder, not a file: " + m_namespace->HostPath(devicePath);
-        return std::nullopt;
+        return nullptr;
     }
     const auto components = DeviceComponents(devicePath);
     if (components.empty()) {
         m_failure = "no file name";
-        return std::nullopt;
+        return nullptr;
     }
     std::u16string deviceDirectory = u"\\";
     for (std::size_t i = 0; i + 1 < components.size(); ++i) {
@@ -319,11 +315,76 @@ std::optional<ByteFileOutput::Target> ByteFileOutput::Resolve(const char* pathBy
     DirectoryIndex* index = IndexFor(hostDirectory);
     if (index == nullptr) {
         m_failure = ErrnoCause("cannot open the folder " + hostDirectory, errno);
-        return std::nullopt;
+        return nullptr;
     }
-    const std::u16string_view leaf = components.back();
-    std::string requested = StoredHostName(leaf);
-    return Target{index, std::move(requested), Utf16ToHostBytes(leaf), std::u16string(leaf)};
+    leaf = components.back();
+    return index;
+}
+
+void ByteFileOutput::ResolveLeaf(DirectoryIndex* index, std::u16string_view leaf, Target& target) {
+    target.index = index;
+    target.key = Utf16ToHostBytes(leaf);
+    if (StoredAsHostBytes(leaf, target.key)) {
+        target.requested.assign(target.key);
+    } else {
+        target.requested = StoredHostName(leaf);
+    }
+    target.deviceName.assign(leaf);
+}
+
+bool ByteFileOutput::ResolveInLastFolder(std::u16string_view devicePath, Target& target) const {
+    // m_lastFolder ends with a separator (or is empty) and holds no NUL: a plain component
+    // after it makes a path whose folder is written exactly as m_lastFolder, which the whole
+    // resolution would lead to m_lastIndex again (m_indexes keeps every index it made).
+    if (m_lastIndex == nullptr || !devicePath.starts_with(m_lastFolder) ||
+        !IsPlainDeviceComponent(devicePath.substr(m_lastFolder.size()))) {
+        return false;
+    }
+    ResolveLeaf(m_lastIndex, devicePath.substr(m_lastFolder.size()), target);
+    return true;
+}
+
+bool ByteFileOutput::Resolve(const char* pathBytes, Target& target) {
+    if (pathBytes == nullptr || *pathBytes == '\0') {
+        m_failure = "no file name";
+        return false;
+    }
+    for (std::size_t i = 0; i < m_anticipated.size(); ++i) {
+        if (m_anticipated[i].index != nullptr && m_anticipatedBytes[i] == pathBytes) {
+            std::swap(target, m_anticipated[i]);
+            m_anticipated[i].index = nullptr;
+            return true;
+        }
+    }
+    // Cut in the decoded name, never in the bytes: a trail byte 0x5C is no separator.
+    const std::u16string devicePath = DecodeName(std::string_view(pathBytes));
+    if (ResolveInLastFolder(devicePath, target)) {
+        return true;
+    }
+    std::u16string_view leaf;
+    DirectoryIndex* index = ResolveFolder(devicePath, leaf);
+    if (index == nullptr) {
+        return false;
+    }
+    if (const std::optional<DeviceLeafSplit> split = SplitPlainLeaf(devicePath)) {
+        m_lastFolder.assign(split->directory);
+        m_lastIndex = index;
+    }
+    ResolveLeaf(index, leaf, target);
+    return true;
+}
+
+void ByteFileOutput::Anticipate(const char* pathBytes) {
+    if (m_lastIndex == nullptr || pathBytes == nullptr || *pathBytes == '\0') {
+        return;
+    }
+    Target& target = m_anticipated[m_nextAnticipation];
+    target.index = nullptr;
+    if (ResolveInLastFolder(DecodeName(std::string_view(pathBytes)), target)) {
+        m_anticipatedBytes[m_nextAnticipation].assign(pathBytes);
+        target.index->names.Prefetch(target.key);
+        m_nextAnticipation = (m_nextAnticipation + 1) % m_anticipated.size();
+    }
 }
 
 void ByteFileOutput::RecordName(int fd, const std::string& name, const Target& target) {
@@ -335,7 +396,8 @@ void ByteFileOutput::RecordName(int fd, const std::string& name, const Target& t
 
 UniqueFd ByteFileOutput::CreateAt(Target& target, std::string& name) {
     FoldedNameSet& names = target.index->names;
-    const std::optional<std::string_view> existing = names.Find(target.key);
+    const FoldedNameSet::Lookup found = names.Locate(target.key);
+    const std::optional<std::string_view>& existing = found.Spelling();
     name.assign(existing ? *existing : std::string_view(target.requested));
     if (target.index->holdsKeptFiles && m_kept->Holds(name)) {
         // Written to as a file of this operation's, it must not be deleted as unclaimed.
@@ -350,18 +412,18 @@ UniqueFd ByteFileOutput::CreateAt(Target& target, std::string& name) {
     }
     RecordName(fd.Get(), name, target);
     if (!existing) {
-        names.Insert(target.key, target.requested);
+        names.InsertAt(found, target.key, target.requested);
     }
     return fd;
 }
 
 std::optional<OutputFile> ByteFileOutput::Create(const char* pathBytes, std::size_t bufferSize) {
-    auto target = Resolve(pathBytes);
-    if (!target) {
+    Target target;
+    if (!Resolve(pathBytes, target)) {
         return std::nullopt;
     }
     std::string name;
-    UniqueFd fd = CreateAt(*target, name);
+    UniqueFd fd = CreateAt(target, name);
     if (!fd.Valid()) {
         return std::nullopt;
     }
@@ -369,25 +431,27 @@ std::optional<OutputFile> ByteFileOutput::Create(const char* pathBytes, std::siz
 }
 
 bool ByteFileOutput::CreateEmpty(const char* pathBytes) {
+    Target& target = m_emptyTarget;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (auto target = Resolve(pathBytes)) {
-            FoldedNameSet& names = target->index->names;
-            const bool isNew = !names.Find(target->key);
-            if (isNew && target->index->holdsKeptFiles &&
-                m_kept->Claim(target->requested, target->deviceName)) {
+        if (Resolve(pathBytes, target)) {
+            FoldedNameSet& names = target.index->names;
+            const FoldedNameSet::Lookup found = names.Locate(target.key);
+            const bool isNew = !found.Spelling();
+            if (isNew && target.index->holdsKeptFiles &&
+                m_kept->Claim(target.requested, target.deviceName)) {
                 // The kept file is what creating it anew would leave.
-                names.Insert(target->key, target->requested);
+                names.InsertAt(found, target.key, target.requested);
                 return true;
             }
             // A new name, with no whole name to record on it, is made in one call; anything in
             // its way takes Create's road.
-            if (isNew && !IsShortenedHostName(target->requested) &&
-                target->index->directory.MakeEmptyFile(target->requested)) {
-                names.Insert(target->key, target->requested);
+            if (isNew && !IsShortenedHostName(target.requested) &&
+                target.index->directory.MakeEmptyFile(target.requested)) {
+                names.InsertAt(found, target.key, target.requested);
                 return true;
             }
             std::string name;
-            if (CreateAt(*target, name).Valid()) {
+            if (CreateAt(target, name).Valid()) {
                 return true;
             }
         }
@@ -401,27 +465,27 @@ bool ByteFileOutput::CreateEmpty(const char* pathBytes) {
 }
 
 bool ByteFileOutput::Remove(const char* pathBytes) {
-    auto target = Resolve(pathBytes);
-    if (!target) {
+    Target target;
+    if (!Resolve(pathBytes, target)) {
         return false;
     }
-    FoldedNameSet& names = target->index->names;
-    const std::optional<std::string_view> existing = names.Find(target->key);
-    if (!existing || target->index->directory.DeleteFile(std::string(*existing)) !=
+    FoldedNameSet& names = target.index->names;
+    const std::optional<std::string_view> existing = names.Find(target.key);
+    if (!existing || target.index->directory.DeleteFile(std::string(*existing)) !=
                          DirectoryHandle::Outcome::Done) {
         return false;
     }
-    names.Erase(target->key);
+    names.Erase(target.key);
     return true;
 }
 
 std::optional<PendingFile> ByteFileOutput::CreatePending(const char* pathBytes,
                                                          std::size_t bufferSize) {
-    const auto target = Resolve(pathBytes);
-    if (!target) {
+    Target target;
+    if (!Resolve(pathBytes, target)) {
         return std::nullopt;
     }
-    const DirectoryHandle& directory = target->index->directory;
+    const DirectoryHandle& directory = target.index->directory;
     UniqueFd file = directory.CreateUnnamedFile();
     const int unnamedError = errno;
     std::optional<DirectoryHandle> namedIn;
@@ -457,36 +521,36 @@ ByteFileOutput::PublishResult ByteFileOutput::Publish(PendingFile pending, const
         m_failure = ErrnoCause("write failed", pending.m_contents.Error());
         return PublishResult::Failed;
     }
-    auto target = Resolve(pathBytes);
-    if (!target) {
+    Target target;
+    if (!Resolve(pathBytes, target)) {
         return PublishResult::NotCreated;
     }
     // A name that nothing holds yet simply becomes the pending file's; anything in the way
     // (something that appeared meanwhile, a folder that refuses it) takes Create's road below.
-    FoldedNameSet& names = target->index->names;
-    if (!names.Find(target->key)) {
-        RecordName(pending.m_file.Get(), target->requested, *target);
-        if (pending.LinkAs(target->index->directory, target->requested)) {
-            names.Insert(target->key, target->requested);
+    FoldedNameSet& names = target.index->names;
+    if (const FoldedNameSet::Lookup found = names.Locate(target.key); !found.Spelling()) {
+        RecordName(pending.m_file.Get(), target.requested, target);
+        if (pending.LinkAs(target.index->directory, target.requested)) {
+            names.InsertAt(found, target.key, target.requested);
             return PublishResult::Published;
         }
     }
     std::string name;
-    UniqueFd fd = CreateAt(*target, name);
+    UniqueFd fd = CreateAt(target, name);
     if (!fd.Valid()) {
         return PublishResult::NotCreated;
     }
     struct stat existing {};
     if (::fstat(fd.Get(), &existing) != 0) {
         m_failure =
-            ErrnoCause("cannot examine " + target->index->directory.HostPath() + "/" + name, errno);
+            ErrnoCause("cannot examine " + target.index->directory.HostPath() + "/" + name, errno);
         return PublishResult::Failed;
     }
     const bool plainFileOfOurs =
         S_ISREG(existing.st_mode) && existing.st_nlink == 1 && existing.st_uid == ::geteuid();
     // A shortened name's file is written through too: it keeps the whole name recorded on it.
     if (plainFileOfOurs && !IsShortenedHostName(name) &&
-        pending.MoveTo(target->index->directory, name, existing.st_mode & 07777)) {
+        pending.MoveTo(target.index->directory, name, existing.st_mode & 07777)) {
         return PublishResult::Published;
     }
     // Into the file itself, which keeps its links, its owner, its mode and its recorded name, as
@@ -495,14 +559,14 @@ ByteFileOutput::PublishResult ByteFileOutput::Publish(PendingFile pending, const
     if (!CopyFileContents(pending.m_file.Get(), fd.Get()) ||
         ::fstat(pending.m_file.Get(), &written) != 0) {
         m_failure =
-            ErrnoCause("cannot write " + target->index->directory.HostPath() + "/" + name, errno);
+            ErrnoCause("cannot write " + target.index->directory.HostPath() + "/" + name, errno);
         return PublishResult::Failed;
     }
     const std::array<timespec, 2> times{written.st_atim, written.st_mtim};
     ::futimens(fd.Get(), times.data());
     if (!fd.Close()) {
         m_failure = ErrnoCause(
-            "cannot finish writing " + target->index->directory.HostPath() + "/" + name, errno);
+            "cannot finish writing " + target.index->directory.HostPath() + "/" + name, errno);
         return PublishResult::Failed;
     }
     return PublishResult::Published;

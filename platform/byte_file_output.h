@@ -18,6 +18,7 @@
 // stdio's fwrite, bytes are held until the buffer is full and a failure to write them out shows
 // as a short count of a later Write or as a failed Close.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -107,6 +108,12 @@ class ByteFileOutput {
         m_expectedNameBytes = nameBytes;
     }
 
+    // The path that the next CreateEmpty is likely to get, handed over while the file before it
+    // is still to be made: a path in the folder of the last one is resolved now and its place
+    // in the folder's index fetched into the cache meanwhile. Changes nothing else; any other
+    // path is left for CreateEmpty to resolve as usual.
+    void Anticipate(const char* pathBytes);
+
     // Deletes the file that Create made (or truncated) under `pathBytes`, as the handheld
     // deletes a file: false when there is none, or when it is read-only.
     bool Remove(const char* pathBytes);
@@ -138,12 +145,20 @@ class ByteFileOutput {
     // Where `pathBytes` leads: the index of its directory, the name asked for and its folded
     // form.
     struct Target {
-        DirectoryIndex* index;
+        DirectoryIndex* index = nullptr;
         std::string requested;  // the host name the file is stored under
         std::string key;        // the device name's host bytes, which the index folds
         std::u16string deviceName;
     };
-    std::optional<Target> Resolve(const char* pathBytes);
+    // Fills `target` for `pathBytes`; false, with the cause in m_failure, when it leads nowhere.
+    // A path in the folder of the last one is resolved from its leaf alone.
+    bool Resolve(const char* pathBytes, Target& target);
+    // Resolve for a path in the folder of the last path resolved as a whole: false, having
+    // changed nothing, for any other path.
+    bool ResolveInLastFolder(std::u16string_view devicePath, Target& target) const;
+    // The whole resolution of the folder of `devicePath`, and its leaf; null when it has none.
+    DirectoryIndex* ResolveFolder(const std::u16string& devicePath, std::u16string_view& leaf);
+    static void ResolveLeaf(DirectoryIndex* index, std::u16string_view leaf, Target& target);
     // Create's open of `target`: the file under its existing spelling or as asked, created or
     // truncated; that name is recorded in the index.
     UniqueFd CreateAt(Target& target, std::string& name);
@@ -159,6 +174,16 @@ class ByteFileOutput {
     bool m_convertersTried = false;
     std::optional<DeviceNamespace> m_namespace;
     std::unordered_map<std::string, std::unique_ptr<DirectoryIndex>> m_indexes;
+    // The folder part of the last path resolved as written, and its index: the placeholders of
+    // one open all go to one folder.
+    std::u16string m_lastFolder;
+    DirectoryIndex* m_lastIndex = nullptr;
+    Target m_emptyTarget{};  // CreateEmpty's, whose strings keep their room from file to file
+    // What the last two Anticipate calls resolved, and for which path bytes (no index when
+    // nothing is held): the caller makes a file while it anticipates the one after it.
+    std::array<Target, 2> m_anticipated{};
+    std::array<std::string, 2> m_anticipatedBytes;
+    std::size_t m_nextAnticipation = 0;
     std::string m_failure;
     KeptEmptyFiles* m_kept = nullptr;
     std::size_t m_expectedFiles = 0;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -72,6 +73,27 @@ bool DevicePathEndsInDirectory(std::u16string_view devicePath) {
     const auto cut = path.find_last_of(u"\\/");
     const auto last = cut == std::u16string_view::npos ? path : path.substr(cut + 1);
     return last == u"." || last == u"..";
+}
+
+bool IsPlainDeviceComponent(std::u16string_view component) {
+    if (component.empty() || component == u"." || component == u"..") {
+        return false;
+    }
+    return std::none_of(component.begin(), component.end(),
+                        [](char16_t c) { return c == u'\\' || c == u'/' || c == u'\0'; });
+}
+
+std::optional<DeviceLeafSplit> SplitPlainLeaf(std::u16string_view devicePath) {
+    std::size_t start = devicePath.size();  // just after the last separator
+    while (start > 0 && devicePath[start - 1] != u'\\' && devicePath[start - 1] != u'/') {
+        --start;
+    }
+    const DeviceLeafSplit split{devicePath.substr(0, start), devicePath.substr(start)};
+    if (split.directory.find(u'\0') != std::u16string_view::npos ||
+        !IsPlainDeviceComponent(split.leaf)) {
+        return std::nullopt;
+    }
+    return split;
 }
 
 std::vector<std::string_view> HostComponents(std::string_view hostPath) {

@@ -93,10 +93,14 @@ bool IsHexDigit(char c) {
 
 }  // namespace
 
+bool StoredAsHostBytes(std::u16string_view name, std::string_view hostBytes) {
+    return hostBytes.size() <= kMaxHostNameBytes &&
+           (!HasEscapes(name) || HostBytesToUtf16(hostBytes) == name);
+}
+
 std::string StoredHostName(std::u16string_view name) {
     std::string bytes = Utf16ToHostBytes(name);
-    if (bytes.size() <= kMaxHostNameBytes &&
-        (!HasEscapes(name) || HostBytesToUtf16(bytes) == name)) {
+    if (StoredAsHostBytes(name, bytes)) {
         return bytes;
     }
     return ShortenedName(name);

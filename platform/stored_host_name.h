@@ -20,6 +20,9 @@ inline constexpr std::size_t kMaxHostNameBytes = 255;
 // (text_utf.h) when the host can hold them and they read back as `name`, else the shortened
 // name. The same name always gives the same host name.
 std::string StoredHostName(std::u16string_view name);
+// Whether `name` is stored under `hostBytes`, its host bytes (Utf16ToHostBytes): true unless
+// StoredHostName shortens it. For a caller that has the host bytes already.
+bool StoredAsHostBytes(std::u16string_view name, std::string_view hostBytes);
 
 // True when `hostName` has the form of a shortened name.
 bool IsShortenedHostName(std::string_view hostName);

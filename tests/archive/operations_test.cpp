@@ -322,6 +322,16 @@ const std::vector<OperationRow>& Rows() {
          1,
          {},
          {{"tail.txt", "t"}}},
+        // A placeholder that cannot be made ends the walk: the files before it stay, with
+        // folders skipped between them, and nothing after it is made.
+        {"PlaceholderThatDoesNotFitEndsTheWalk",
+         {Stored("a.txt", "1"), Folder("docs/"), Stored("docs/b.txt", "2"),
+          Stored(std::string(258, 'w'), "3"), Stored("c.txt", "4")},
+         Operation::Placeholders,
+         "",
+         0,
+         {kOpeningOutput, kUnzipError},
+         {{"a.txt", ""}, {"b.txt", ""}}},
         // Base names "." and ".." are skipped as folders are; the archive still opens.
         {"DotBaseNamesAreSkipped",
          {Stored("a/.", "dot"), Stored("..", "dots"), Stored("ok.txt", "2")},

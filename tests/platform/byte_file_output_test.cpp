@@ -11,10 +11,13 @@
 
 #include <ostream>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/device_path.h"
 #include "platform/multi_language.h"
+#include "platform/stored_host_name.h"
 #include "platform/text_utf.h"
 #include "tests/platform/isolated_device.h"
 #include "tests/support/host_files.h"
@@ -280,5 +283,125 @@ INSTANTIATE_TEST_SUITE_P(
         CodePageCase{"Big5SecondByte5C", "950", "\xA5\x5C.txt", "\xE5\x8A\x9F.txt"},
         CodePageCase{"CodePageOneUtf8", "1", "\xE4\xB8\xAD.txt", "\xE4\xB8\xAD.txt"}),
     test_support::RowName());
+
+// Placeholders made one after another by one output, which resolves a path in the folder of the
+// last one from its leaf alone and is told each next path ahead, as the open flow tells it,
+// against each path made by an output of its own, which resolves every path whole: the same
+// results, the same causes and the same files. Paths are below the test folder; folders "sub",
+// U+529F (Big5 A5 5C) and U+4E2D U+6587 (GBK D6 D0 CE C4) exist there.
+struct SequenceRow {
+    const char* name;
+    const char* codePage;
+    std::vector<std::string> paths;
+    std::vector<std::string> files;  // every file afterwards, below the test folder, sorted
+};
+
+// The regular files below `root`, as paths relative to it, sorted.
+std::vector<std::string> FilesBelow(const std::filesystem::path& root) {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file()) {
+            files.push_back(entry.path().lexically_relative(root).string());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+class ByteFileOutputSequenceTest : public testing::TestWithParam<SequenceRow> {
+  protected:
+    static void MakeFolders(const TempDir& dir) {
+        dir.MakeDir("sub");
+        dir.MakeDir("\xE5\x8A\x9F");
+        dir.MakeDir("\xE4\xB8\xAD\xE6\x96\x87");
+    }
+    static std::string Bytes(const TempDir& dir, const std::string& path) {
+        return platform::Utf16ToUtf8(dir.DevicePath()) + "\\" + path;
+    }
+    // The cause of the last failure, with the test folder's host path as "{dir}".
+    static std::string Cause(const ByteFileOutput& output, const TempDir& dir) {
+        std::string cause = output.LastFailure();
+        if (const auto at = cause.find(dir.Path().string()); at != std::string::npos) {
+            cause.replace(at, dir.Path().string().size(), "{dir}");
+        }
+        return cause;
+    }
+
+    TempDir m_together;
+    TempDir m_apart;
+    TempDir m_documents;
+    IsolatedDevice m_device{m_documents.Path()};
+};
+
+TEST_P(ByteFileOutputSequenceTest, OneOutputGivesWhatAnOutputPerPathGives) {
+    if (!platform::CreateMultiLanguage()) {
+        GTEST_SKIP() << "the multi-language service is not available in this build";
+    }
+    const SequenceRow& row = GetParam();
+    ScopedEnv codePage("DUNMERE_ACP", row.codePage);
+    MakeFolders(m_together);
+    MakeFolders(m_apart);
+    ByteFileOutput together;
+    for (std::size_t i = 0; i < row.paths.size(); ++i) {
+        const std::string& path = row.paths[i];
+        if (i + 1 < row.paths.size()) {
+            together.Anticipate(Bytes(m_together, row.paths[i + 1]).c_str());
+        }
+        const bool made = together.CreateEmpty(Bytes(m_together, path).c_str());
+        ByteFileOutput alone;
+        const bool madeAlone = alone.CreateEmpty(Bytes(m_apart, path).c_str());
+        EXPECT_EQ(made, madeAlone) << path;
+        if (!made && !madeAlone) {
+            EXPECT_EQ(Cause(together, m_together), Cause(alone, m_apart)) << path;
+        }
+    }
+    EXPECT_EQ(FilesBelow(m_together.Path()), row.files);
+    EXPECT_EQ(FilesBelow(m_apart.Path()), row.files);
+}
+
+std::vector<SequenceRow> SequenceRows() {
+    const std::string longName = std::string(300, 'n') + ".txt";
+    return {
+        {"DotsAndDoubledSeparators",
+         "936",
+         {"sub\\a.txt", "sub\\.\\b.txt", "sub\\..\\c.txt", "sub\\\\d.txt", "sub/e.txt",
+          "sub\\f.txt", ".\\sub\\g.txt", "sub\\h.txt"},
+         {"c.txt", "sub/a.txt", "sub/b.txt", "sub/d.txt", "sub/e.txt", "sub/f.txt", "sub/g.txt",
+          "sub/h.txt"}},
+        {"FolderEndingsBetweenFiles",
+         "936",
+         {"sub\\a.txt", "sub\\", "sub\\.", "sub\\..", "sub\\a.txt\\", "sub\\b.txt"},
+         {"sub/a.txt", "sub/b.txt"}},
+        {"MissingFolderFailsEachTime",
+         "936",
+         {"missing\\a.txt", "missing\\b.txt", "sub\\c.txt", "missing\\d.txt", "sub\\e.txt"},
+         {"sub/c.txt", "sub/e.txt"}},
+        {"LetterCaseInOneFolder",
+         "936",
+         {"sub\\Readme.txt", "sub\\README.TXT", "SUB\\readme.txt", "sub\\readme.txt", "Sub\\x.txt"},
+         {"sub/Readme.txt", "sub/x.txt"}},
+        // A5 5C is one character: a folder before it is no folder of the path.
+        {"Big5TrailByte5C",
+         "950",
+         {"\xA5\x5C\\a.txt", "\xA5\\b.txt", "\xA5\x5C\\c.txt", "x\xA5\\d.txt", "\xA5\x5C\\e.txt"},
+         {"x\xE5\x8A\x9F"
+          "d.txt",
+          "\xE5\x8A\x9F/a.txt", "\xE5\x8A\x9F/c.txt", "\xE5\x8A\x9F/e.txt",
+          "\xE5\x8A\x9F"
+          "b.txt"}},
+        {"GbkFolderAndAMissingOne",
+         "936",
+         {"\xD6\xD0\xCE\xC4\\a.txt", "\xD6\xD0\\b.txt", "\xD6\xD0\xCE\xC4\\c.txt"},
+         {"\xE4\xB8\xAD\xE6\x96\x87/a.txt", "\xE4\xB8\xAD\xE6\x96\x87/c.txt"}},
+        {"ShortenedNameAmongOthers",
+         "936",
+         {"sub\\a.txt", "sub\\" + longName, "sub\\b.txt", "sub\\" + longName},
+         {"sub/a.txt", "sub/b.txt",
+          "sub/" + platform::StoredHostName(std::u16string(longName.begin(), longName.end()))}},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ByteFileOutputSequenceTest, testing::ValuesIn(SequenceRows()),
+                         test_support::RowName());
 
 }  // namespace
