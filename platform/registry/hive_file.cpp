@@ -414,6 +414,7 @@ bool UpdateHive(Hive hive, const std::function<bool(HiveDocument&)>& change) {
     }
     HiveDocument document;
     mode_t mode = NewFileMode(hive);
+    bool intact = false;
     if (file.status != FileText::Status::Missing) {
         HiveParseResult parsed;
         if (file.status == FileText::Status::Read) {
@@ -425,6 +426,7 @@ bool UpdateHive(Hive hive, const std::function<bool(HiveDocument&)>& change) {
         }
         if (parsed.document) {
             document = std::move(*parsed.document);
+            intact = true;
         } else {
             const auto keptAs = SetAsideDamaged(path);
             ReportDamaged(
@@ -442,7 +444,13 @@ bool UpdateHive(Hive hive, const std::function<bool(HiveDocument&)>& change) {
     }
     // The new file is read again when next opened: its stamp is too fresh to be trusted.
     Forget(path);
-    return ReplaceFile(path, WriteHiveText(document, HiveRootName(hive)), mode);
+    std::string text = WriteHiveText(document, HiveRootName(hive));
+    // A change that leaves the file as it is (the recent list saved again unchanged, as every
+    // exit does) is not written again, which spares two flushes to disk.
+    if (intact && text == file.text) {
+        return true;
+    }
+    return ReplaceFile(path, text, mode);
 }
 
 }  // namespace platform::registry

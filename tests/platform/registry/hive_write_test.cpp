@@ -181,6 +181,24 @@ TEST_F(HiveWriteTest, DeletingWhatIsNotThereSucceedsWithoutWriting) {
     EXPECT_EQ(Inode(HivePath()), inode);
 }
 
+TEST_F(HiveWriteTest, SettingWhatIsThereAlreadySucceedsWithoutWriting) {
+    ASSERT_TRUE(SetStringValues(Hive::CurrentUser, kRecent, {{u"File1", u"\\a.zip"}}));
+    const std::string before = ReadHive();
+    const ino_t inode = Inode(HivePath());
+    EXPECT_TRUE(SetStringValues(Hive::CurrentUser, kRecent, {{u"file1", u"\\a.zip"}}));
+    EXPECT_EQ(Inode(HivePath()), inode);
+    EXPECT_EQ(ReadHive(), before);
+
+    // The same values in a file that this program would write otherwise are written out.
+    WriteHive(
+        "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Dunmere\\Unzip\\Recent File List]\n"
+        "\"File1\"=\"\\\\a.zip\"\n\n\n");
+    const ino_t rewritten = Inode(HivePath());
+    EXPECT_TRUE(SetStringValues(Hive::CurrentUser, kRecent, {{u"File1", u"\\a.zip"}}));
+    EXPECT_NE(Inode(HivePath()), rewritten);
+    EXPECT_EQ(ReadHive(), before);
+}
+
 TEST_F(HiveWriteTest, WritesKeepTheFileModeAndCreateMissingFolders) {
     m_env.Set("DUNMERE_REGISTRY_DIR", std::nullopt);
     m_env.Set("XDG_CONFIG_HOME", (m_dir / "config").string());
