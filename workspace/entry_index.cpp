@@ -93,13 +93,29 @@ void EntryRecordIndex::Grow() {
 }
 
 const EntryRecordIndex::Record* EntryRecordIndex::Find(std::string_view nameBytes) const {
+    Run alone;
+    return Find(nameBytes, alone);
+}
+
+const EntryRecordIndex::Record* EntryRecordIndex::Find(std::string_view nameBytes, Run& run) const {
     if (m_entries.empty()) {
         return nullptr;
     }
     const std::string folded =
         archive::FoldedName(archive::RequestBaseName(nameBytes, m_codePage), m_codePage);
-    const std::uint32_t found = m_slots[SlotOf(folded, HashOf(folded))].entry;
-    return found == 0 ? nullptr : &m_entries[found - 1].record;
+    std::uint32_t found = 0;
+    if (run.following && run.next < m_entries.size() && NameOf(m_entries[run.next]) == folded) {
+        found = run.next + 1;
+    } else {
+        found = m_slots[SlotOf(folded, HashOf(folded))].entry;
+        if (found == 0) {
+            // A name of no entry leaves the run where it was: the next may follow on.
+            return nullptr;
+        }
+    }
+    run.following = found == run.next + 1;
+    run.next = found;
+    return &m_entries[found - 1].record;
 }
 
 }  // namespace workspace

@@ -39,6 +39,18 @@ class EntryRecordIndex {
     // '\', folded as the name comparison folds. Null when no entry matches.
     const Record* Find(std::string_view nameBytes) const;
 
+    // Where a run of lookups stands, for Find below. A listing looks names up in name order,
+    // which is often the order of the archive's entries too: while one lookup finds the entry
+    // after the one the last found, the next tries the entry after that first, before the
+    // slots, and keeps clear of the slots' cache misses.
+    struct Run {
+        std::uint32_t next = 0;  // the entry after the last one found
+        bool following = false;  // the last lookup found the entry after the one before it
+    };
+    // The same record as Find(nameBytes), which is never another: no two entries of the index
+    // have one name.
+    const Record* Find(std::string_view nameBytes, Run& run) const;
+
     std::size_t size() const { return m_entries.size(); }
 
   private:

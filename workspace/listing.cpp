@@ -54,7 +54,7 @@ class LazyEntryRecords {
         }
         EntryRecordIndex::Record record;
         if (m_index) {
-            if (const EntryRecordIndex::Record* found = m_index->Find(nameBytes)) {
+            if (const EntryRecordIndex::Record* found = m_index->Find(nameBytes, m_run)) {
                 record = *found;
             }
         }
@@ -66,6 +66,7 @@ class LazyEntryRecords {
     std::optional<EntryRecordIndex> m_walked;
     bool m_tried = false;
     std::optional<EntryRecordIndex> m_index;
+    EntryRecordIndex::Run m_run;
 };
 
 ListRow RowOf(const platform::FindData& file, const EntryRecordIndex::Record& record) {

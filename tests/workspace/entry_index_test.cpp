@@ -6,9 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <random>
 #include <string>
+#include <vector>
 
+#include "tests/support/row_name.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zip_writer.h"
 
@@ -72,6 +77,87 @@ TEST_F(EntryIndexTest, ThousandsOfNamesFindTheirFirstEntry) {
     EXPECT_EQ(index->Find("sub"), nullptr) << "a folder of a path is no base name";
     EXPECT_EQ(index->Find(""), nullptr);
 }
+
+// A run of lookups finds what each lookup alone finds, in whatever order the names come: the
+// entries' order, against it, shuffled, with names of no entry and repeated names among them.
+struct RunRow {
+    const char* name;
+    std::function<std::vector<std::string>(std::vector<std::string>)> order;
+};
+
+using test_support::PrintTo;
+
+class EntryIndexRunTest : public EntryIndexTest, public testing::WithParamInterface<RunRow> {};
+
+TEST_P(EntryIndexRunTest, FindsWhatEachLookupAloneFinds) {
+    constexpr int kNames = 400;
+    ZipArchive zip;
+    std::vector<std::string> names;
+    for (int i = 0; i < kNames; ++i) {
+        ZipEntry entry;
+        // Every fifth entry repeats the base name of the one before in another folder and case.
+        entry.name =
+            i % 5 == 4 ? Numbered("again/NAME%03d.TXT", i - 1) : Numbered("d/name%03d.txt", i);
+        entry.data = std::string(static_cast<std::size_t>(i % 50), 'x');
+        zip.entries.push_back(entry);
+        names.push_back(Numbered(i % 3 == 0 ? "NAME%03d.TXT" : "name%03d.txt", i));
+    }
+    const auto index = Build(zip);
+    ASSERT_TRUE(index.has_value());
+    EntryRecordIndex::Run run;
+    int found = 0;
+    for (const std::string& name : GetParam().order(names)) {
+        const EntryRecordIndex::Record* alone = index->Find(name);
+        EXPECT_EQ(index->Find(name, run), alone) << name;
+        found += alone != nullptr ? 1 : 0;
+    }
+    EXPECT_GT(found, 0);
+}
+
+const RunRow kRunRows[] = {
+    {"EntriesOrder", [](std::vector<std::string> names) { return names; }},
+    {"AgainstEntriesOrder",
+     [](std::vector<std::string> names) {
+         std::reverse(names.begin(), names.end());
+         return names;
+     }},
+    {"Shuffled",
+     [](std::vector<std::string> names) {
+         std::shuffle(names.begin(), names.end(), std::mt19937(7));
+         return names;
+     }},
+    {"NamesOfNoEntryBetween",
+     [](std::vector<std::string> names) {
+         std::vector<std::string> mixed;
+         for (std::size_t i = 0; i < names.size(); ++i) {
+             mixed.push_back(names[i]);
+             if (i % 4 == 1) {
+                 mixed.push_back("absent" + names[i]);
+             }
+         }
+         return mixed;
+     }},
+    {"EachNameTwice",
+     [](std::vector<std::string> names) {
+         std::vector<std::string> twice;
+         for (const std::string& name : names) {
+             twice.push_back(name);
+             twice.push_back(name);
+         }
+         return twice;
+     }},
+    {"EveryOtherName",
+     [](std::vector<std::string> names) {
+         std::vector<std::string> half;
+         for (std::size_t i = 0; i < names.size(); i += 2) {
+             half.push_back(names[i]);
+         }
+         return half;
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Orders, EntryIndexRunTest, testing::ValuesIn(kRunRows),
+                         test_support::RowName());
 
 TEST_F(EntryIndexTest, ArchiveThatCannotBeOpenedGivesNoIndex) {
     EXPECT_FALSE(EntryRecordIndex::Build(m_dir.DevicePath("absent.zip").c_str()).has_value());
