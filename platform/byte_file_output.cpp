@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
@@ -323,7 +324,12 @@ ByteFileOutput::DirectoryIndex* ByteFileOutput::ResolveFolder(const std::u16stri
 
 void ByteFileOutput::ResolveLeaf(DirectoryIndex* index, std::u16string_view leaf, Target& target) {
     target.index = index;
-    target.key = Utf16ToHostBytes(leaf);
+    // ASCII is its own host bytes: most names are, and they need no conversion.
+    if (std::all_of(leaf.begin(), leaf.end(), [](char16_t c) { return c < 0x80; })) {
+        target.key.assign(leaf.begin(), leaf.end());
+    } else {
+        target.key = Utf16ToHostBytes(leaf);
+    }
     if (StoredAsHostBytes(leaf, target.key)) {
         target.requested.assign(target.key);
     } else {

@@ -114,7 +114,16 @@ const KeptEmptyFiles::File* KeptEmptyFiles::Find(std::string_view hostName) cons
 }
 
 KeptEmptyFiles::File* KeptEmptyFiles::Find(std::string_view hostName) {
-    return const_cast<File*>(std::as_const(*this).Find(hostName));
+    // Archives mostly list their entries in name order, the order of the kept files: the file
+    // after the last one claimed is tried before a search.
+    if (m_next < m_files.size() && NameOf(m_files[m_next]) == hostName) {
+        return &m_files[m_next++];
+    }
+    File* file = const_cast<File*>(std::as_const(*this).Find(hostName));
+    if (file != nullptr) {
+        m_next = static_cast<std::size_t>(file - m_files.data()) + 1;
+    }
+    return file;
 }
 
 bool KeptEmptyFiles::Holds(std::string_view hostName) const {

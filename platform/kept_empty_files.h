@@ -79,6 +79,7 @@ class KeptEmptyFiles {
     std::uint32_t m_user = 0;  // the effective user, whose files alone are kept
     std::string m_names;
     std::vector<File> m_files;  // in name order
+    std::size_t m_next = 0;     // the file after the one Claim found last
     // The device names of the few kept files whose host names are shortened, by position.
     std::unordered_map<std::size_t, std::u16string> m_recorded;
 };

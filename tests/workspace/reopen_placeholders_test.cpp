@@ -261,6 +261,12 @@ INSTANTIATE_TEST_SUITE_P(
                    .earlier = {"a.txt", "docs/b.txt", "c.txt"},
                    .entries = {"a.txt", "docs/b.txt", "c.txt"},
                    .kept = {"a.txt", "b.txt", "c.txt"}},
+        // Entries out of name order claim their own files, not the next ones in name order:
+        // c.txt, which no entry names, goes.
+        ReopenCase{.name = "EntriesOutOfNameOrderClaimTheirOwnFiles",
+                   .earlier = {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"},
+                   .entries = {"d.txt", "b.txt", "e.txt", "a.txt"},
+                   .kept = {"a.txt", "b.txt", "d.txt", "e.txt"}},
         ReopenCase{.name = "FilesTheArchiveDoesNotHaveAreDeleted",
                    .earlier = {"a.txt", "z.txt", "zz.txt"},
                    .entries = {"old/a.txt", "new.txt"},
