@@ -108,7 +108,9 @@ class DeviceFileStream {
     bool Failed() const { return m_failed; }
 
   private:
-    std::size_t ReadThroughBuffer(void* out, std::size_t count) {
+    // Kept out of line, so that the short path of Read costs minizip's byte reads no more than
+    // a few instructions.
+    [[gnu::noinline]] std::size_t ReadThroughBuffer(void* out, std::size_t count) {
         auto* dest = static_cast<char*>(out);
         std::size_t done = 0;
         while (done < count && m_position < m_size) {
