@@ -224,6 +224,12 @@ ByteFileOutput::ByteFileOutput() : m_codePage(AnsiCodePage()) {}
 ByteFileOutput::~ByteFileOutput() = default;
 
 std::u16string ByteFileOutput::DecodeName(std::string_view bytes) {
+    // Every name code page reads bytes below 0x80 as the ASCII characters they are, and most
+    // paths are nothing else.
+    if (std::all_of(bytes.begin(), bytes.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        return std::u16string(bytes.begin(), bytes.end());
+    }
     if (!m_convertersTried) {
         m_convertersTried = true;
         // The program's converter, which its listing reads names through too; only without one

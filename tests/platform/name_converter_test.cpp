@@ -60,6 +60,20 @@ TEST_P(NameConverterTest, EveryShortByteStringRoundTrips) {
     EXPECT_EQ(failures, 0);
 }
 
+// Bytes below 0x80 are the ASCII characters they are, alone and among others, in every code
+// page: a path of such bytes may be widened without a table.
+TEST_P(NameConverterTest, ReadsAsciiAsItself) {
+    ASSERT_TRUE(m_names);
+    std::string all;
+    for (int c = 1; c < 0x80; ++c) {
+        const std::string byte(1, static_cast<char>(c));
+        EXPECT_EQ(m_names->ToName(byte, GetParam()), std::u16string(1, static_cast<char16_t>(c)))
+            << "byte " << c;
+        all += byte;
+    }
+    EXPECT_EQ(m_names->ToName(all, GetParam()), std::u16string(all.begin(), all.end()));
+}
+
 INSTANTIATE_TEST_SUITE_P(CodePages, NameConverterTest, testing::Values(936u, 950u, 65001u),
                          [](const auto& info) { return "CodePage" + std::to_string(info.param); });
 
