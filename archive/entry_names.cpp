@@ -73,8 +73,7 @@ std::optional<std::string_view> BaseNameOfEntryName(std::span<char> name, std::u
     const std::string_view whole(name.data(), length);
     // No two-byte character of any name code page is made of bytes below 0x80: in such a name
     // every byte is a character of its own, and no walk is needed to tell separators apart.
-    const bool singleBytes = std::all_of(
-        whole.begin(), whole.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const bool singleBytes = platform::IsAscii(whole);
     if (singleBytes ? whole.back() == '\\' || whole.back() == '/'
                     : EndsInSeparator(whole, codePage)) {
         return std::nullopt;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/ascii_fold.h"
 #include "platform/installed_name_converter.h"
 #include "platform/settings.h"
 
@@ -39,8 +40,7 @@ void CopyCut(char* dest, std::int32_t destCapacity, std::string_view bytes) {
 // installed converter is the program's own while it lives; without it no name has bytes.
 bool CopyAscii(char* dest, std::int32_t destCapacity, std::u16string_view text) {
     if (text.size() >= static_cast<std::size_t>(destCapacity) ||
-        platform::InstalledNameConverter() == nullptr ||
-        !std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x80; })) {
+        platform::InstalledNameConverter() == nullptr || !platform::IsAscii(text)) {
         return false;
     }
     std::transform(text.begin(), text.end(), dest,

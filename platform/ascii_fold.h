@@ -10,6 +10,17 @@
 
 namespace platform {
 
+// Whether every unit of `text` is ASCII: every name code page (936, 950, UTF-8) and the host
+// names read and write such text as itself.
+constexpr bool IsAscii(std::string_view text) noexcept {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+constexpr bool IsAscii(std::u16string_view text) noexcept {
+    return std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; });
+}
+
 constexpr char16_t FoldAscii(char16_t c) noexcept {
     return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - (u'a' - u'A')) : c;
 }

@@ -226,8 +226,7 @@ ByteFileOutput::~ByteFileOutput() = default;
 std::u16string ByteFileOutput::DecodeName(std::string_view bytes) {
     // Every name code page reads bytes below 0x80 as the ASCII characters they are, and most
     // paths are nothing else.
-    if (std::all_of(bytes.begin(), bytes.end(),
-                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    if (IsAscii(bytes)) {
         return std::u16string(bytes.begin(), bytes.end());
     }
     if (!m_convertersTried) {
@@ -331,7 +330,7 @@ ByteFileOutput::DirectoryIndex* ByteFileOutput::ResolveFolder(const std::u16stri
 void ByteFileOutput::ResolveLeaf(DirectoryIndex* index, std::u16string_view leaf, Target& target) {
     target.index = index;
     // ASCII is its own host bytes: most names are, and they need no conversion.
-    if (std::all_of(leaf.begin(), leaf.end(), [](char16_t c) { return c < 0x80; })) {
+    if (IsAscii(leaf)) {
         target.key.assign(leaf.begin(), leaf.end());
     } else {
         target.key = Utf16ToHostBytes(leaf);

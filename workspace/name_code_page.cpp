@@ -9,17 +9,13 @@
 #include "archive/zip_handle.h"
 #include "encoding/code_page_converter.h"
 #include "encoding/code_page_detection.h"
+#include "platform/ascii_fold.h"
 #include "platform/name_converter.h"
 #include "platform/settings.h"
 #include "platform/text_utf.h"
 
 namespace workspace {
 namespace {
-
-bool IsAscii(std::string_view name) {
-    return std::all_of(name.begin(), name.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
 
 // What the walk learns of the names that are not ASCII; ASCII names fit every rule.
 struct NameFacts {
@@ -34,7 +30,7 @@ NameFacts FactsOf(const archive::CentralDirectory& walked) {
     NameFacts facts;
     for (const archive::CentralDirectory::Entry& entry : walked) {
         const std::string_view bytes = walked.NameOf(entry);
-        if (IsAscii(bytes)) {
+        if (platform::IsAscii(bytes)) {
             continue;
         }
         facts.anyNonAscii = true;

@@ -72,4 +72,15 @@ TEST(AsciiFoldTest, FoldsOnlyLowerCaseLetters) {
     EXPECT_EQ(platform::FoldAscii(u'\uFF41'), u'\uFF41');  // fullwidth a stays
 }
 
+TEST(AsciiFoldTest, IsAsciiOnlyBelow0x80) {
+    for (int c = 0; c < 0x100; ++c) {
+        const std::string bytes = std::string("a\\") + static_cast<char>(c);
+        const std::u16string units = u"a\\" + std::u16string(1, static_cast<char16_t>(c));
+        EXPECT_EQ(platform::IsAscii(bytes), c < 0x80) << c;
+        EXPECT_EQ(platform::IsAscii(units), c < 0x80) << c;
+    }
+    EXPECT_TRUE(platform::IsAscii(std::string_view()));
+    EXPECT_FALSE(platform::IsAscii(u"file\u4E2D.txt"));
+}
+
 }  // namespace
