@@ -104,7 +104,7 @@ QAccessibleInterface* FindRole(QAccessibleInterface* root, QAccessible::Role rol
     return found;
 }
 
-TEST(accessibility, mainWindow) {
+TEST(Accessibility, MainWindowReadsNoRule) {
     ProgramSession session;
     ASSERT_TRUE(session.Start());
     session.OpenThroughDialog(session.DevicePath(
@@ -181,11 +181,10 @@ std::vector<DialogsRow> DialogsRows() {
     return rows;
 }
 
-class dialogs : public testing::TestWithParam<DialogsRow> {};
+class DialogAccessibilityTest : public testing::TestWithParam<DialogsRow> {};
 
-TEST_P(dialogs, row) {
-    uint command = GetParam().command;
-    QStringList controls = GetParam().controls;
+TEST_P(DialogAccessibilityTest, ReadsTheControlsOfTheDialog) {
+    const DialogsRow& row = GetParam();
     ProgramSession session;
     ASSERT_TRUE(session.Start());
     ZipArchive zip{{File("one.txt", "1")}};
@@ -203,9 +202,9 @@ TEST_P(dialogs, row) {
          },
          false});
 
-    ASSERT_TRUE(session.Command(command));
+    ASSERT_TRUE(session.Command(row.command));
 
-    ASSERT_EQ(shown, controls);
+    ASSERT_EQ(shown, row.controls);
     // Every listed control but the separators has a name.
     for (const QString& control : shown) {
         ASSERT_TRUE(control == "separator" || control.contains(' ')) << qPrintable(control);
@@ -213,7 +212,7 @@ TEST_P(dialogs, row) {
     ASSERT_FALSE(rule);
 }
 
-INSTANTIATE_TEST_SUITE_P(accessibility, dialogs, testing::ValuesIn(DialogsRows()),
+INSTANTIATE_TEST_SUITE_P(Dialogs, DialogAccessibilityTest, testing::ValuesIn(DialogsRows()),
                          test_support::RowName());
 
 }  // namespace

@@ -126,16 +126,13 @@ std::vector<EndsTheRunRow> EndsTheRunRows() {
     return rows;
 }
 
-class endsTheRun : public testing::TestWithParam<EndsTheRunRow> {};
+class EndingArgumentsTest : public testing::TestWithParam<EndsTheRunRow> {};
 
-TEST_P(endsTheRun, row) {
-    QStringList arguments = GetParam().arguments;
-    int exitCode = GetParam().exitCode;
-    QString output = GetParam().output;
-    QString errors = GetParam().errors;
+TEST_P(EndingArgumentsTest, EndTheRun) {
+    const EndsTheRunRow& row = GetParam();
     ProgramSession session;
     std::vector<std::u16string> words;
-    for (const QString& argument : arguments) {
+    for (const QString& argument : row.arguments) {
         words.push_back(argument.toStdU16String());
     }
     CapturedOutput out(stdout);
@@ -146,17 +143,18 @@ TEST_P(endsTheRun, row) {
 
     ASSERT_FALSE(started);
     ASSERT_FALSE(session.HasWindow());
-    ASSERT_EQ(session.App().ExitInstance(), exitCode);
-    if (output.endsWith('\n')) {
-        ASSERT_EQ(printed, output);
+    ASSERT_EQ(session.App().ExitInstance(), row.exitCode);
+    if (row.output.endsWith('\n')) {
+        ASSERT_EQ(printed, row.output);
     } else {
-        ASSERT_TRUE(output.isEmpty() ? printed.isEmpty() : printed.contains(output))
+        ASSERT_TRUE(row.output.isEmpty() ? printed.isEmpty() : printed.contains(row.output))
             << qPrintable(printed);
     }
-    ASSERT_TRUE(SaysOnStandardError(complained, errors, session.Root())) << qPrintable(complained);
+    ASSERT_TRUE(SaysOnStandardError(complained, row.errors, session.Root()))
+        << qPrintable(complained);
 }
 
-INSTANTIATE_TEST_SUITE_P(arguments, endsTheRun, testing::ValuesIn(EndsTheRunRows()),
+INSTANTIATE_TEST_SUITE_P(Arguments, EndingArgumentsTest, testing::ValuesIn(EndsTheRunRows()),
                          test_support::RowName());
 
 struct ArchivesRow {
@@ -187,20 +185,16 @@ std::vector<ArchivesRow> ArchivesRows() {
     return rows;
 }
 
-class archives : public testing::TestWithParam<ArchivesRow> {};
+class ArchiveArgumentTest : public testing::TestWithParam<ArchivesRow> {};
 
-TEST_P(archives, row) {
-    QStringList arguments = GetParam().arguments;
-    QString opened = GetParam().opened;
-    QStringList rows = GetParam().rows;
-    QStringList boxes = GetParam().boxes;
-    QString errors = GetParam().errors;
+TEST_P(ArchiveArgumentTest, OpensTheArchiveOrSaysWhy) {
+    const ArchivesRow& row = GetParam();
     ProgramSession session;
     std::vector<std::u16string> words;
-    for (const QString& name : arguments) {
+    for (const QString& name : row.arguments) {
         words.push_back(platform::HostBytesToUtf16(Prepare(session, name).string()));
     }
-    const std::filesystem::path openedPath = Prepare(session, opened);
+    const std::filesystem::path openedPath = Prepare(session, row.opened);
 
     CapturedOutput err(stderr);
     ASSERT_TRUE(session.Start(words));
@@ -208,16 +202,17 @@ TEST_P(archives, row) {
         QTest::qWaitFor([&] { return !session.App().HasPendingArchive(); }, kOpenDeadlineMs));
     const QString complained = QString::fromStdString(err.Text());
 
-    ASSERT_EQ(ToQStringList(session.Rows()), rows);
-    ASSERT_EQ(ToQStringList(session.MessageBoxes()), boxes);
+    ASSERT_EQ(ToQStringList(session.Rows()), row.rows);
+    ASSERT_EQ(ToQStringList(session.MessageBoxes()), row.boxes);
     ASSERT_EQ(Q(session.View()->GetZipPath()), Q(session.DevicePath(openedPath)));
-    ASSERT_TRUE(SaysOnStandardError(complained, errors, session.Root())) << qPrintable(complained);
+    ASSERT_TRUE(SaysOnStandardError(complained, row.errors, session.Root()))
+        << qPrintable(complained);
 }
 
-INSTANTIATE_TEST_SUITE_P(arguments, archives, testing::ValuesIn(ArchivesRows()),
+INSTANTIATE_TEST_SUITE_P(Arguments, ArchiveArgumentTest, testing::ValuesIn(ArchivesRows()),
                          test_support::RowName());
 
-TEST(arguments, archiveOpensAfterTheFirstPaint) {
+TEST(Arguments, ArchiveOpensAfterTheFirstPaint) {
     ProgramSession session;
     PaintSeen paint;
     BoxRecorder recorder(paint);
@@ -254,17 +249,14 @@ std::vector<DroppedArchivesOpenAsTheCommandLineRow> DroppedArchivesOpenAsTheComm
     return rows;
 }
 
-class droppedArchivesOpenAsTheCommandLine
-    : public testing::TestWithParam<DroppedArchivesOpenAsTheCommandLineRow> {};
+class DroppedArchiveTest : public testing::TestWithParam<DroppedArchivesOpenAsTheCommandLineRow> {};
 
-TEST_P(droppedArchivesOpenAsTheCommandLine, row) {
-    QStringList dropped = GetParam().dropped;
-    QStringList rows = GetParam().rows;
-    QString errors = GetParam().errors;
+TEST_P(DroppedArchiveTest, OpensAsTheCommandLine) {
+    const DroppedArchivesOpenAsTheCommandLineRow& row = GetParam();
     ProgramSession session;
     ASSERT_TRUE(session.Start());
     QList<QUrl> urls;
-    for (const QString& name : dropped) {
+    for (const QString& name : row.dropped) {
         urls << QUrl::fromLocalFile(QString::fromStdString(Prepare(session, name).string()));
     }
     QMimeData data;
@@ -285,17 +277,18 @@ TEST_P(droppedArchivesOpenAsTheCommandLine, row) {
         QTest::qWaitFor([&] { return !session.App().HasPendingArchive(); }, kOpenDeadlineMs));
     const QString complained = QString::fromStdString(err.Text());
 
-    ASSERT_EQ(ToQStringList(session.Rows()), rows);
+    ASSERT_EQ(ToQStringList(session.Rows()), row.rows);
     ASSERT_EQ(Q(session.View()->GetRecentSlot(0)),
               Q(session.DevicePath(session.Root() / "first.zip")));
-    ASSERT_TRUE(SaysOnStandardError(complained, errors, session.Root())) << qPrintable(complained);
+    ASSERT_TRUE(SaysOnStandardError(complained, row.errors, session.Root()))
+        << qPrintable(complained);
 }
 
-INSTANTIATE_TEST_SUITE_P(arguments, droppedArchivesOpenAsTheCommandLine,
+INSTANTIATE_TEST_SUITE_P(Drops, DroppedArchiveTest,
                          testing::ValuesIn(DroppedArchivesOpenAsTheCommandLineRows()),
                          test_support::RowName());
 
-TEST(arguments, dropOfNoLocalFileIsRefused) {
+TEST(Arguments, DropOfNoLocalFileIsRefused) {
     ProgramSession session;
     ASSERT_TRUE(session.Start());
     QMimeData data;

@@ -62,7 +62,7 @@ int EdgeLightness(const QImage& picture) {
     return lightest;
 }
 
-class dark_palette : public testing::Test {
+class DarkPaletteTest : public testing::Test {
   protected:
     static void SetUpTestSuite() {
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -70,7 +70,7 @@ class dark_palette : public testing::Test {
     }
 };
 
-TEST_F(dark_palette, picturesKeepTheirOutline) {
+TEST_F(DarkPaletteTest, PicturesKeepTheirOutline) {
     ProgramSession session;
     ASSERT_TRUE(session.Start());
     session.OpenThroughDialog(session.DevicePath(

@@ -89,7 +89,7 @@ QString Outcome(ProgramSession& session) {
     return session.View()->IsArchiveOpened() ? "archive open" : "no archive";
 }
 
-TEST(keyboard, focusStartsInTheList) {
+TEST(Keyboard, FocusStartsInTheList) {
     ProgramSession session;
     ASSERT_TRUE(session.Start());
     ASSERT_EQ(session.Frame()->Widget()->focusWidget(), ListWidget(session));
@@ -110,21 +110,20 @@ std::vector<FileMenuKeysRow> FileMenuKeysRows() {
     return rows;
 }
 
-class fileMenuKeys : public testing::TestWithParam<FileMenuKeysRow> {};
+class FileMenuKeyTest : public testing::TestWithParam<FileMenuKeysRow> {};
 
-TEST_P(fileMenuKeys, row) {
-    QString keys = GetParam().keys;
-    bool opens = GetParam().opens;
+TEST_P(FileMenuKeyTest, OpensTheFileMenuOnlyOnItsOwnKeys) {
+    const FileMenuKeysRow& row = GetParam();
     ProgramSession session;
     ASSERT_TRUE(session.Start());
     QAbstractItemView* list = ListWidget(session);
     MenuWatch watch;
 
-    if (keys == "F10") {
+    if (row.keys == "F10") {
         QTest::keyClick(list, Qt::Key_F10);
-    } else if (keys == "Alt") {
+    } else if (row.keys == "Alt") {
         QTest::keyClick(list, Qt::Key_Alt);
-    } else if (keys == "Alt+Down") {
+    } else if (row.keys == "Alt+Down") {
         QTest::keyPress(list, Qt::Key_Alt);
         QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
         QTest::keyRelease(list, Qt::Key_Alt);
@@ -132,7 +131,7 @@ TEST_P(fileMenuKeys, row) {
         QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
     }
 
-    if (opens) {
+    if (row.opens) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return watch.seen; }));
         ASSERT_EQ(watch.items,
                   (QStringList{"&Open...", "&Close", "&Recent files", "&About...", "&Exit"}));
@@ -142,7 +141,7 @@ TEST_P(fileMenuKeys, row) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(keyboard, fileMenuKeys, testing::ValuesIn(FileMenuKeysRows()),
+INSTANTIATE_TEST_SUITE_P(Keys, FileMenuKeyTest, testing::ValuesIn(FileMenuKeysRows()),
                          test_support::RowName());
 
 struct KeysRow {
@@ -173,33 +172,31 @@ std::vector<KeysRow> KeysRows() {
     return rows;
 }
 
-class keys : public testing::TestWithParam<KeysRow> {};
+class CommandKeyTest : public testing::TestWithParam<KeysRow> {};
 
-TEST_P(keys, row) {
-    QString state = GetParam().state;
-    int key = GetParam().key;
-    int modifiers = GetParam().modifiers;
-    QString outcome = GetParam().outcome;
+TEST_P(CommandKeyTest, GivesTheOutcomeOfItsCommand) {
+    const KeysRow& row = GetParam();
     ProgramSession session;
     ASSERT_TRUE(session.Start());
-    if (state != "none") {
+    if (row.state != "none") {
         session.OpenThroughDialog(session.DevicePath(session.WriteArchive(
             "k.zip", ZipArchive{{File("a.txt", "alpha"), File("b.txt", "bravo")}})));
     }
-    if (state == "selected") {
+    if (row.state == "selected") {
         session.View()->GetListCtrl().SetItemState(1, framework::LVIS_SELECTED,
                                                    framework::LVIS_SELECTED);
     }
     session.Host().ClearLog();
 
-    QTest::keyClick(ListWidget(session), static_cast<Qt::Key>(key),
-                    Qt::KeyboardModifiers(modifiers));
+    QTest::keyClick(ListWidget(session), static_cast<Qt::Key>(row.key),
+                    Qt::KeyboardModifiers(row.modifiers));
     // The frame's keys send their commands from the event loop.
     QCoreApplication::processEvents();
 
-    ASSERT_EQ(Outcome(session), outcome);
+    ASSERT_EQ(Outcome(session), row.outcome);
 }
 
-INSTANTIATE_TEST_SUITE_P(keyboard, keys, testing::ValuesIn(KeysRows()), test_support::RowName());
+INSTANTIATE_TEST_SUITE_P(Keys, CommandKeyTest, testing::ValuesIn(KeysRows()),
+                         test_support::RowName());
 
 }  // namespace

@@ -48,27 +48,26 @@ std::vector<PrintsAndEndsRow> PrintsAndEndsRows() {
     return rows;
 }
 
-class printsAndEnds : public testing::TestWithParam<PrintsAndEndsRow> {};
+class InformationOptionTest : public testing::TestWithParam<PrintsAndEndsRow> {};
 
-TEST_P(printsAndEnds, row) {
-    QString option = GetParam().option;
-    QString printed = GetParam().printed;
+TEST_P(InformationOptionTest, PrintsAndEnds) {
+    const PrintsAndEndsRow& row = GetParam();
     const test_support::TempDir root;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     environment.insert("DUNMERE_REGISTRY_DIR", QString::fromStdString(root.Path().string()));
     QProcess run;
     run.setProcessEnvironment(environment);
-    run.start(QStringLiteral(DUNMERE_UNZIP_BINARY), {option});
+    run.start(QStringLiteral(DUNMERE_UNZIP_BINARY), {row.option});
     // No window: the program ends by itself.
     ASSERT_TRUE(run.waitForFinished(kDeadlineMs)) << "the program did not end";
     ASSERT_EQ(run.exitStatus(), QProcess::NormalExit);
     ASSERT_EQ(run.exitCode(), 0);
     const QString output = QString::fromUtf8(run.readAllStandardOutput());
-    ASSERT_TRUE(output.contains(printed)) << qPrintable(output);
+    ASSERT_TRUE(output.contains(row.printed)) << qPrintable(output);
 }
 
-INSTANTIATE_TEST_SUITE_P(program_process, printsAndEnds, testing::ValuesIn(PrintsAndEndsRows()),
+INSTANTIATE_TEST_SUITE_P(Options, InformationOptionTest, testing::ValuesIn(PrintsAndEndsRows()),
                          test_support::RowName());
 
 struct QtOptionsBeforeTheArchiveRow {
@@ -85,10 +84,10 @@ std::vector<QtOptionsBeforeTheArchiveRow> QtOptionsBeforeTheArchiveRows() {
     return rows;
 }
 
-class qtOptionsBeforeTheArchive : public testing::TestWithParam<QtOptionsBeforeTheArchiveRow> {};
+class QtOptionTest : public testing::TestWithParam<QtOptionsBeforeTheArchiveRow> {};
 
-TEST_P(qtOptionsBeforeTheArchive, row) {
-    QStringList options = GetParam().options;
+TEST_P(QtOptionTest, IsTakenBeforeTheArchive) {
+    const QtOptionsBeforeTheArchiveRow& row = GetParam();
     const LowMemoryBus bus;
     ASSERT_TRUE(bus.IsReady()) << "no private message bus could be started";
 
@@ -103,7 +102,7 @@ TEST_P(qtOptionsBeforeTheArchive, row) {
                                ZipArchive{{File("one.txt", "1"), File("sub/two.txt", "22")}});
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (options.contains("-platform")) {
+    if (row.options.contains("-platform")) {
         environment.remove("QT_QPA_PLATFORM");
     } else {
         environment.insert("QT_QPA_PLATFORM", "offscreen");
@@ -122,7 +121,7 @@ TEST_P(qtOptionsBeforeTheArchive, row) {
     run.setProcessEnvironment(environment);
     run.setProcessChannelMode(QProcess::MergedChannels);
     run.start(QString::fromStdString((program / "dunmere-unzip").string()),
-              options + QStringList{QString::fromStdString(archive.string())});
+              row.options + QStringList{QString::fromStdString(archive.string())});
     ASSERT_TRUE(run.waitForStarted(kDeadlineMs)) << qPrintable(run.errorString());
 
     // The archive opens once the window has painted; the warning that ends the run waits for its
@@ -147,8 +146,7 @@ TEST_P(qtOptionsBeforeTheArchive, row) {
               (QStringList{"one.txt", "two.txt"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(program_process, qtOptionsBeforeTheArchive,
-                         testing::ValuesIn(QtOptionsBeforeTheArchiveRows()),
+INSTANTIATE_TEST_SUITE_P(Options, QtOptionTest, testing::ValuesIn(QtOptionsBeforeTheArchiveRows()),
                          test_support::RowName());
 
 }  // namespace

@@ -39,24 +39,22 @@ std::vector<BitmapsCutIntoImagesRow> BitmapsCutIntoImagesRows() {
     return rows;
 }
 
-class bitmapsCutIntoImages : public testing::TestWithParam<BitmapsCutIntoImagesRow> {};
+class BitmapTest : public testing::TestWithParam<BitmapsCutIntoImagesRow> {};
 
-TEST_P(bitmapsCutIntoImages, row) {
-    uint bitmap = GetParam().bitmap;
-    int width = GetParam().width;
-    int images = GetParam().images;
+TEST_P(BitmapTest, CutsIntoImages) {
+    const BitmapsCutIntoImagesRow& row = GetParam();
     framework::ScopedResourceModule installed(shell::ProgramResources());
-    const framework::BitmapResource* resource = framework::FindBitmapResource(bitmap);
+    const framework::BitmapResource* resource = framework::FindBitmapResource(row.bitmap);
     ASSERT_NE(resource, nullptr);
 
     QImage strip;
     ASSERT_TRUE(strip.loadFromData(reinterpret_cast<const uchar*>(resource->data.data()),
                                    static_cast<int>(resource->data.size())));
-    ASSERT_EQ(strip.size(), QSize(width, 16));
+    ASSERT_EQ(strip.size(), QSize(row.width, 16));
     framework::CImageList list;
-    ASSERT_TRUE(list.Create(bitmap, 16, 1, framework::kWhite));
-    ASSERT_EQ(list.GetImageCount(), images);
-    for (int i = 0; i < images; ++i) {
+    ASSERT_TRUE(list.Create(row.bitmap, 16, 1, framework::kWhite));
+    ASSERT_EQ(list.GetImageCount(), row.images);
+    for (int i = 0; i < row.images; ++i) {
         ASSERT_EQ(list.Image(i).size(), QSize(16, 16));
         // Every picture draws something: not all of it is transparent.
         const QImage image = list.Image(i).toImage();
@@ -70,10 +68,10 @@ TEST_P(bitmapsCutIntoImages, row) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(resources, bitmapsCutIntoImages,
-                         testing::ValuesIn(BitmapsCutIntoImagesRows()), test_support::RowName());
+INSTANTIATE_TEST_SUITE_P(Bitmaps, BitmapTest, testing::ValuesIn(BitmapsCutIntoImagesRows()),
+                         test_support::RowName());
 
-TEST(resources, iconSizes) {
+TEST(Resources, IconComesInTwoSizes) {
     framework::ScopedResourceModule installed(shell::ProgramResources());
     const framework::IconResource* icon = framework::FindIconResource(ids::IDR_MAINFRAME);
     ASSERT_NE(icon, nullptr);
@@ -103,14 +101,13 @@ std::vector<PopupMenusRow> PopupMenusRows() {
     return rows;
 }
 
-class popupMenus : public testing::TestWithParam<PopupMenusRow> {};
+class PopupMenuTest : public testing::TestWithParam<PopupMenusRow> {};
 
-TEST_P(popupMenus, row) {
-    uint menu = GetParam().menu;
-    QStringList items = GetParam().items;
+TEST_P(PopupMenuTest, ListsItsItems) {
+    const PopupMenusRow& row = GetParam();
     framework::ScopedResourceModule installed(shell::ProgramResources());
     framework::CMenu loaded;
-    ASSERT_TRUE(loaded.LoadMenu(menu));
+    ASSERT_TRUE(loaded.LoadMenu(row.menu));
     framework::CMenu* popup = loaded.GetSubMenu(0);
     ASSERT_NE(popup, nullptr);
 
@@ -122,10 +119,10 @@ TEST_P(popupMenus, row) {
         ASSERT_EQ(popup->GetMenuState(position, framework::MF_BYPOSITION) & framework::MF_GRAYED,
                   0u);
     }
-    ASSERT_EQ(shown, items);
+    ASSERT_EQ(shown, row.items);
 }
 
-INSTANTIATE_TEST_SUITE_P(resources, popupMenus, testing::ValuesIn(PopupMenusRows()),
+INSTANTIATE_TEST_SUITE_P(Menus, PopupMenuTest, testing::ValuesIn(PopupMenusRows()),
                          test_support::RowName());
 
 struct StringCopiesRow {
@@ -142,22 +139,21 @@ std::vector<StringCopiesRow> StringCopiesRows() {
     return rows;
 }
 
-class stringCopies : public testing::TestWithParam<StringCopiesRow> {};
+class StringCopyTest : public testing::TestWithParam<StringCopiesRow> {};
 
-TEST_P(stringCopies, row) {
-    uint id = GetParam().id;
-    QString text = GetParam().text;
+TEST_P(StringCopyTest, HoldsTheTextCutToTheBuffer) {
+    const StringCopiesRow& row = GetParam();
     framework::ResourceModule module = shell::ProgramResources();
     module.strings[7] = std::u16string(300, u'w');
     framework::ScopedResourceModule installed(module);
 
-    const std::unique_ptr<char16_t[]> copy = CMainFrame::LoadStringCopy(id);
+    const std::unique_ptr<char16_t[]> copy = CMainFrame::LoadStringCopy(row.id);
 
     ASSERT_NE(copy, nullptr);
-    ASSERT_EQ(QString::fromUtf16(copy.get()), text);
+    ASSERT_EQ(QString::fromUtf16(copy.get()), row.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(resources, stringCopies, testing::ValuesIn(StringCopiesRows()),
+INSTANTIATE_TEST_SUITE_P(Strings, StringCopyTest, testing::ValuesIn(StringCopiesRows()),
                          test_support::RowName());
 
 }  // namespace

@@ -87,7 +87,7 @@ bool ButtonEnabled(CMainFrame& frame, framework::CommandId id) {
     return false;
 }
 
-TEST(start, windowAfterStart) {
+TEST(Start, WindowAfterTheStart) {
     ProgramSession session;
     ASSERT_TRUE(session.Start());
     CMainFrame* frame = session.Frame();
@@ -106,7 +106,7 @@ TEST(start, windowAfterStart) {
     ASSERT_TRUE(!session.View()->IsArchiveOpened());
 }
 
-TEST(start, windowOpensAtADesktopSize) {
+TEST(Start, WindowOpensAtADesktopSize) {
     ProgramSession session;
     ASSERT_TRUE(session.Start());
     QMainWindow* window = session.Frame()->Widget();
@@ -147,25 +147,24 @@ std::vector<ToolTipsRow> ToolTipsRows() {
     return rows;
 }
 
-class toolTips : public testing::TestWithParam<ToolTipsRow> {};
+class ToolTipTest : public testing::TestWithParam<ToolTipsRow> {};
 
-TEST_P(toolTips, row) {
-    int position = GetParam().position;
-    QString tooltip = GetParam().tooltip;
+TEST_P(ToolTipTest, NamesTheButtonsCommand) {
+    const ToolTipsRow& row = GetParam();
     ProgramSession session;
     ASSERT_TRUE(session.Start());
     CCommandBar* bar = session.Frame()->GetCommandBar();
 
     ASSERT_TRUE((bar->GetBarStyle() & framework::CBRS_TOOLTIPS) != 0);
     const std::vector<CCommandBar::Item> items = bar->Items();
-    ASSERT_TRUE(position < static_cast<int>(items.size()));
-    ASSERT_EQ(Q(items[static_cast<std::size_t>(position)].tooltip), tooltip);
+    ASSERT_TRUE(row.position < static_cast<int>(items.size()));
+    ASSERT_EQ(Q(items[static_cast<std::size_t>(row.position)].tooltip), row.tooltip);
 }
 
-INSTANTIATE_TEST_SUITE_P(start, toolTips, testing::ValuesIn(ToolTipsRows()),
+INSTANTIATE_TEST_SUITE_P(Buttons, ToolTipTest, testing::ValuesIn(ToolTipsRows()),
                          test_support::RowName());
 
-TEST(start, toolTipTextsLiveWithTheFrame) {
+TEST(Start, ToolTipTextsLiveWithTheFrame) {
     ProgramSession session;
     ASSERT_TRUE(session.Start());
     QStringList texts;
@@ -182,7 +181,7 @@ TEST(start, toolTipTextsLiveWithTheFrame) {
     }
 }
 
-TEST(start, buttonsFollowTheView) {
+TEST(Start, ButtonsFollowTheView) {
     ProgramSession session;
     ASSERT_TRUE(session.Start());
     CMainFrame& frame = *session.Frame();
@@ -226,29 +225,27 @@ std::vector<ArchiveOnTheCommandLineRow> ArchiveOnTheCommandLineRows() {
     return rows;
 }
 
-class archiveOnTheCommandLine : public testing::TestWithParam<ArchiveOnTheCommandLineRow> {};
+class CommandLineArchiveTest : public testing::TestWithParam<ArchiveOnTheCommandLineRow> {};
 
-TEST_P(archiveOnTheCommandLine, row) {
-    QString form = GetParam().form;
-    QStringList rows = GetParam().rows;
-    QStringList boxes = GetParam().boxes;
+TEST_P(CommandLineArchiveTest, OpensAtTheStart) {
+    const ArchiveOnTheCommandLineRow& row = GetParam();
     ProgramSession session;
     const auto archive = session.WriteArchive("cmd line.zip", TwoFiles());
     std::filesystem::create_directories(session.Root() / "sub");
     std::string argument = archive.string();
     std::filesystem::path expected = archive;
-    if (form == "relative") {
+    if (row.form == "relative") {
         argument = "cmd line.zip";
-    } else if (form == "dotdot") {
+    } else if (row.form == "dotdot") {
         argument = "../sub/../cmd line.zip";
-    } else if (form == "other case") {
+    } else if (row.form == "other case") {
         argument = (session.Root() / "CMD LINE.ZIP").string();
-    } else if (form == "missing") {
+    } else if (row.form == "missing") {
         argument = "absent.zip";
         expected = session.Root() / "absent.zip";
     }
     const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(form == "dotdot" ? session.Root() / "sub" : session.Root());
+    std::filesystem::current_path(row.form == "dotdot" ? session.Root() / "sub" : session.Root());
     const bool started = session.Start({platform::HostBytesToUtf16(argument)});
     std::filesystem::current_path(previous);
     ASSERT_TRUE(started);
@@ -257,18 +254,18 @@ TEST_P(archiveOnTheCommandLine, row) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !session.App().HasPendingArchive(); }));
 
     CDunmereUnzipView* view = session.View();
-    ASSERT_EQ(ToQStringList(session.Rows()), rows);
-    ASSERT_EQ(ToQStringList(session.MessageBoxes()), boxes);
-    ASSERT_EQ(view->IsArchiveOpened(), rows.size() != 0);
+    ASSERT_EQ(ToQStringList(session.Rows()), row.rows);
+    ASSERT_EQ(ToQStringList(session.MessageBoxes()), row.boxes);
+    ASSERT_EQ(view->IsArchiveOpened(), row.rows.size() != 0);
     // The same steps as a path chosen in the Open dialog: both recent lists hold it.
     const QString device = Q(session.DevicePath(expected));
     ASSERT_EQ(Q(view->GetZipPath()), device);
     ASSERT_EQ(Q(view->GetRecentSlot(0)), device);
     ASSERT_EQ(Q((*session.App().GetRecentFileList())[0]), device);
-    ASSERT_EQ(session.Frame()->IsCommandEnabled(framework::ID_FILE_CLOSE), rows.size() != 0);
+    ASSERT_EQ(session.Frame()->IsCommandEnabled(framework::ID_FILE_CLOSE), row.rows.size() != 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(start, archiveOnTheCommandLine,
+INSTANTIATE_TEST_SUITE_P(Forms, CommandLineArchiveTest,
                          testing::ValuesIn(ArchiveOnTheCommandLineRows()), test_support::RowName());
 
 struct AboutBoxRow {
@@ -283,14 +280,14 @@ std::vector<AboutBoxRow> AboutBoxRows() {
     return rows;
 }
 
-class aboutBox : public testing::TestWithParam<AboutBoxRow> {};
+class AboutBoxTest : public testing::TestWithParam<AboutBoxRow> {};
 
-TEST_P(aboutBox, row) {
-    uint command = GetParam().command;
+TEST_P(AboutBoxTest, ShowsOneAboutDialog) {
+    const AboutBoxRow& row = GetParam();
     ProgramSession session;
     ASSERT_TRUE(session.Start());
 
-    session.Frame()->SendCommand(command);
+    session.Frame()->SendCommand(row.command);
 
     QStringList dialogs;
     for (const auto& event : session.Host().Log()) {
@@ -312,7 +309,7 @@ TEST_P(aboutBox, row) {
     ASSERT_TRUE(session.HasWindow());
 }
 
-INSTANTIATE_TEST_SUITE_P(start, aboutBox, testing::ValuesIn(AboutBoxRows()),
+INSTANTIATE_TEST_SUITE_P(Commands, AboutBoxTest, testing::ValuesIn(AboutBoxRows()),
                          test_support::RowName());
 
 struct WaysOutThatKeepTheWorkspaceRow {
@@ -327,17 +324,16 @@ std::vector<WaysOutThatKeepTheWorkspaceRow> WaysOutThatKeepTheWorkspaceRows() {
     return rows;
 }
 
-class waysOutThatKeepTheWorkspace : public testing::TestWithParam<WaysOutThatKeepTheWorkspaceRow> {
-};
+class WayOutTest : public testing::TestWithParam<WaysOutThatKeepTheWorkspaceRow> {};
 
-TEST_P(waysOutThatKeepTheWorkspace, row) {
-    QString way = GetParam().way;
+TEST_P(WayOutTest, KeepsTheWorkspace) {
+    const WaysOutThatKeepTheWorkspaceRow& row = GetParam();
     ProgramSession session;
     ASSERT_TRUE(session.Start());
     const auto archive = session.WriteArchive("kept.zip", TwoFiles());
     session.OpenThroughDialog(session.DevicePath(archive));
 
-    if (way == "low memory") {
+    if (row.way == "low memory") {
         session.Frame()->DeliverLowMemoryRequest();
     } else {
         session.Frame()->GetCommandBar()->PressCloseButton();
@@ -350,8 +346,7 @@ TEST_P(waysOutThatKeepTheWorkspace, row) {
     ASSERT_EQ(Q(test_support::StoredRecent(u"File1")), Q(session.DevicePath(archive)));
 }
 
-INSTANTIATE_TEST_SUITE_P(start, waysOutThatKeepTheWorkspace,
-                         testing::ValuesIn(WaysOutThatKeepTheWorkspaceRows()),
+INSTANTIATE_TEST_SUITE_P(WaysOut, WayOutTest, testing::ValuesIn(WaysOutThatKeepTheWorkspaceRows()),
                          test_support::RowName());
 
 }  // namespace

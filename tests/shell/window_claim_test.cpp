@@ -140,12 +140,10 @@ std::vector<SecondStartHandsOverRow> SecondStartHandsOverRows() {
     return rows;
 }
 
-class secondStartHandsOver : public testing::TestWithParam<SecondStartHandsOverRow> {};
+class SecondStartTest : public testing::TestWithParam<SecondStartHandsOverRow> {};
 
-TEST_P(secondStartHandsOver, row) {
-    QString folder = GetParam().folder;
-    QString argument = GetParam().argument;
-    QStringList opened = GetParam().opened;
+TEST_P(SecondStartTest, HandsOverItsArchive) {
+    const SecondStartHandsOverRow& row = GetParam();
     const test_shell::PrivateBus bus;
     ASSERT_TRUE(bus.IsReady()) << "no private message bus could be started";
     const Setting setting(bus.Address());
@@ -155,30 +153,30 @@ TEST_P(secondStartHandsOver, row) {
         << qPrintable(first.Output());
 
     QStringList arguments;
-    if (argument == "B") {
+    if (row.argument == "B") {
         arguments << setting.Host("b/b.zip");
-    } else if (!argument.isEmpty()) {
-        arguments << argument;
+    } else if (!row.argument.isEmpty()) {
+        arguments << row.argument;
     }
-    ProgramRun second(setting.Environment(), setting.Path(folder.toStdString()), arguments);
+    ProgramRun second(setting.Environment(), setting.Path(row.folder.toStdString()), arguments);
     ASSERT_TRUE(second.Ends()) << "the second start did not end";
     const QString secondOutput = second.Output();
     ASSERT_EQ(second.Process().exitStatus(), QProcess::NormalExit);
     ASSERT_TRUE(second.Process().exitCode() == 0) << qPrintable(secondOutput);
 
-    ASSERT_TRUE(AwaitNames(setting.Workspace(), opened, first.Process()))
+    ASSERT_TRUE(AwaitNames(setting.Workspace(), row.opened, first.Process()))
         << qPrintable(SortedNames(setting.Workspace()).join(' ') + "\n" + first.Output());
     ASSERT_TRUE(first.Process().state() == QProcess::Running) << qPrintable(first.Output());
     // The second start made no workspace: only the first's and its claim are there.
     ASSERT_EQ(SortedNames(setting.Cache()), (QStringList{"Temp", "Temp.lock"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(window_claim, secondStartHandsOver,
-                         testing::ValuesIn(SecondStartHandsOverRows()), test_support::RowName());
+INSTANTIATE_TEST_SUITE_P(Arguments, SecondStartTest, testing::ValuesIn(SecondStartHandsOverRows()),
+                         test_support::RowName());
 
 // With no session bus to reach, the second start cannot hand over: it works in a folder of its
 // own, removed when it ends, and the first's placeholders stay.
-TEST(window_claim, withoutABusEachWorksInItsOwnFolder) {
+TEST(WindowClaim, WithoutABusEachWorksInItsOwnFolder) {
     const Setting setting;
 
     ProgramRun first(setting.Environment(), setting.Path("run"), {setting.Host("a/a.zip")});
@@ -206,7 +204,7 @@ TEST(window_claim, withoutABusEachWorksInItsOwnFolder) {
 
 // A window killed outright leaves no claim behind: the next start is the first again, in the
 // workspace itself.
-TEST(window_claim, deadWindowDoesNotBlock) {
+TEST(WindowClaim, DeadWindowDoesNotBlock) {
     const test_shell::PrivateBus bus;
     ASSERT_TRUE(bus.IsReady()) << "no private message bus could be started";
     const Setting setting(bus.Address());
@@ -228,7 +226,7 @@ TEST(window_claim, deadWindowDoesNotBlock) {
 // The driver builds the application without the program's start-up: with a window running on the
 // same session bus, its own start opens its archive itself and hands nothing over. It has a cache
 // folder of its own, so that only a hand-over could change the window's workspace.
-TEST(window_claim, driverKeepsItsWork) {
+TEST(WindowClaim, DriverKeepsItsWork) {
     const test_shell::PrivateBus bus;
     ASSERT_TRUE(bus.IsReady()) << "no private message bus could be started";
     const Setting setting(bus.Address());

@@ -27,33 +27,48 @@ ZipEntry File(std::string name) {
     return entry;
 }
 
-// Brings a fresh session into the named state.
-void EnterState(ProgramSession& session, const QString& state) {
+// What the archive opened before the commands are asked holds, if one is opened at all.
+enum class Opened {
+    nothing,
+    threeFiles,
+    // The second placeholder cannot be made: its name is too long for the workspace.
+    failedPlaceholder,
+    onlyAFolder,
+};
+
+struct State {
+    Opened opened = Opened::threeFiles;
+    bool comment = false;
+    int selected = 0;
+    bool closed = false;
+    bool openCancelled = false;
+};
+
+// Brings a fresh session into the state.
+void EnterState(ProgramSession& session, const State& state) {
     ZipArchive archive{{File("a.txt"), File("b.txt"), File("c.txt")}};
-    if (state.contains("comment")) {
+    if (state.comment) {
         archive.comment = "a comment";
     }
-    if (state.contains("failed")) {
-        // The second placeholder cannot be made: its name is too long for the workspace.
+    if (state.opened == Opened::failedPlaceholder) {
         archive.entries[1].name = std::string(250, 'n');
     }
-    if (state.contains("folders")) {
+    if (state.opened == Opened::onlyAFolder) {
         ZipEntry folder;
         folder.name = "only/";
         archive = ZipArchive{{folder}};
     }
-    if (state != "no archive") {
+    if (state.opened != Opened::nothing) {
         session.OpenThroughDialog(session.DevicePath(session.WriteArchive("state.zip", archive)));
     }
     framework::CListCtrl& list = session.View()->GetListCtrl();
-    const int selected = state.contains("two selected") ? 2 : state.contains("selected") ? 1 : 0;
-    for (int i = 0; i < selected; ++i) {
+    for (int i = 0; i < state.selected; ++i) {
         list.SetItemState(i, framework::LVIS_SELECTED, framework::LVIS_SELECTED);
     }
-    if (state.contains("closed")) {
+    if (state.closed) {
         ASSERT_TRUE(session.Command(framework::ID_FILE_CLOSE));
     }
-    if (state.contains("cancelled")) {
+    if (state.openCancelled) {
         session.Host().QueueFileDialogAnswer(std::nullopt);
         ASSERT_TRUE(session.Command(framework::ID_FILE_OPEN));
     }
@@ -61,7 +76,7 @@ void EnterState(ProgramSession& session, const QString& state) {
 
 struct CommandStatesRow {
     std::string name;
-    QString state;
+    State state;
     bool close;
     bool extractAll;
     bool archiveProperty;
@@ -73,43 +88,63 @@ struct CommandStatesRow {
 std::vector<CommandStatesRow> CommandStatesRows() {
     std::vector<CommandStatesRow> rows;
     // state                                       close  all    prop   view   extr   comment
-    rows.push_back({"no_archive", "no archive", false, false, false, false, false, false});
-    rows.push_back({"open_nothing_selected", "open", true, true, true, false, false, false});
     rows.push_back(
-        {"open_one_row_selected", "open, selected", true, true, true, true, true, false});
+        {"no_archive", {.opened = Opened::nothing}, false, false, false, false, false, false});
+    rows.push_back({"open_nothing_selected", {}, true, true, true, false, false, false});
+    rows.push_back({"open_one_row_selected", {.selected = 1}, true, true, true, true, true, false});
     rows.push_back(
-        {"open_two_rows_selected", "open, two selected", true, true, true, true, true, false});
-    rows.push_back({"open_with_a_comment", "open, comment", true, true, true, false, false, true});
-    rows.push_back({"only_folders_listed", "open, folders", true, true, true, false, false, false});
-    rows.push_back({"failed_open_placeholder_selected", "failed, selected", false, false, false,
-                    false, false, false});
-    rows.push_back({"closed_after_a_selection", "open, comment, selected, closed", false, false,
-                    false, false, false, false});
-    rows.push_back({"open_dialog_cancelled_row_selected", "open, selected, cancelled", true, true,
-                    true, true, true, false});
+        {"open_two_rows_selected", {.selected = 2}, true, true, true, true, true, false});
+    rows.push_back(
+        {"open_with_a_comment", {.comment = true}, true, true, true, false, false, true});
+    rows.push_back({"only_folders_listed",
+                    {.opened = Opened::onlyAFolder},
+                    true,
+                    true,
+                    true,
+                    false,
+                    false,
+                    false});
+    rows.push_back({"failed_open_placeholder_selected",
+                    {.opened = Opened::failedPlaceholder, .selected = 1},
+                    false,
+                    false,
+                    false,
+                    false,
+                    false,
+                    false});
+    rows.push_back({"closed_after_a_selection",
+                    {.comment = true, .selected = 1, .closed = true},
+                    false,
+                    false,
+                    false,
+                    false,
+                    false,
+                    false});
+    rows.push_back({"open_dialog_cancelled_row_selected",
+                    {.selected = 1, .openCancelled = true},
+                    true,
+                    true,
+                    true,
+                    true,
+                    true,
+                    false});
     return rows;
 }
 
-class commandStates : public testing::TestWithParam<CommandStatesRow> {};
+class EnablementTest : public testing::TestWithParam<CommandStatesRow> {};
 
-TEST_P(commandStates, row) {
-    QString state = GetParam().state;
-    bool close = GetParam().close;
-    bool extractAll = GetParam().extractAll;
-    bool archiveProperty = GetParam().archiveProperty;
-    bool view = GetParam().view;
-    bool extract = GetParam().extract;
-    bool comment = GetParam().comment;
+TEST_P(EnablementTest, OffersTheCommandsOfTheState) {
+    const CommandStatesRow& row = GetParam();
     ProgramSession session;
     ASSERT_TRUE(session.Start());
-    EnterState(session, state);
+    EnterState(session, row.state);
 
-    ASSERT_EQ(session.IsEnabled(framework::ID_FILE_CLOSE), close);
-    ASSERT_EQ(session.IsEnabled(ids::ID_FILE_EXTRACT_ALL), extractAll);
-    ASSERT_EQ(session.IsEnabled(ids::ID_ARCHIVE_PROPERTY), archiveProperty);
-    ASSERT_EQ(session.IsEnabled(ids::ID_FILE_VIEW), view);
-    ASSERT_EQ(session.IsEnabled(ids::ID_FILE_EXTRACT), extract);
-    ASSERT_EQ(session.IsEnabled(ids::ID_FILE_COMMENT), comment);
+    ASSERT_EQ(session.IsEnabled(framework::ID_FILE_CLOSE), row.close);
+    ASSERT_EQ(session.IsEnabled(ids::ID_FILE_EXTRACT_ALL), row.extractAll);
+    ASSERT_EQ(session.IsEnabled(ids::ID_ARCHIVE_PROPERTY), row.archiveProperty);
+    ASSERT_EQ(session.IsEnabled(ids::ID_FILE_VIEW), row.view);
+    ASSERT_EQ(session.IsEnabled(ids::ID_FILE_EXTRACT), row.extract);
+    ASSERT_EQ(session.IsEnabled(ids::ID_FILE_COMMENT), row.comment);
     // Commands without a rule are always offered, since the view handles them.
     ASSERT_TRUE(session.IsEnabled(framework::ID_FILE_OPEN));
     ASSERT_TRUE(session.IsEnabled(ids::ID_FILE_ABOUT));
@@ -117,7 +152,7 @@ TEST_P(commandStates, row) {
     ASSERT_TRUE(session.IsEnabled(ids::ID_FILE_PROPERTY));
 }
 
-INSTANTIATE_TEST_SUITE_P(enablement, commandStates, testing::ValuesIn(CommandStatesRows()),
+INSTANTIATE_TEST_SUITE_P(States, EnablementTest, testing::ValuesIn(CommandStatesRows()),
                          test_support::RowName());
 
 }  // namespace

@@ -41,7 +41,7 @@ ZipArchive Files(int count) {
     return archive;
 }
 
-TEST(list_setup, listStyles) {
+TEST(ListSetup, ListStyles) {
     ProgramSession session;
     ASSERT_TRUE(session.Start());
     const framework::CListCtrl& list = session.View()->GetListCtrl();
@@ -53,7 +53,7 @@ TEST(list_setup, listStyles) {
     ASSERT_EQ(list.GetExtendedStyle(), framework::LVS_EX_FULLROWSELECT);
 }
 
-TEST(list_setup, columnsAfterStart) {
+TEST(ListSetup, ColumnsAfterStart) {
     ProgramSession session;
     ASSERT_TRUE(session.Start());
 
@@ -61,7 +61,7 @@ TEST(list_setup, columnsAfterStart) {
               (QStringList{"Name 120", "Time 70", "Size 50"}));
 }
 
-TEST(list_setup, secondFirstUpdateAddsNoColumns) {
+TEST(ListSetup, SecondFirstUpdateAddsNoColumns) {
     ProgramSession session;
     ASSERT_TRUE(session.Start());
     CDunmereUnzipView* view = session.View();
@@ -85,28 +85,26 @@ std::vector<NameColumnNarrowsForManyRowsRow> NameColumnNarrowsForManyRowsRows() 
     return rows;
 }
 
-class nameColumnNarrowsForManyRows
-    : public testing::TestWithParam<NameColumnNarrowsForManyRowsRow> {};
+class NameColumnTest : public testing::TestWithParam<NameColumnNarrowsForManyRowsRow> {};
 
-TEST_P(nameColumnNarrowsForManyRows, row) {
-    int files = GetParam().files;
-    int nameWidth = GetParam().nameWidth;
+TEST_P(NameColumnTest, NarrowsForManyRows) {
+    const NameColumnNarrowsForManyRowsRow& row = GetParam();
     ProgramSession session;
     ASSERT_TRUE(session.Start());
 
-    session.OpenThroughDialog(session.DevicePath(session.WriteArchive("n.zip", Files(files))));
+    session.OpenThroughDialog(session.DevicePath(session.WriteArchive("n.zip", Files(row.files))));
 
     const framework::CListCtrl& list = session.View()->GetListCtrl();
-    ASSERT_EQ(list.GetItemCount(), files);
-    ASSERT_EQ(list.GetColumnWidth(0), nameWidth);
+    ASSERT_EQ(list.GetItemCount(), row.files);
+    ASSERT_EQ(list.GetColumnWidth(0), row.nameWidth);
     ASSERT_EQ(list.GetColumnCount(), 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(list_setup, nameColumnNarrowsForManyRows,
+INSTANTIATE_TEST_SUITE_P(Rows, NameColumnTest,
                          testing::ValuesIn(NameColumnNarrowsForManyRowsRows()),
                          test_support::RowName());
 
-TEST(list_setup, rowsShowTheRowImage) {
+TEST(ListSetup, RowsShowTheRowImage) {
     ProgramSession session;
     ASSERT_TRUE(session.Start());
 

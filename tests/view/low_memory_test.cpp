@@ -75,17 +75,14 @@ std::vector<HeldUntilTheLastModalReturnsRow> HeldUntilTheLastModalReturnsRows() 
     return rows;
 }
 
-class heldUntilTheLastModalReturns
-    : public testing::TestWithParam<HeldUntilTheLastModalReturnsRow> {};
+class LowMemoryTest : public testing::TestWithParam<HeldUntilTheLastModalReturnsRow> {};
 
-TEST_P(heldUntilTheLastModalReturns, row) {
-    QString modal = GetParam().modal;
-    QString arrival = GetParam().arrival;
-    QString kind = GetParam().kind;
+TEST_P(LowMemoryTest, IsHeldUntilTheLastModalReturns) {
+    const HeldUntilTheLastModalReturnsRow& row = GetParam();
     ProgramSession session;
     ASSERT_TRUE(session.Start());
     ZipArchive zip{{File("one.txt", "1"), File("two.txt", "22")}};
-    if (modal == "progress") {
+    if (row.modal == "progress") {
         // Large enough for a progress window, on a clock that runs a second a reading.
         zip.entries[1].data.assign(5 * 1024 * 1024, 'x');
         session.View()->SetProgressClock([tick = std::make_shared<std::chrono::seconds>(0)] {
@@ -95,8 +92,8 @@ TEST_P(heldUntilTheLastModalReturns, row) {
     }
     zip.comment = "note";
     const std::u16string archive = session.DevicePath(session.WriteArchive("a.zip", zip));
-    const std::u16string opened = modal == "error box" ? archive + u".missing" : archive;
-    if (modal != "error box") {
+    const std::u16string opened = row.modal == "error box" ? archive + u".missing" : archive;
+    if (row.modal != "error box") {
         session.OpenThroughDialog(opened);
         ASSERT_EQ(session.Rows().size(), std::size_t{2});
         session.View()->GetListCtrl().SetItemState(0, framework::LVIS_SELECTED,
@@ -104,14 +101,14 @@ TEST_P(heldUntilTheLastModalReturns, row) {
     }
     session.Host().ClearLog();
 
-    const ModalEvent::Kind during = kind == "box"        ? ModalEvent::Kind::MessageBox
-                                    : kind == "dialog"   ? ModalEvent::Kind::Dialog
-                                    : kind == "progress" ? ModalEvent::Kind::Progress
-                                                         : ModalEvent::Kind::PopupMenu;
+    const ModalEvent::Kind during = row.kind == "box"        ? ModalEvent::Kind::MessageBox
+                                    : row.kind == "dialog"   ? ModalEvent::Kind::Dialog
+                                    : row.kind == "progress" ? ModalEvent::Kind::Progress
+                                                             : ModalEvent::Kind::PopupMenu;
     bool arrived = false;
     session.Host().RunDuringNext(during, [&] {
         arrived = true;
-        if (arrival == "low memory") {
+        if (row.arrival == "low memory") {
             session.Frame()->DeliverLowMemoryRequest();
         } else {
             session.Frame()->GetCommandBar()->PressCloseButton();
@@ -119,18 +116,18 @@ TEST_P(heldUntilTheLastModalReturns, row) {
         // Held: the window and the view outlive the request while the modal is open.
         ASSERT_NE(session.View(), nullptr);
     });
-    if (modal == "error box") {
+    if (row.modal == "error box") {
         // A missing archive: the open flow's boxes follow the file dialog.
         session.OpenThroughDialog(opened);
-    } else if (modal == "extract to") {
+    } else if (row.modal == "extract to") {
         session.Command(ids::ID_FILE_EXTRACT);
-    } else if (modal == "property") {
+    } else if (row.modal == "property") {
         session.Command(ids::ID_ARCHIVE_PROPERTY);
-    } else if (modal == "comment") {
+    } else if (row.modal == "comment") {
         session.Command(ids::ID_FILE_COMMENT);
-    } else if (modal == "view") {
+    } else if (row.modal == "view") {
         session.Command(ids::ID_FILE_VIEW);
-    } else if (modal == "progress") {
+    } else if (row.modal == "progress") {
         session.Command(ids::ID_FILE_EXTRACT_ALL);
     } else {
         framework::CListCtrl& list = session.View()->GetListCtrl();
@@ -147,7 +144,7 @@ TEST_P(heldUntilTheLastModalReturns, row) {
     for (const ModalEvent& event : session.Host().Log()) {
         kinds << KindName(event.kind);
     }
-    ASSERT_TRUE(kinds.contains(kind)) << qPrintable(kinds.join(","));
+    ASSERT_TRUE(kinds.contains(row.kind)) << qPrintable(kinds.join(","));
 
     // The handler has finished; the held request is carried out once the loop runs again.
     ASSERT_EQ(session.Finish(), 0);
@@ -156,7 +153,7 @@ TEST_P(heldUntilTheLastModalReturns, row) {
     ASSERT_EQ(Q(test_support::StoredRecent(u"File1")), Q(opened));
 }
 
-INSTANTIATE_TEST_SUITE_P(low_memory, heldUntilTheLastModalReturns,
+INSTANTIATE_TEST_SUITE_P(Modals, LowMemoryTest,
                          testing::ValuesIn(HeldUntilTheLastModalReturnsRows()),
                          test_support::RowName());
 

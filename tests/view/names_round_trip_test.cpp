@@ -398,12 +398,11 @@ std::vector<EveryListedNameFindsItsEntryRow> EveryListedNameFindsItsEntryRows() 
     return rows;
 }
 
-class everyListedNameFindsItsEntry
-    : public testing::TestWithParam<EveryListedNameFindsItsEntryRow> {};
+class NameRoundTripTest : public testing::TestWithParam<EveryListedNameFindsItsEntryRow> {};
 
-TEST_P(everyListedNameFindsItsEntry, row) {
-    int family = GetParam().family;
-    const Family names = FamilyOf(family);
+TEST_P(NameRoundTripTest, EveryListedNameFindsItsEntry) {
+    const EveryListedNameFindsItsEntryRow& row = GetParam();
+    const Family names = FamilyOf(row.family);
 #ifdef NAMES_FIXED_ACP
     const std::uint32_t codePage = kFixedCodePage;
 #else
@@ -422,7 +421,7 @@ TEST_P(everyListedNameFindsItsEntry, row) {
     ASSERT_EQ(outcome.roundTrips, outcome.entries);
 }
 
-INSTANTIATE_TEST_SUITE_P(names_round_trip, everyListedNameFindsItsEntry,
+INSTANTIATE_TEST_SUITE_P(Families, NameRoundTripTest,
                          testing::ValuesIn(EveryListedNameFindsItsEntryRows()),
                          test_support::RowName());
 

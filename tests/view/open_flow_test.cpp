@@ -76,32 +76,31 @@ std::vector<ListsTheArchiveRow> ListsTheArchiveRows() {
     return rows;
 }
 
-class listsTheArchive : public testing::TestWithParam<ListsTheArchiveRow> {};
+class OpenTest : public testing::TestWithParam<ListsTheArchiveRow> {};
 
-TEST_P(listsTheArchive, row) {
-    ZipArchive archive = GetParam().archive;
-    QStringList rows = GetParam().rows;
+TEST_P(OpenTest, ListsTheArchive) {
+    const ListsTheArchiveRow& row = GetParam();
     ProgramSession session;
     ASSERT_TRUE(session.Start());
-    const auto path = session.WriteArchive("a.zip", archive);
+    const auto path = session.WriteArchive("a.zip", row.archive);
 
     session.OpenThroughDialog(session.DevicePath(path));
 
     CDunmereUnzipView* view = session.View();
-    ASSERT_EQ(ToQStringList(session.Rows()), rows);
+    ASSERT_EQ(ToQStringList(session.Rows()), row.rows);
     ASSERT_TRUE(view->IsArchiveOpened());
     ASSERT_EQ(ToQStringList(session.MessageBoxes()), QStringList{});
-    ASSERT_EQ(g_nFileCount, static_cast<std::int32_t>(rows.size()));
+    ASSERT_EQ(g_nFileCount, static_cast<std::int32_t>(row.rows.size()));
     ASSERT_EQ(Q(view->GetZipPath()), Q(session.DevicePath(path)));
-    ASSERT_EQ(session.WorkspaceFiles().size(), static_cast<std::size_t>(rows.size()));
+    ASSERT_EQ(session.WorkspaceFiles().size(), static_cast<std::size_t>(row.rows.size()));
     // The list follows the open: Close is offered once an archive is open.
     ASSERT_TRUE(session.IsEnabled(framework::ID_FILE_CLOSE));
 }
 
-INSTANTIATE_TEST_SUITE_P(open_flow, listsTheArchive, testing::ValuesIn(ListsTheArchiveRows()),
+INSTANTIATE_TEST_SUITE_P(Archives, OpenTest, testing::ValuesIn(ListsTheArchiveRows()),
                          test_support::RowName());
 
-TEST(open_flow, secondArchiveReplacesTheFirst) {
+TEST(OpenFlow, SecondArchiveReplacesTheFirst) {
     ProgramSession session;
     ASSERT_TRUE(session.Start());
     const auto first =
@@ -121,7 +120,7 @@ TEST(open_flow, secondArchiveReplacesTheFirst) {
     ASSERT_TRUE(session.View()->IsArchiveOpened());
 }
 
-TEST(open_flow, cancelledDialogKeepsTheRows) {
+TEST(OpenFlow, CancelledDialogKeepsTheRows) {
     ProgramSession session;
     ASSERT_TRUE(session.Start());
     const auto path = session.WriteArchive("a.zip", {{File("kept.txt", 4)}});
@@ -174,12 +173,9 @@ std::vector<FailedOpenRow> FailedOpenRows() {
     return rows;
 }
 
-class failedOpen : public testing::TestWithParam<FailedOpenRow> {};
+class FailedOpenTest : public testing::TestWithParam<FailedOpenRow> {};
 
-TEST_P(failedOpen, row) {
-    QString fixture = GetParam().fixture;
-    QStringList boxes = GetParam().boxes;
-    QStringList rows = GetParam().rows;
+TEST_P(FailedOpenTest, ShowsItsBoxesAndKeepsThePlaceholders) {
     ProgramSession session;
     ASSERT_TRUE(session.Start());
     if (GetParam().afterGoodOpen) {
@@ -193,10 +189,10 @@ TEST_P(failedOpen, row) {
         session.Host().ClearLog();
     }
     std::filesystem::path path = session.Root() / "absent.zip";
-    if (fixture == "garbage") {
+    if (GetParam().fixture == "garbage") {
         path = session.Root() / "garbage.zip";
         test_support::WriteBytes(path, "this is not an archive at all, only text\n");
-    } else if (fixture == "long name") {
+    } else if (GetParam().fixture == "long name") {
         path = session.WriteArchive("long.zip",
                                     {{File("first.txt", 6), File(std::string(250, 'n') + ".txt", 1),
                                       File("third.txt", 1)}});
@@ -206,15 +202,15 @@ TEST_P(failedOpen, row) {
     session.OpenThroughDialog(devicePath);
 
     CDunmereUnzipView* view = session.View();
-    ASSERT_EQ(ToQStringList(session.MessageBoxes()), boxes);
-    ASSERT_EQ(ToQStringList(session.Rows()), rows);
+    ASSERT_EQ(ToQStringList(session.MessageBoxes()), GetParam().boxes);
+    ASSERT_EQ(ToQStringList(session.Rows()), GetParam().rows);
     // The list shows exactly what the workspace holds: nothing of the earlier archive stays.
     QStringList names;
-    for (const QString& row : rows) {
+    for (const QString& row : GetParam().rows) {
         names.push_back(row.section('|', 0, 0));
     }
     ASSERT_EQ(ToQStringList(session.WorkspaceFiles()), names);
-    ASSERT_EQ(g_nFileCount, rows.size());
+    ASSERT_EQ(g_nFileCount, GetParam().rows.size());
     ASSERT_TRUE(!view->IsArchiveOpened());
     ASSERT_FALSE(session.IsEnabled(framework::ID_FILE_CLOSE));
     // Both recent lists took the path before the open failed.
@@ -222,10 +218,10 @@ TEST_P(failedOpen, row) {
     ASSERT_EQ(Q((*session.App().GetRecentFileList())[0]), Q(devicePath));
 }
 
-INSTANTIATE_TEST_SUITE_P(open_flow, failedOpen, testing::ValuesIn(FailedOpenRows()),
+INSTANTIATE_TEST_SUITE_P(Failures, FailedOpenTest, testing::ValuesIn(FailedOpenRows()),
                          test_support::RowName());
 
-TEST(open_flow, failedOpenAfterASuccessfulOne) {
+TEST(OpenFlow, FailedOpenAfterASuccessfulOne) {
     ProgramSession session;
     ASSERT_TRUE(session.Start());
     const auto good = session.WriteArchive("good.zip", {{File("good.txt", 1)}});
@@ -240,7 +236,7 @@ TEST(open_flow, failedOpenAfterASuccessfulOne) {
     ASSERT_EQ(g_nTotalUnpacked, 0u);
 }
 
-TEST(open_flow, pathTooLongForTheViewIsNotRemembered) {
+TEST(OpenFlow, PathTooLongForTheViewIsNotRemembered) {
     ProgramSession session;
     ASSERT_TRUE(session.Start());
     const auto good = session.WriteArchive("good.zip", {{File("good.txt", 1)}});
@@ -260,7 +256,7 @@ TEST(open_flow, pathTooLongForTheViewIsNotRemembered) {
         (QStringList{"r1ivuva|Error opening ZIP file|10", "Unzip|Unzip error|10", kOpenFailure}));
 }
 
-TEST(open_flow, noWorkspacePathCreatesNothing) {
+TEST(OpenFlow, NoWorkspacePathCreatesNothing) {
     ProgramSession session;
     // A folder that an earlier extraction left as the output directory, holding a file that
     // shares its name with an entry.
@@ -288,7 +284,7 @@ TEST(open_flow, noWorkspacePathCreatesNothing) {
     ASSERT_EQ(boxes.value(boxes.size() - 1), kOpenFailure);
 }
 
-TEST(open_flow, closeAfterCancelledDialogListsFromTheOpenArchive) {
+TEST(OpenFlow, CloseAfterCancelledDialogListsFromTheOpenArchive) {
     ProgramSession session;
     ASSERT_TRUE(session.Start());
     const auto path = session.WriteArchive("a.zip", {{File("kept.txt", 4)}});
@@ -309,7 +305,7 @@ TEST(open_flow, closeAfterCancelledDialogListsFromTheOpenArchive) {
                                  std::filesystem::perms::owner_all);
 }
 
-TEST(open_flow, closeEmptiesListAndWorkspace) {
+TEST(OpenFlow, CloseEmptiesListAndWorkspace) {
     ProgramSession session;
     ASSERT_TRUE(session.Start());
     const auto path = session.WriteArchive("a.zip", {{File("x.txt", 100), File("y.txt", 50)}});
@@ -329,7 +325,7 @@ TEST(open_flow, closeEmptiesListAndWorkspace) {
     ASSERT_FALSE(session.IsEnabled(framework::ID_FILE_CLOSE));
 }
 
-TEST(open_flow, exitEmptiesWorkspaceAndEnds) {
+TEST(OpenFlow, ExitEmptiesWorkspaceAndEnds) {
     ProgramSession session;
     ASSERT_TRUE(session.Start());
     const auto path = session.WriteArchive("a.zip", {{File("x.txt", 1)}});

@@ -87,39 +87,37 @@ ShowsOnlyForALargeEntryAfterHalfASecondRows() {
     return rows;
 }
 
-class showsOnlyForALargeEntryAfterHalfASecond
+class ProgressWindowTest
     : public testing::TestWithParam<ShowsOnlyForALargeEntryAfterHalfASecondRow> {};
 
-TEST_P(showsOnlyForALargeEntryAfterHalfASecond, row) {
-    qulonglong size = GetParam().size;
-    int stepMs = GetParam().stepMs;
-    int steps = GetParam().steps;
-    bool shown = GetParam().shown;
+TEST_P(ProgressWindowTest, ShowsOnlyForALargeEntryAfterHalfASecond) {
+    const ShowsOnlyForALargeEntryAfterHalfASecondRow& row = GetParam();
     framework::testing::ScriptedModalHost host;
     const framework::ScopedModalHost installed(host);
     archive::CUnzipArchive archive;
     auto now = std::make_shared<std::chrono::milliseconds>(0);
     view::ExtractProgress progress(archive, u"View",
                                    [now] { return std::chrono::steady_clock::time_point(*now); });
-    progress.EntryStarted("big.bin", size);
-    for (int i = 1; i <= steps; ++i) {
-        *now += std::chrono::milliseconds(stepMs);
+    progress.EntryStarted("big.bin", row.size);
+    for (int i = 1; i <= row.steps; ++i) {
+        *now += std::chrono::milliseconds(row.stepMs);
         ASSERT_TRUE(progress.EntryProgress(static_cast<std::uint64_t>(i) * 16384));
     }
     progress.EntryEnded();
-    ASSERT_EQ(host.Log().size(), shown ? std::size_t{1} : std::size_t{0});
-    if (shown) {
+    ASSERT_EQ(host.Log().size(), row.shown ? std::size_t{1} : std::size_t{0});
+    if (row.shown) {
         ASSERT_EQ(host.Log()[0].text, std::u16string(u"View"));
         ASSERT_EQ(host.Log()[0].items.back(),
-                  view::ProgressText(u"big.bin", static_cast<std::uint64_t>(steps) * 16384, size));
+                  view::ProgressText(u"big.bin", static_cast<std::uint64_t>(row.steps) * 16384,
+                                     row.size));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(progress_window, showsOnlyForALargeEntryAfterHalfASecond,
+INSTANTIATE_TEST_SUITE_P(Steps, ProgressWindowTest,
                          testing::ValuesIn(ShowsOnlyForALargeEntryAfterHalfASecondRows()),
                          test_support::RowName());
 
-TEST(progress_window, cancelStopsAfterTheStepAndKeepsTheFilesBefore) {
+TEST(ProgressWindow, CancelStopsAfterTheStepAndKeepsTheFilesBefore) {
     test_support::TempDir dir;
     std::filesystem::create_directory(dir / "out");
     test_support::WriteLargeStoredZip(

@@ -84,7 +84,7 @@ QString OpenRow(const std::string& stem) {
     return QString::fromStdString(stem + ".txt|02/04/15|1b");
 }
 
-TEST(recent_files, firstRunWithoutTheKey) {
+TEST(RecentFiles, FirstRunWithoutTheKey) {
     ProgramSession session;
     ASSERT_TRUE(session.Start());
 
@@ -96,7 +96,7 @@ TEST(recent_files, firstRunWithoutTheKey) {
     ASSERT_EQ(ToQStringList(session.Rows()), QStringList{});
 }
 
-TEST(recent_files, fiveArchivesKeepTheLastFour) {
+TEST(RecentFiles, FiveArchivesKeepTheLastFour) {
     ProgramSession session;
     ASSERT_TRUE(session.Start());
     QStringList paths;
@@ -118,7 +118,7 @@ TEST(recent_files, fiveArchivesKeepTheLastFour) {
     }
 }
 
-TEST(recent_files, reopeningTheThirdMovesOnlyTheMenu) {
+TEST(RecentFiles, ReopeningTheThirdMovesOnlyTheMenu) {
     ProgramSession session;
     ASSERT_TRUE(session.Start());
     const auto [a1, a2, a3] = OpenThreeArchives(session);
@@ -134,7 +134,7 @@ TEST(recent_files, reopeningTheThirdMovesOnlyTheMenu) {
     ASSERT_EQ(Q(session.View()->GetZipPath()), Q(a3));
 }
 
-TEST(recent_files, openingFromTheMenuReordersNeither) {
+TEST(RecentFiles, OpeningFromTheMenuReordersNeither) {
     ProgramSession session;
     ASSERT_TRUE(session.Start());
     const auto [a1, a2, a3] = OpenThreeArchives(session);
@@ -147,7 +147,7 @@ TEST(recent_files, openingFromTheMenuReordersNeither) {
     ASSERT_EQ(FrameworkList(session), (QStringList{Q(a3), Q(a2), Q(a1)}));
 }
 
-TEST(recent_files, letterCaseOfAMissingArchiveMakesANewViewEntry) {
+TEST(RecentFiles, LetterCaseOfAMissingArchiveMakesANewViewEntry) {
     ProgramSession session;
     ASSERT_TRUE(session.Start());
     // No file has either spelling, so each is kept as typed.
@@ -163,7 +163,7 @@ TEST(recent_files, letterCaseOfAMissingArchiveMakesANewViewEntry) {
     ASSERT_EQ(FrameworkList(session), QStringList{Q(otherCase)});
 }
 
-TEST(recent_files, typedLetterCaseOpensTheArchiveUnderItsOwnSpelling) {
+TEST(RecentFiles, TypedLetterCaseOpensTheArchiveUnderItsOwnSpelling) {
     ProgramSession session;
     ASSERT_TRUE(session.Start());
     const std::u16string path = WriteNamedArchive(session, "Mixed");
@@ -179,7 +179,7 @@ TEST(recent_files, typedLetterCaseOpensTheArchiveUnderItsOwnSpelling) {
     ASSERT_EQ(FrameworkList(session), QStringList{Q(path)});
 }
 
-TEST(recent_files, nextStartFindsTheRecentArchives) {
+TEST(RecentFiles, NextStartFindsTheRecentArchives) {
     ProgramSession session;
     ASSERT_TRUE(session.Start());
     const std::u16string a1 = WriteNamedArchive(session, "a1");
@@ -218,17 +218,16 @@ std::vector<SlotsReadFromTheRegistryRow> SlotsReadFromTheRegistryRows() {
     return rows;
 }
 
-class slotsReadFromTheRegistry : public testing::TestWithParam<SlotsReadFromTheRegistryRow> {};
+class RecentSlotsTest : public testing::TestWithParam<SlotsReadFromTheRegistryRow> {};
 
-TEST_P(slotsReadFromTheRegistry, row) {
-    QStringList stored = GetParam().stored;
-    QStringList expectedSlots = GetParam().expectedSlots;
+TEST_P(RecentSlotsTest, AreReadFromTheRegistry) {
+    const SlotsReadFromTheRegistryRow& row = GetParam();
     ProgramSession session;
     std::vector<std::pair<std::u16string, std::u16string>> values;
-    for (int i = 0; i < stored.size(); ++i) {
-        if (stored[i] != "-") {
+    for (int i = 0; i < row.stored.size(); ++i) {
+        if (row.stored[i] != "-") {
             values.emplace_back(u"File" + QString::number(i + 1).toStdU16String(),
-                                stored[i].toStdU16String());
+                                row.stored[i].toStdU16String());
         }
     }
     ASSERT_TRUE(platform::registry::SetStringValues(platform::registry::Hive::CurrentUser,
@@ -236,15 +235,14 @@ TEST_P(slotsReadFromTheRegistry, row) {
 
     ASSERT_TRUE(session.Start());
 
-    ASSERT_EQ(ViewSlots(session), expectedSlots);
+    ASSERT_EQ(ViewSlots(session), row.expectedSlots);
     ASSERT_EQ(ToQStringList(session.MessageBoxes()), QStringList{});
 }
 
-INSTANTIATE_TEST_SUITE_P(recent_files, slotsReadFromTheRegistry,
-                         testing::ValuesIn(SlotsReadFromTheRegistryRows()),
+INSTANTIATE_TEST_SUITE_P(Stored, RecentSlotsTest, testing::ValuesIn(SlotsReadFromTheRegistryRows()),
                          test_support::RowName());
 
-TEST(recent_files, recentCommandOnAnEmptySlotFails) {
+TEST(RecentFiles, RecentCommandOnAnEmptySlotFails) {
     ProgramSession session;
     ASSERT_TRUE(platform::registry::SetStringValues(
         platform::registry::Hive::CurrentUser, view::kRecentFileListKey,

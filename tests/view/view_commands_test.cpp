@@ -113,7 +113,7 @@ void AnswerLocation(ProgramSession& session, std::u16string location, std::u16st
     session.Host().QueueDialogAnswer({act, true});
 }
 
-TEST(view_commands, viewShowsTheLowestSelectedRow) {
+TEST(ViewCommands, ViewShowsTheLowestSelectedRow) {
     OpenSession s;
     s.Select({2, 1, 3});
 
@@ -141,16 +141,15 @@ std::vector<WaysToViewRow> WaysToViewRows() {
     return rows;
 }
 
-class waysToView : public testing::TestWithParam<WaysToViewRow> {};
+class WayToViewTest : public testing::TestWithParam<WaysToViewRow> {};
 
-TEST_P(waysToView, row) {
-    QString way = GetParam().way;
+TEST_P(WayToViewTest, ShowsTheLowestSelectedFile) {
     OpenSession s;
     s.Select({3});
 
-    if (way == "command") {
+    if (GetParam().way == "command") {
         ASSERT_TRUE(s.session.Command(ids::ID_FILE_VIEW));
-    } else if (way == "double tap") {
+    } else if (GetParam().way == "double tap") {
         s.List().SendDoubleTap();
     } else {
         s.List().SendChar(13);
@@ -160,7 +159,7 @@ TEST_P(waysToView, row) {
     ASSERT_EQ(Dialogs(s.session), QStringList{"140 View|1013=delta"});
 }
 
-INSTANTIATE_TEST_SUITE_P(view_commands, waysToView, testing::ValuesIn(WaysToViewRows()),
+INSTANTIATE_TEST_SUITE_P(Ways, WayToViewTest, testing::ValuesIn(WaysToViewRows()),
                          test_support::RowName());
 
 struct ViewWithoutSelectionShowsNothingRow {
@@ -176,17 +175,17 @@ std::vector<ViewWithoutSelectionShowsNothingRow> ViewWithoutSelectionShowsNothin
     return rows;
 }
 
-class viewWithoutSelectionShowsNothing
+class ViewWithoutSelectionTest
     : public testing::TestWithParam<ViewWithoutSelectionShowsNothingRow> {};
 
-TEST_P(viewWithoutSelectionShowsNothing, row) {
-    QString way = GetParam().way;
+TEST_P(ViewWithoutSelectionTest, ShowsNothing) {
+    const ViewWithoutSelectionShowsNothingRow& row = GetParam();
     OpenSession s;
 
-    if (way == "double tap") {
+    if (row.way == "double tap") {
         s.List().SendDoubleTap();
     } else {
-        s.List().SendChar(way == "enter" ? 13u : static_cast<unsigned>('a'));
+        s.List().SendChar(row.way == "enter" ? 13u : static_cast<unsigned>('a'));
     }
 
     ASSERT_EQ(Dialogs(s.session), QStringList{});
@@ -196,11 +195,11 @@ TEST_P(viewWithoutSelectionShowsNothing, row) {
     ASSERT_TRUE(s.session.HasWindow());
 }
 
-INSTANTIATE_TEST_SUITE_P(view_commands, viewWithoutSelectionShowsNothing,
+INSTANTIATE_TEST_SUITE_P(Ways, ViewWithoutSelectionTest,
                          testing::ValuesIn(ViewWithoutSelectionShowsNothingRows()),
                          test_support::RowName());
 
-TEST(view_commands, extractWritesEverySelectedRow) {
+TEST(ViewCommands, ExtractWritesEverySelectedRow) {
     OpenSession s;
     std::filesystem::create_directories(s.Documents() / "Business");
     std::filesystem::create_directories(s.Documents() / "Personal");
@@ -217,7 +216,7 @@ TEST(view_commands, extractWritesEverySelectedRow) {
     ASSERT_FALSE(framework::IsWaitCursorShown());
 }
 
-TEST(view_commands, extractShowsTheWaitCursorPerRow) {
+TEST(ViewCommands, ExtractShowsTheWaitCursorPerRow) {
     ProgramSession session;
     session.Start();
     // Method 12 cannot be extracted, so every row shows its failure while it is extracted.
@@ -262,7 +261,7 @@ TEST(view_commands, extractShowsTheWaitCursorPerRow) {
     ASSERT_FALSE(framework::IsWaitCursorShown());
 }
 
-TEST(view_commands, extractThenViewUsesTheWorkspace) {
+TEST(ViewCommands, ExtractThenViewUsesTheWorkspace) {
     OpenSession s;
     std::filesystem::create_directories(s.Documents() / "Out");
     s.Select({0});
@@ -279,7 +278,7 @@ TEST(view_commands, extractThenViewUsesTheWorkspace) {
     ASSERT_EQ(Dialogs(s.session).back(), QString("140 View|1013=bravo"));
 }
 
-TEST(view_commands, extractAllFlattensEveryFile) {
+TEST(ViewCommands, ExtractAllFlattensEveryFile) {
     OpenSession s;
     std::filesystem::create_directories(s.Documents() / "All");
 
@@ -311,33 +310,30 @@ std::vector<ExtractToACardRow> ExtractToACardRows() {
     return rows;
 }
 
-class extractToACard : public testing::TestWithParam<ExtractToACardRow> {};
+class ExtractToACardTest : public testing::TestWithParam<ExtractToACardRow> {};
 
-TEST_P(extractToACard, row) {
-    QString card = GetParam().card;
-    QString folder = GetParam().folder;
-    int command = GetParam().command;
-    QStringList files = GetParam().files;
+TEST_P(ExtractToACardTest, WritesTheFilesThere) {
+    const ExtractToACardRow& row = GetParam();
     OpenSession s;
-    std::filesystem::create_directories(s.Documents() / folder.toStdString());
+    std::filesystem::create_directories(s.Documents() / row.folder.toStdString());
     const std::filesystem::path onCard =
-        s.session.InsertCard(card.toStdString()) / "My Documents" / folder.toStdString();
+        s.session.InsertCard(row.card.toStdString()) / "My Documents" / row.folder.toStdString();
     std::filesystem::create_directories(onCard);
     s.Select({0, 2});
-    AnswerLocation(s.session, card.toStdU16String(), folder.toStdU16String());
+    AnswerLocation(s.session, row.card.toStdU16String(), row.folder.toStdU16String());
 
-    ASSERT_TRUE(s.session.Command(static_cast<framework::CommandId>(command)));
+    ASSERT_TRUE(s.session.Command(static_cast<framework::CommandId>(row.command)));
 
-    ASSERT_EQ(Files(onCard), files);
+    ASSERT_EQ(Files(onCard), row.files);
     // The folder of the same name in main memory gets nothing.
-    ASSERT_EQ(Files(s.Documents() / folder.toStdString()), QStringList{});
+    ASSERT_EQ(Files(s.Documents() / row.folder.toStdString()), QStringList{});
     ASSERT_EQ(ToQStringList(s.session.MessageBoxes()), QStringList{});
 }
 
-INSTANTIATE_TEST_SUITE_P(view_commands, extractToACard, testing::ValuesIn(ExtractToACardRows()),
+INSTANTIATE_TEST_SUITE_P(Cards, ExtractToACardTest, testing::ValuesIn(ExtractToACardRows()),
                          test_support::RowName());
 
-TEST(view_commands, cardTakenOutBeforeOkWritesNothing) {
+TEST(ViewCommands, CardTakenOutBeforeOkWritesNothing) {
     OpenSession s;
     const std::filesystem::path card = s.session.InsertCard("Storage Card");
     std::filesystem::create_directories(card / "My Documents" / "Music");
@@ -368,28 +364,27 @@ std::vector<CancelledExtractWritesNothingRow> CancelledExtractWritesNothingRows(
     return rows;
 }
 
-class cancelledExtractWritesNothing
-    : public testing::TestWithParam<CancelledExtractWritesNothingRow> {};
+class CancelledExtractTest : public testing::TestWithParam<CancelledExtractWritesNothingRow> {};
 
-TEST_P(cancelledExtractWritesNothing, row) {
-    int command = GetParam().command;
+TEST_P(CancelledExtractTest, WritesNothing) {
+    const CancelledExtractWritesNothingRow& row = GetParam();
     OpenSession s;
     std::filesystem::create_directories(s.Documents() / "Out");
     s.Select({0, 1});
     s.session.Host().QueueDialogAnswer({{}, false});
 
-    ASSERT_TRUE(s.session.Command(static_cast<framework::CommandId>(command)));
+    ASSERT_TRUE(s.session.Command(static_cast<framework::CommandId>(row.command)));
 
     ASSERT_EQ(Files(s.Documents() / "Out"), QStringList{});
     ASSERT_EQ(Files(s.session.Workspace()), (QStringList{"a.txt=", "b.txt=", "c.txt=", "d.txt="}));
     ASSERT_EQ(ToQStringList(s.session.MessageBoxes()), QStringList{});
 }
 
-INSTANTIATE_TEST_SUITE_P(view_commands, cancelledExtractWritesNothing,
+INSTANTIATE_TEST_SUITE_P(Commands, CancelledExtractTest,
                          testing::ValuesIn(CancelledExtractWritesNothingRows()),
                          test_support::RowName());
 
-TEST(view_commands, commentShowsTheConvertedComment) {
+TEST(ViewCommands, CommentShowsTheConvertedComment) {
     OpenSession s;
     ASSERT_TRUE(s.session.Command(ids::ID_FILE_COMMENT));
     ASSERT_EQ(Dialogs(s.session), QStringList{"137 注解|1010=说明"});
@@ -412,20 +407,19 @@ std::vector<PropertyCommandsRow> PropertyCommandsRows() {
     return rows;
 }
 
-class propertyCommands : public testing::TestWithParam<PropertyCommandsRow> {};
+class PropertyCommandTest : public testing::TestWithParam<PropertyCommandsRow> {};
 
-TEST_P(propertyCommands, row) {
-    int command = GetParam().command;
-    QString dialog = GetParam().dialog;
+TEST_P(PropertyCommandTest, ShowsTheRecordInItsDialog) {
+    const PropertyCommandsRow& row = GetParam();
     OpenSession s;
     s.Select({2, 3});
 
-    ASSERT_TRUE(s.session.Command(static_cast<framework::CommandId>(command)));
+    ASSERT_TRUE(s.session.Command(static_cast<framework::CommandId>(row.command)));
 
     const QStringList dialogs = Dialogs(s.session);
     ASSERT_EQ(dialogs.size(), 1);
     QString shown = dialogs.front();
-    if (dialog.contains("1003=*")) {
+    if (row.dialog.contains("1003=*")) {
         const qsizetype at = shown.indexOf("|1003=");
         ASSERT_TRUE(at > 0);
         const qsizetype end = shown.indexOf("|1004=");
@@ -434,13 +428,13 @@ TEST_P(propertyCommands, row) {
                         .hasMatch());
         shown = shown.left(at) + "|1003=*" + shown.mid(end);
     }
-    ASSERT_EQ(shown, dialog);
+    ASSERT_EQ(shown, row.dialog);
 }
 
-INSTANTIATE_TEST_SUITE_P(view_commands, propertyCommands, testing::ValuesIn(PropertyCommandsRows()),
+INSTANTIATE_TEST_SUITE_P(Commands, PropertyCommandTest, testing::ValuesIn(PropertyCommandsRows()),
                          test_support::RowName());
 
-TEST(view_commands, propertyWithoutSelectionShowsNothing) {
+TEST(ViewCommands, PropertyWithoutSelectionShowsNothing) {
     OpenSession s;
     ASSERT_TRUE(s.session.Command(ids::ID_ARCHIVE_PROPERTY));
     s.session.Host().ClearLog();
@@ -451,7 +445,7 @@ TEST(view_commands, propertyWithoutSelectionShowsNothing) {
     ASSERT_EQ(ToQStringList(s.session.MessageBoxes()), QStringList{});
 }
 
-TEST(view_commands, cancelledOpenLeavesAnEmptyPathForDialogs) {
+TEST(ViewCommands, CancelledOpenLeavesAnEmptyPathForDialogs) {
     OpenSession s;
     std::filesystem::create_directories(s.Documents() / "Out");
     s.session.Host().QueueFileDialogAnswer(std::nullopt);
@@ -480,7 +474,7 @@ TEST(view_commands, cancelledOpenLeavesAnEmptyPathForDialogs) {
     ASSERT_EQ(ToQStringList(s.session.MessageBoxes()), QStringList{});
 }
 
-TEST(view_commands, tooLongWorkspacePathViewsNothing) {
+TEST(ViewCommands, TooLongWorkspacePathViewsNothing) {
     ProgramSession session;
     session.Start();
     // A read-only file that the workspace clearing cannot delete stays and is listed. Its name

@@ -233,29 +233,26 @@ std::vector<TapAndHoldRow> TapAndHoldRows() {
     return rows;
 }
 
-class tapAndHold : public testing::TestWithParam<TapAndHoldRow> {};
+class TapAndHoldTest : public testing::TestWithParam<TapAndHoldRow> {};
 
-TEST_P(tapAndHold, row) {
-    QString state = GetParam().state;
-    QString target = GetParam().target;
-    QStringList menus = GetParam().menus;
-    QStringList selection = GetParam().selection;
+TEST_P(TapAndHoldTest, OpensTheMenuOfTheTarget) {
+    const TapAndHoldRow& row = GetParam();
     MenuSession s;
-    s.Enter(state);
+    s.Enter(row.state);
     framework::CListCtrl& list = s.session.View()->GetListCtrl();
     if (list.GetItemCount() > 1) {
         list.SetItemState(1, framework::LVIS_SELECTED, framework::LVIS_SELECTED);
     }
 
-    s.Hold(target.toStdString());
+    s.Hold(row.target.toStdString());
 
-    ASSERT_EQ(s.Menus(), menus);
-    ASSERT_EQ(s.Selection(), selection);
+    ASSERT_EQ(s.Menus(), row.menus);
+    ASSERT_EQ(s.Selection(), row.selection);
     // A popup closed without a choice runs nothing.
-    ASSERT_EQ(s.session.Host().Log().size(), static_cast<std::size_t>(menus.size()));
+    ASSERT_EQ(s.session.Host().Log().size(), static_cast<std::size_t>(row.menus.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(view_menus, tapAndHold, testing::ValuesIn(TapAndHoldRows()),
+INSTANTIATE_TEST_SUITE_P(Targets, TapAndHoldTest, testing::ValuesIn(TapAndHoldRows()),
                          test_support::RowName());
 
 struct PopupOpensAtTheGesturePointRow {
@@ -271,17 +268,16 @@ std::vector<PopupOpensAtTheGesturePointRow> PopupOpensAtTheGesturePointRows() {
     return rows;
 }
 
-class popupOpensAtTheGesturePoint : public testing::TestWithParam<PopupOpensAtTheGesturePointRow> {
-};
+class PopupPlaceTest : public testing::TestWithParam<PopupOpensAtTheGesturePointRow> {};
 
-TEST_P(popupOpensAtTheGesturePoint, row) {
-    QString target = GetParam().target;
+TEST_P(PopupPlaceTest, IsTheGesturePoint) {
+    const PopupOpensAtTheGesturePointRow& row = GetParam();
     MenuSession s;
     s.Enter("open");
     // A window away from the screen's corner tells screen points from client points.
     s.session.Frame()->Widget()->move(140, 90);
 
-    s.Hold(target.toStdString());
+    s.Hold(row.target.toStdString());
 
     ASSERT_EQ(s.places.places.size(), 1u);
     ASSERT_EQ(s.places.places.back().x, s.screen.x);
@@ -289,7 +285,7 @@ TEST_P(popupOpensAtTheGesturePoint, row) {
     ASSERT_TRUE(s.screen.x != s.client.x || s.screen.y != s.client.y);
 }
 
-INSTANTIATE_TEST_SUITE_P(view_menus, popupOpensAtTheGesturePoint,
+INSTANTIATE_TEST_SUITE_P(Targets, PopupPlaceTest,
                          testing::ValuesIn(PopupOpensAtTheGesturePointRows()),
                          test_support::RowName());
 
@@ -318,36 +314,32 @@ std::vector<ContextKeysRow> ContextKeysRows() {
     return rows;
 }
 
-class contextKeys : public testing::TestWithParam<ContextKeysRow> {};
+class ContextKeyTest : public testing::TestWithParam<ContextKeysRow> {};
 
-TEST_P(contextKeys, row) {
-    QString state = GetParam().state;
-    QString key = GetParam().key;
-    QString current = GetParam().current;
-    QStringList menus = GetParam().menus;
-    QStringList selection = GetParam().selection;
+TEST_P(ContextKeyTest, OpensTheMenuOfTheCurrentRow) {
+    const ContextKeysRow& row = GetParam();
     MenuSession s;
-    s.Enter(state);
+    s.Enter(row.state);
     s.session.Frame()->Widget()->move(140, 90);
-    if (state != "no archive") {
+    if (row.state != "no archive") {
         s.session.View()->GetListCtrl().SetItemState(1, framework::LVIS_SELECTED,
                                                      framework::LVIS_SELECTED);
     }
-    s.MakeCurrent(current);
+    s.MakeCurrent(row.current);
 
-    s.PressContextKey(key);
+    s.PressContextKey(row.key);
 
-    ASSERT_EQ(s.Menus(), menus);
-    ASSERT_EQ(s.Selection(), selection);
-    if (!menus.isEmpty()) {
-        const framework::Point beside = s.BesideRow(current);
+    ASSERT_EQ(s.Menus(), row.menus);
+    ASSERT_EQ(s.Selection(), row.selection);
+    if (!row.menus.isEmpty()) {
+        const framework::Point beside = s.BesideRow(row.current);
         ASSERT_EQ(s.places.places.size(), 1u);
         ASSERT_EQ(s.places.places.back().x, beside.x);
         ASSERT_EQ(s.places.places.back().y, beside.y);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(view_menus, contextKeys, testing::ValuesIn(ContextKeysRows()),
+INSTANTIATE_TEST_SUITE_P(Keys, ContextKeyTest, testing::ValuesIn(ContextKeysRows()),
                          test_support::RowName());
 
 struct RealMenuTopLeftIsThePointRow {
@@ -364,10 +356,10 @@ std::vector<RealMenuTopLeftIsThePointRow> RealMenuTopLeftIsThePointRows() {
     return rows;
 }
 
-class realMenuTopLeftIsThePoint : public testing::TestWithParam<RealMenuTopLeftIsThePointRow> {};
+class RealMenuTest : public testing::TestWithParam<RealMenuTopLeftIsThePointRow> {};
 
-TEST_P(realMenuTopLeftIsThePoint, row) {
-    QString gesture = GetParam().gesture;
+TEST_P(RealMenuTest, TopLeftIsThePoint) {
+    const RealMenuTopLeftIsThePointRow& row = GetParam();
     MenuSession s;
     s.Enter("open");
     RealPopups real(s.session.Host());
@@ -379,17 +371,17 @@ TEST_P(realMenuTopLeftIsThePoint, row) {
     QAbstractItemView* list = s.ListWidget();
 
     QPoint expected;
-    if (gesture == "Menu" || gesture == "Shift+F10") {
+    if (row.gesture == "Menu" || row.gesture == "Shift+F10") {
         s.MakeCurrent("b.txt");
         const framework::Point beside = s.BesideRow("b.txt");
         expected = QPoint(beside.x, beside.y);
-        s.PressContextKey(gesture);
+        s.PressContextKey(row.gesture);
     } else {
         // A right click: the context-menu event the window system sends at the pointer.
         std::string error;
         framework::CListCtrl& ctrl = s.session.View()->GetListCtrl();
         const auto client = driver::TapHoldPoint(
-            ctrl, driver::ParseTapHoldTarget(ctrl, gesture.toStdString()), error);
+            ctrl, driver::ParseTapHoldTarget(ctrl, row.gesture.toStdString()), error);
         ASSERT_TRUE(client.has_value()) << error.c_str();
         const QPoint inViewport = QPoint(client->x, client->y) - list->viewport()->pos();
         expected = list->viewport()->mapToGlobal(inViewport);
@@ -407,11 +399,10 @@ TEST_P(realMenuTopLeftIsThePoint, row) {
                           .arg(expected.y()));
 }
 
-INSTANTIATE_TEST_SUITE_P(view_menus, realMenuTopLeftIsThePoint,
-                         testing::ValuesIn(RealMenuTopLeftIsThePointRows()),
+INSTANTIATE_TEST_SUITE_P(Gestures, RealMenuTest, testing::ValuesIn(RealMenuTopLeftIsThePointRows()),
                          test_support::RowName());
 
-TEST(view_menus, rowMenuRunsTheChosenCommand) {
+TEST(ViewMenus, RowMenuRunsTheChosenCommand) {
     MenuSession s;
     s.Enter("open");
 
@@ -425,7 +416,7 @@ TEST(view_menus, rowMenuRunsTheChosenCommand) {
     ASSERT_EQ(Q(log[1].fields.front().text), QString("charlie"));
 }
 
-TEST(view_menus, archiveMenuRunsTheChosenCommand) {
+TEST(ViewMenus, ArchiveMenuRunsTheChosenCommand) {
     MenuSession s;
     s.Enter("open, comment");
 
@@ -441,7 +432,7 @@ TEST(view_menus, archiveMenuRunsTheChosenCommand) {
     ASSERT_EQ(dialogs, (QStringList{"137", "136"}));
 }
 
-TEST(view_menus, menusBypassTheEnablementRules) {
+TEST(ViewMenus, MenusBypassTheEnablementRules) {
     MenuSession s;
     s.Enter("failed");
 

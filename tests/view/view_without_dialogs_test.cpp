@@ -81,12 +81,11 @@ std::vector<CommandsThatNeedADialogDoNothingRow> CommandsThatNeedADialogDoNothin
     return rows;
 }
 
-class commandsThatNeedADialogDoNothing
-    : public testing::TestWithParam<CommandsThatNeedADialogDoNothingRow> {};
+class ViewWithoutDialogsTest : public testing::TestWithParam<CommandsThatNeedADialogDoNothingRow> {
+};
 
-TEST_P(commandsThatNeedADialogDoNothing, row) {
-    int command = GetParam().command;
-    const auto id = static_cast<framework::CommandId>(command);
+TEST_P(ViewWithoutDialogsTest, CommandThatNeedsADialogDoesNothing) {
+    const auto id = static_cast<framework::CommandId>(GetParam().command);
     ProgramSession session;
     const framework::ScopedResourceModule resources(shell::ProgramResources());
     std::filesystem::create_directories(session.Root() / "documents" / "Out");
@@ -115,7 +114,7 @@ TEST_P(commandsThatNeedADialogDoNothing, row) {
     app.CloseAllDocuments();
 }
 
-INSTANTIATE_TEST_SUITE_P(without_dialogs, commandsThatNeedADialogDoNothing,
+INSTANTIATE_TEST_SUITE_P(Commands, ViewWithoutDialogsTest,
                          testing::ValuesIn(CommandsThatNeedADialogDoNothingRows()),
                          test_support::RowName());
 
