@@ -1,6 +1,11 @@
 #include "shell/program_start.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <optional>
+#include <string>
 
 #include "framework/win_app.h"
 #include "shell/command_line_options.h"
@@ -8,8 +13,30 @@
 #include "shell/window_claim.h"
 
 namespace shell {
+namespace {
+
+// Help and version as the command line asks for them before any window system is reached, or
+// nothing when the run goes on (or fails on an option, which Qt's own may explain once Qt has
+// taken them). A core application has no display to find, so this works on a console alone.
+std::optional<std::string> PrintedWithoutDisplay(int argc, char** argv) {
+    int coreArgc = argc;
+    const QCoreApplication core(coreArgc, argv);
+    const CommandLineOptions options =
+        ParseCommandLineOptions(framework::CommandLineArguments(argc, argv));
+    if (options.run || options.exitCode != 0) {
+        return std::nullopt;
+    }
+    return options.output;
+}
+
+}  // namespace
 
 int RunProgram(CDunmereUnzipApp& app, int argc, char** argv) {
+    if (const std::optional<std::string> printed = PrintedWithoutDisplay(argc, argv)) {
+        std::fwrite(printed->data(), 1, printed->size(), stdout);
+        std::fflush(stdout);
+        return 0;
+    }
     // Qt takes its own options out of argv and lowers argc, as the framework's start expects.
     QApplication qtApp(argc, argv);
     const CommandLineOptions options =

@@ -35,16 +35,22 @@ using test_support::PrintTo;
 
 constexpr int kDeadlineMs = 30000;
 
+// `display` false: a console with no window system at all (no X or Wayland display, no
+// platform chosen), where a Qt application could not start.
 struct PrintsAndEndsRow {
     std::string name;
     QString option;
     QString printed;
+    bool display;
 };
 
 std::vector<PrintsAndEndsRow> PrintsAndEndsRows() {
     std::vector<PrintsAndEndsRow> rows;
-    rows.push_back({"help", "--help", "Usage: "});
-    rows.push_back({"version", "--version", "dunmere-unzip 1."});
+    rows.push_back({"help", "--help", "Usage: ", true});
+    rows.push_back({"version", "--version", "dunmere-unzip 1.", true});
+    rows.push_back({"help_without_a_display", "--help", "Usage: ", false});
+    rows.push_back({"short_help_without_a_display", "-h", "--version", false});
+    rows.push_back({"version_without_a_display", "--version", "dunmere-unzip 1.", false});
     return rows;
 }
 
@@ -54,7 +60,13 @@ TEST_P(InformationOptionTest, PrintsAndEnds) {
     const PrintsAndEndsRow& row = GetParam();
     const test_support::TempDir root;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    if (GetParam().display) {
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+    } else {
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+            environment.remove(name);
+        }
+    }
     environment.insert("DUNMERE_REGISTRY_DIR", QString::fromStdString(root.Path().string()));
     QProcess run;
     run.setProcessEnvironment(environment);
