@@ -5,6 +5,7 @@
 #include "framework/cmd_ui.h"
 #include "framework/menu.h"
 #include "platform/ascii_fold.h"
+#include "platform/device_path.h"
 #include "platform/registry/registry.h"
 #include "platform/text_utf.h"
 
@@ -116,8 +117,10 @@ bool CRecentFileList::WriteList() const {
 }
 
 std::u16string CRecentFileList::MenuLabel(int index) const {
+    const std::u16string hostPath =
+        platform::HostBytesToUtf16(platform::HostPathFromDevice((*this)[index]));
     return platform::Utf8ToUtf16(std::to_string(index + 1)) + u" " +
-           AbbreviatePath((*this)[index], m_maxDisplayLength);
+           AbbreviatePath(hostPath, m_maxDisplayLength, u'/');
 }
 
 void CRecentFileList::UpdateMenu(CCmdUI* cmdUI) {
@@ -155,25 +158,26 @@ void CRecentFileList::UpdateMenu(CCmdUI* cmdUI) {
     cmdUI->m_bEnableChanged = true;  // the new items are enabled
 }
 
-std::u16string AbbreviatePath(std::u16string_view path, int maxLength) {
+std::u16string AbbreviatePath(std::u16string_view path, int maxLength, char16_t separator) {
     const auto limit = static_cast<std::size_t>(std::max(maxLength, 0));
     if (path.size() <= limit) {
         return std::u16string(path);
     }
-    const std::size_t lastSlash = path.find_last_of(u'\\');
+    const std::size_t lastSlash = path.find_last_of(separator);
     const std::u16string_view leaf =
         lastSlash == std::u16string_view::npos ? path : path.substr(lastSlash + 1);
     if (leaf.size() >= limit || lastSlash == std::u16string_view::npos) {
         return std::u16string(leaf);
     }
     // The first folder stays, then "...", then as many trailing components as fit.
-    const std::size_t firstEnd = path.find(u'\\', path.starts_with(u'\\') ? 1 : 0);
+    const std::size_t firstEnd =
+        path.find(separator, !path.empty() && path.front() == separator ? 1 : 0);
     const std::u16string head = std::u16string(path.substr(0, firstEnd + 1)) + u"...";
     std::u16string_view tail = leaf;
     std::size_t cut = lastSlash;
     while (true) {
         const std::size_t previous =
-            cut == 0 ? std::u16string_view::npos : path.rfind(u'\\', cut - 1);
+            cut == 0 ? std::u16string_view::npos : path.rfind(separator, cut - 1);
         if (previous == std::u16string_view::npos || previous <= firstEnd) {
             break;
         }
@@ -184,11 +188,11 @@ std::u16string AbbreviatePath(std::u16string_view path, int maxLength) {
         tail = longer;
         cut = previous;
     }
-    std::u16string result = head + u"\\" + std::u16string(tail);
+    std::u16string result = head + separator + std::u16string(tail);
     if (result.size() <= limit) {
         return result;
     }
-    result = u"...\\" + std::u16string(leaf);
+    result = u"..." + (separator + std::u16string(leaf));
     return result.size() <= limit ? result : std::u16string(leaf);
 }
 

@@ -16,7 +16,7 @@ class CCmdUI;
 class CRecentFileList {
   public:
     CRecentFileList(std::u16string registryKey, std::u16string entryFormat, int size,
-                    int maxDisplayLength = 30);
+                    int maxDisplayLength = 60);
 
     int GetSize() const { return static_cast<int>(m_names.size()); }
     // Entry `index`; empty for an unused entry or an index out of range.
@@ -34,7 +34,8 @@ class CRecentFileList {
     // The File menu's update: with no entry, the item keeps its original text and is grayed;
     // otherwise it is replaced by one item per entry ("1 name", ids from the item's own on).
     void UpdateMenu(CCmdUI* cmdUI);
-    // The label of entry `index` ("1 \My Documents\a.zip"; long paths abbreviated).
+    // The label of entry `index` as a desktop user knows the file: its host path
+    // ("1 /home/me/Documents/a.zip"; long paths abbreviated). The registry keeps the device path.
     std::u16string MenuLabel(int index) const;
 
     const std::u16string& RegistryKey() const { return m_registryKey; }
@@ -50,7 +51,7 @@ class CRecentFileList {
 
 // A long path shortened for a menu label: the whole path when it has at most `maxLength`
 // characters, else its first folder, "..." and as many trailing components as fit, else the
-// last component alone.
-std::u16string AbbreviatePath(std::u16string_view path, int maxLength);
+// last component alone. Components are separated by `separator`.
+std::u16string AbbreviatePath(std::u16string_view path, int maxLength, char16_t separator = u'\\');
 
 }  // namespace framework

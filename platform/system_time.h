@@ -24,4 +24,9 @@ struct SystemTime {
 // 30827 gives all fields zero, as such a time has no handheld form either.
 SystemTime SystemTimeFromUnix(std::int64_t seconds, std::int64_t nanoseconds);
 
+// The same point in time as calendar fields of the local time zone (TZ, else the system's), as
+// a person reads a clock; the fields of `utc` are taken as UTC. All fields zero stay zero, and
+// so does a time that local time cannot give in the handheld's years.
+SystemTime LocalSystemTime(const SystemTime& utc);
+
 }  // namespace platform

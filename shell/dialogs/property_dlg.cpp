@@ -9,6 +9,7 @@
 #include "archive/unzip_archive.h"
 #include "encoding/wide_name_to_bytes.h"
 #include "platform/file_search.h"
+#include "platform/system_time.h"
 #include "platform/text_utf.h"
 #include "shell/dialogs/property_texts.h"
 #include "view/resource_ids.h"
@@ -64,8 +65,9 @@ void CPropertyDlg::ShowArchiveProperties() {
     if (path.empty() || !platform::FileSearch::Start(path, found)) {
         return;
     }
-    // The platform reports the last-write time as UTC calendar fields, unconverted.
-    const platform::SystemTime& time = found.lastWriteTime;
+    // The platform reports the last-write time as UTC calendar fields; a person reads the
+    // clock of their own zone, as the files extracted from the archive show their times.
+    const platform::SystemTime time = platform::LocalSystemTime(found.lastWriteTime);
 
     SetDlgItemText(ids::IDC_PROPERTY_FILES, platform::Utf8ToUtf16(std::to_string(g_nFileCount)));
     ShowSizes(g_nTotalUnpacked, g_nTotalPacked);

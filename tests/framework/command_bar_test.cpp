@@ -200,19 +200,19 @@ TEST_F(CommandBarTest, ChoosingAMenuItemSendsItsCommand) {
 TEST_F(CommandBarTest, RecentFilesReplaceTheirMenuItem) {
     ASSERT_TRUE(platform::registry::SetStringValues(
         platform::registry::Hive::CurrentUser, u"Software\\Dunmere\\Unzip\\Recent File List",
-        {{u"File1", u"\\My Documents\\new.zip"}, {u"File2", u"\\old & odd.zip"}}));
+        {{u"File1", u"\\srv\\new.zip"}, {u"File2", u"\\old & odd.zip"}}));
     Start();
     const std::vector<std::string> expected{
-        "&Open...:on",  "&Close:off", "&1 \\My Documents\\new.zip:on", "&2 \\old && odd.zip:on",
+        "&Open...:on",  "&Close:off", "&1 /srv/new.zip:on", "&2 /old && odd.zip:on",
         "&About...:on", "&Exit:on"};
     EXPECT_EQ(OpenFileMenu(), expected);
     // Asking again gives the same menu, not a second set of entries.
     EXPECT_EQ(OpenFileMenu(), expected);
-    FileAction("&2 \\old && odd.zip")->trigger();
+    FileAction("&2 /old && odd.zip")->trigger();
     EXPECT_EQ(m_world.log, std::vector<std::string>{"recent 1"});
 
     m_app.AddToRecentFileList(u"\\third.zip");
-    EXPECT_EQ(OpenFileMenu()[2], "&1 \\third.zip:on");
+    EXPECT_EQ(OpenFileMenu()[2], "&1 /third.zip:on");
     EXPECT_EQ(OpenFileMenu().size(), 7u);
     CMenu* file = m_frame->GetMenu()->GetSubMenu(0);
     EXPECT_EQ(file->GetMenuItemID(3), 57616u);

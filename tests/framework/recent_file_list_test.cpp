@@ -9,6 +9,7 @@
 #include "platform/registry/registry.h"
 #include "tests/framework/framework_fixture.h"
 #include "tests/support/row_name.h"
+#include "tests/support/scoped_env.h"
 
 namespace {
 
@@ -161,14 +162,23 @@ TEST_F(RecentStoreTest, EmptyListLeavesTheItemGrayed) {
 
 TEST_F(RecentStoreTest, EntriesReplaceTheItemWithNumberedCommands) {
     CRecentFileList list(std::u16string(kKey), u"File%d", 4);
-    list.Add(u"\\My Documents\\old.zip");
-    list.Add(u"\\My Documents\\new.zip");
+    list.Add(u"\\home\\alice\\old.zip");
+    list.Add(u"\\home\\alice\\\u4F1A\u8BAE.zip");
     CMenu menu;
     ASSERT_TRUE(menu.LoadMenu(framework_test::kMainResource));
+    // The menu names the files as the desktop does; the registry keeps the device paths.
     EXPECT_EQ(UpdatedMenu(list, menu),
               (std::vector<std::string>{
-                  "57601 Open...", "57602 Close", "57616 1 \\My Documents\\new.zip",
-                  "57617 2 \\My Documents\\old.zip", "32773 About...", "57665 Exit"}));
+                  "57601 Open...", "57602 Close", "57616 1 /home/alice/\u4F1A\u8BAE.zip",
+                  "57617 2 /home/alice/old.zip", "32773 About...", "57665 Exit"}));
+    EXPECT_EQ(Utf8(list[1]), "\\home\\alice\\old.zip");
+}
+
+TEST_F(RecentStoreTest, MyDocumentsShowsAsItsHostFolder) {
+    test_support::ScopedEnv documents("DUNMERE_MY_DOCUMENTS", std::string("/srv/docs"));
+    CRecentFileList list(std::u16string(kKey), u"File%d", 4);
+    list.Add(u"\\My Documents\\a.zip");
+    EXPECT_EQ(Utf8(list.MenuLabel(0)), "1 /srv/docs/a.zip");
 }
 
 struct AbbreviationRow {
@@ -176,12 +186,14 @@ struct AbbreviationRow {
     std::u16string path;
     int limit;
     std::string shown;
+    char16_t separator = u'\\';
 };
 
 class AbbreviationTest : public ::testing::TestWithParam<AbbreviationRow> {};
 
 TEST_P(AbbreviationTest, ShortensLongPaths) {
-    const std::u16string shown = AbbreviatePath(GetParam().path, GetParam().limit);
+    const std::u16string shown =
+        AbbreviatePath(GetParam().path, GetParam().limit, GetParam().separator);
     EXPECT_EQ(Utf8(shown), GetParam().shown);
     EXPECT_LE(shown.size(), std::max<std::size_t>(GetParam().limit, 1) + 40);
 }
@@ -197,7 +209,11 @@ INSTANTIATE_TEST_SUITE_P(
         AbbreviationRow{"LeafOnlyWhenNothingElseFits", u"\\Storage Card\\zips\\archive.zip", 12,
                         "archive.zip"},
         AbbreviationRow{"OverlongLeafStaysWhole", u"\\a\\averyveryverylongname.zip", 10,
-                        "averyveryverylongname.zip"}),
+                        "averyveryverylongname.zip"},
+        AbbreviationRow{"HostPathKeepsFirstFolderAndTail", u"/home/alice/zips/2024/archive.zip", 24,
+                        "/home/.../archive.zip", u'/'},
+        AbbreviationRow{"HostPathLeafOnlyWhenNothingElseFits", u"/home/alice/archive.zip", 12,
+                        "archive.zip", u'/'}),
     test_support::RowName());
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "shell/dialogs/property_texts.h"
 #include "tests/shell/dialogs/dialog_environment.h"
 #include "tests/support/row_name.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/utc_time.h"
 #include "tests/support/zip_writer.h"
 #include "view/resource_ids.h"
@@ -144,6 +145,7 @@ std::string Describe(const Fields& f) {
 }
 
 TEST(PropertyArchiveMode, ShowsTheListingTotalsAndTheFileTime) {
+    test_support::ScopedEnv zone("TZ", std::string("UTC"));
     DialogEnvironment env;
     // The listing counted three rows, whatever the archive holds.
     const std::filesystem::path zip =
@@ -161,6 +163,7 @@ TEST(PropertyArchiveMode, ShowsTheListingTotalsAndTheFileTime) {
 }
 
 TEST(PropertyArchiveMode, EmptyListingShowsZeroRatio) {
+    test_support::ScopedEnv zone("TZ", std::string("UTC"));
     DialogEnvironment env;
     const std::filesystem::path zip = test_support::WriteZip(env.Root(), "empty.zip", {});
     SetModifiedUtc(zip, 2024, 12, 1, 0, 0);
@@ -169,6 +172,38 @@ TEST(PropertyArchiveMode, EmptyListingShowsZeroRatio) {
     CPropertyDlg dialog(1, env.DevicePath(zip).c_str(), nullptr);
     EXPECT_EQ(Describe(Shown(env.Run(dialog))), "empty.zip | 2024/12/1  0:0 | 0 | 0 | 0 | 0%");
 }
+
+// The archive's time is read on the user's clock, as its extracted files show theirs.
+struct ZoneCase {
+    const char* name;
+    const char* zone;
+    const char* shown;
+};
+
+std::ostream& operator<<(std::ostream& out, const ZoneCase& c) {
+    return out << c.name;
+}
+
+class PropertyArchiveTimeTest : public ::testing::TestWithParam<ZoneCase> {};
+
+TEST_P(PropertyArchiveTimeTest, ShowsTheFileTimeInLocalTime) {
+    test_support::ScopedEnv zone("TZ", std::string(GetParam().zone));
+    DialogEnvironment env;
+    const std::filesystem::path zip = test_support::WriteZip(env.Root(), "t.zip", {});
+    SetModifiedUtc(zip, 2024, 11, 30, 17, 5);
+    ScopedTotals totals(0, 0, 0);
+
+    CPropertyDlg dialog(1, env.DevicePath(zip).c_str(), nullptr);
+    EXPECT_EQ(Utf8(Shown(env.Run(dialog)).modified), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zones, PropertyArchiveTimeTest,
+    ::testing::Values(ZoneCase{"utc", "UTC", "2024/11/30  17:5"},
+                      ZoneCase{"shanghai_into_the_next_month", "Asia/Shanghai", "2024/12/1  1:5"},
+                      ZoneCase{"taipei", "Asia/Taipei", "2024/12/1  1:5"},
+                      ZoneCase{"new_york", "America/New_York", "2024/11/30  12:5"}),
+    test_support::RowName());
 
 struct GoneCase {
     const char* name;
