@@ -17,7 +17,15 @@
 
 namespace {
 
-constexpr const char16_t* kZipFilter = u"Zip Files (*.zip)|*.zip||";
+// ZIP archives first; then the formats that are ZIP archives under another extension (Java and
+// Android packages, e-books, comic books, office documents, browser add-ons, Python wheels,
+// map files), so that they can be picked without typing; then anything.
+constexpr const char16_t* kZipFilter =
+    u"Zip Files (*.zip)|*.zip|"
+    u"ZIP-based Files (*.jar;*.apk;*.epub;*.cbz;*.odt;*.docx;...)|"
+    u"*.jar;*.war;*.ear;*.apk;*.aar;*.epub;*.cbz;*.odt;*.ods;*.odp;*.odg;*.docx;*.xlsx;*.pptx;"
+    u"*.xpi;*.whl;*.nupkg;*.vsix;*.kmz|"
+    u"All Files (*)|*||";
 
 }  // namespace
 

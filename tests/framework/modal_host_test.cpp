@@ -190,7 +190,11 @@ INSTANTIATE_TEST_SUITE_P(
                       QtFilterRow{"PatternsTakenFromTheirField",
                                   {u"Archives (*.zip)", u"*.zip;*.jar"},
                                   "Archives (*.zip *.jar)"},
-                      QtFilterRow{"BareDescription", {u"All Files", u"*.*"}, "All Files (*.*)"}),
+                      QtFilterRow{"BareDescription", {u"All Files", u"*.*"}, "All Files (*.*)"},
+                      QtFilterRow{"ListShortenedInTheDescription",
+                                  {u"ZIP-based Files (*.jar;*.epub;...)", u"*.jar;*.epub;*.cbz"},
+                                  "ZIP-based Files (*.jar *.epub *.cbz)"},
+                      QtFilterRow{"EveryName", {u"All Files (*)", u"*"}, "All Files (*)"}),
     test_support::RowName());
 
 }  // namespace
