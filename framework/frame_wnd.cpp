@@ -1,9 +1,12 @@
 #include "framework/frame_wnd.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QLayout>
+#include <QMainWindow>
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
@@ -121,7 +124,8 @@ bool CFrameWnd::LoadFrame(std::uint32_t resourceId, CWinApp* app, CCreateContext
         return false;
     }
     Attach(new FrameWindow(this));
-    SetWindowText(cs.lpszName);
+    m_strTitle = cs.lpszName;
+    SetWindowText(m_strTitle);
     const int created = OnCreate(&cs);
     m_pContext = nullptr;
     if (created == -1) {
@@ -144,6 +148,33 @@ bool CFrameWnd::LoadFrame(std::uint32_t resourceId, CWinApp* app, CCreateContext
         },
         [this] { m_wndCommandBar.OpenMenu(0); });
     return true;
+}
+
+void CFrameWnd::UpdateFrameTitleForDocument(std::u16string_view documentName) {
+    if (GetSafeHwnd() == nullptr) {
+        return;
+    }
+    if (documentName.empty()) {
+        SetWindowText(m_strTitle);
+        return;
+    }
+    std::u16string title(documentName);
+    if (!m_strTitle.empty()) {
+        title += u" - " + m_strTitle;
+    }
+    SetWindowText(title);
+}
+
+void CFrameWnd::ResizeWindow(int width, int height) {
+    QMainWindow* window = Widget();
+    if (window == nullptr) {
+        return;
+    }
+    window->resize(width, height);
+    if (QLayout* layout = window->layout()) {
+        layout->activate();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 bool CFrameWnd::PreCreateWindow(CREATESTRUCT& /*cs*/) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/command_bar.h"
@@ -69,6 +70,16 @@ class CFrameWnd : public CWnd {
     // Destroys the window and the view (OnDestroy runs), then tells the application.
     void DestroyWindow();
 
+    // The title names the open document before the application, "a.zip - Dunmere Unzip", as
+    // desktop windows do; with no document name, the application's title alone (the document
+    // string's window title).
+    void UpdateFrameTitleForDocument(std::u16string_view documentName);
+    const std::u16string& GetTitle() const { return m_strTitle; }
+
+    // Resizes the window to `width` x `height` pixels; its contents are laid out anew before
+    // this returns, as after a person's resize.
+    void ResizeWindow(int width, int height);
+
     // The first update of the view, then the frame is shown when `makeVisible`.
     void InitialUpdateFrame(CDocument* document, bool makeVisible);
 
@@ -99,6 +110,7 @@ class CFrameWnd : public CWnd {
     CDocument* m_pDocument = nullptr;
     CCreateContext* m_pContext = nullptr;
     std::uint32_t m_resourceId = 0;
+    std::u16string m_strTitle;
     std::unique_ptr<CView> m_pView;
     // Arranges for the held requests to be carried out once no modal is open.
     void HoldUntilNoModal(bool& held);

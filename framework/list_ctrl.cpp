@@ -315,6 +315,12 @@ void CListCtrl::SendTapAndHold(Point screen) {
     }
 }
 
+void CListCtrl::SendRightClick(Point screen) {
+    if (m_events != nullptr) {
+        m_events->OnListRightClick(screen);
+    }
+}
+
 void CListCtrl::SendChar(unsigned character) {
     ListWidget* widget = List();
     if (widget == nullptr) {

@@ -61,9 +61,12 @@ class ListCtrlEvents {
   public:
     virtual ~ListCtrlEvents() = default;
     virtual void OnListDoubleTap() = 0;
-    // The tap-and-hold gesture (a held press, a right click or a context-menu request), with
-    // the point of the gesture in screen coordinates.
+    // The tap-and-hold gesture (a held press), with the point of the gesture in screen
+    // coordinates.
     virtual void OnListTapAndHold(Point screen) = 0;
+    // A mouse's right click (or a context-menu request at a point), in screen coordinates.
+    // Base: the tap-and-hold.
+    virtual void OnListRightClick(Point screen) { OnListTapAndHold(screen); }
     // The keyboard's context-menu request (the Menu key, Shift+F10) for the current row (-1 when
     // there is none), with the screen point beside that row where a menu belongs.
     virtual void OnListContextKey(int row, Point screen) {
@@ -133,6 +136,7 @@ class CListCtrl : public CWnd {
     // same handling a real event gets, default processing included.
     void SendDoubleTap();
     void SendTapAndHold(Point screen);
+    void SendRightClick(Point screen);
     void SendChar(unsigned character);
 
     // How long a press must be held to count as tap-and-hold (700 ms unless set).

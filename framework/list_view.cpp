@@ -43,6 +43,10 @@ void CListView::OnListTapAndHold(Point screen) {
     OnTapAndHold(screen);
 }
 
+void CListView::OnListRightClick(Point screen) {
+    OnRightClick(screen);
+}
+
 void CListView::OnListContextKey(int row, Point screen) {
     OnContextKey(row, screen);
 }

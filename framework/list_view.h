@@ -30,6 +30,9 @@ class CListView : public CView, private ListCtrlEvents {
     // Tap-and-hold on the list (the reflected GN_CONTEXTMENU), the point in screen coordinates.
     // Base: nothing.
     virtual void OnTapAndHold(Point screen) { (void)screen; }
+    // A mouse's right click on the list, the point in screen coordinates. Base: the
+    // tap-and-hold.
+    virtual void OnRightClick(Point screen) { OnTapAndHold(screen); }
     // The keyboard's context-menu request for `row` (-1: no current row), the menu's place in
     // screen coordinates. Base: nothing.
     virtual void OnContextKey(int row, Point screen) {
@@ -49,6 +52,7 @@ class CListView : public CView, private ListCtrlEvents {
   private:
     void OnListDoubleTap() override;
     void OnListTapAndHold(Point screen) override;
+    void OnListRightClick(Point screen) override;
     void OnListContextKey(int row, Point screen) override;
     void OnListSysKey(unsigned virtualKey) override;
     bool OnListChar(unsigned character) override;

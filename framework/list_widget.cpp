@@ -124,6 +124,12 @@ void ListWidget::DeliverTapAndHold(QPoint screen) {
     }
 }
 
+void ListWidget::DeliverRightClick(QPoint screen) {
+    if (m_events != nullptr) {
+        m_events->OnListRightClick(FromQPoint(screen));
+    }
+}
+
 void ListWidget::DeliverContextKey() {
     if (m_events == nullptr) {
         return;
@@ -179,8 +185,8 @@ void ListWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void ListWidget::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton) {
-        // A right click is the desktop's tap-and-hold: it leaves the selection to the menu's
-        // handler, so the press selects nothing. The context-menu event follows.
+        // A right click leaves the selection to the menu's handler, so the press selects
+        // nothing. The context-menu event follows.
         event->accept();
         return;
     }
@@ -235,7 +241,8 @@ void ListWidget::contextMenuEvent(QContextMenuEvent* event) {
         DeliverContextKey();
         return;
     }
-    DeliverTapAndHold(event->globalPos());
+    // A mouse's request: the desktop's rule for the selection, not the stylus's.
+    DeliverRightClick(event->globalPos());
 }
 
 }  // namespace framework

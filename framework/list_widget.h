@@ -35,6 +35,7 @@ class ListWidget final : public QTreeView {
     // What typing `character` does: the list's handling, then the default one when asked for.
     void DeliverCharacter(unsigned character, QKeyEvent* event);
     void DeliverTapAndHold(QPoint screen);
+    void DeliverRightClick(QPoint screen);
     // The keyboard's context-menu request: for the current row, at its label's left edge just
     // below the row; with no current row, at the list's top left corner.
     void DeliverContextKey();

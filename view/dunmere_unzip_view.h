@@ -54,6 +54,7 @@ class CDunmereUnzipView : public framework::CListView, private workspace::Listin
   protected:
     void OnDblClk() override;
     void OnTapAndHold(framework::Point screen) override;
+    void OnRightClick(framework::Point screen) override;
     void OnContextKey(int row, framework::Point screen) override;
     void OnSysKeyDown(unsigned virtualKey) override;
     void OnChar(unsigned character, unsigned repeatCount, unsigned flags) override;
@@ -69,6 +70,8 @@ class CDunmereUnzipView : public framework::CListView, private workspace::Listin
     void OnFileOpen();
     void OnFileClose();
     void OnAppExit();
+    // The frame's title names the archive while one is open.
+    void ShowOpenArchiveInTitle();
 
     // The view's recent slots over the registry.
     void LoadRecentFiles();

@@ -35,6 +35,23 @@ void CDunmereUnzipView::OnTapAndHold(framework::Point screen) {
     ShowContextMenu(row, screen);
 }
 
+void CDunmereUnzipView::OnRightClick(framework::Point screen) {
+    framework::Point client = screen;
+    ScreenToClient(&client);
+
+    framework::CListCtrl& list = GetListCtrl();
+    const int row = list.HitTest(client);
+    // The desktop's rule for a mouse: a click on a row outside the selection makes that row the
+    // selection, so the menu acts on the row clicked; on a selected row the selection stays.
+    if (row >= 0 &&
+        (list.GetItemState(row, framework::LVIS_SELECTED) & framework::LVIS_SELECTED) == 0) {
+        list.SetItemState(-1, 0, framework::LVIS_SELECTED);
+        list.SetItemState(row, framework::LVIS_SELECTED | framework::LVIS_FOCUSED,
+                          framework::LVIS_SELECTED | framework::LVIS_FOCUSED);
+    }
+    ShowContextMenu(row, screen);
+}
+
 void CDunmereUnzipView::OnContextKey(int row, framework::Point screen) {
     // The row the keyboard is on is the one the menu acts on, as a hold on its label would.
     if (row >= 0) {

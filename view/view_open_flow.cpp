@@ -80,9 +80,26 @@ void CDunmereUnzipView::OpenArchive() {
     // holds: nothing, or the placeholders made before the failure.
     RefreshList(std::move(index));
     m_bOpened = created ? 1 : 0;
+    ShowOpenArchiveInTitle();
     if (!created) {
         framework::AfxMessageBox(ids::IDS_FILE_OPEN_FAILURE, framework::MB_ICONEXCLAMATION);
     }
+}
+
+void CDunmereUnzipView::ShowOpenArchiveInTitle() {
+    framework::CFrameWnd* frame = GetParentFrame();
+    if (frame == nullptr) {
+        return;
+    }
+    // The archive's file name while it is open; a failed open leaves no archive to name.
+    std::u16string_view name;
+    if (m_bOpened != 0) {
+        name = platform::BoundedView(m_szZipPath);
+        if (const std::size_t slash = name.rfind(u'\\'); slash != std::u16string_view::npos) {
+            name.remove_prefix(slash + 1);
+        }
+    }
+    frame->UpdateFrameTitleForDocument(name);
 }
 
 void CDunmereUnzipView::OpenChosenArchive(std::u16string_view path) {
@@ -123,6 +140,7 @@ void CDunmereUnzipView::OnFileOpen() {
 void CDunmereUnzipView::OnFileClose() {
     ClearDirectory(m_szTempDir.data());
     m_bOpened = 0;
+    ShowOpenArchiveInTitle();
     // The archive's password is kept only while it is open.
     m_archive.ForgetPassword();
     // The workspace is empty now, so the list empties and the file count drops to 0; the

@@ -187,6 +187,33 @@ CommandResult TapHold(ProgramState& state, const ScriptLine& line) {
     return RunTapHoldLine(view->GetListCtrl(), line);
 }
 
+CommandResult RightClick(ProgramState& state, const ScriptLine& line) {
+    CDunmereUnzipView* view = state.View();
+    if (view == nullptr) {
+        return NoWindow(line);
+    }
+    return RunRightClickLine(view->GetListCtrl(), line);
+}
+
+CommandResult Resize(ProgramState& state, const ScriptLine& line) {
+    std::string error;
+    const auto words = LineWords(line, 2, "W H", error);
+    if (!words) {
+        return CommandResult::BadLine(error);
+    }
+    const auto width = ParseInt32((*words)[0]);
+    const auto height = ParseInt32((*words)[1]);
+    if (!width || !height || *width <= 0 || *height <= 0) {
+        return CommandResult::BadLine("expected: resize W H (two positive numbers)");
+    }
+    CMainFrame* frame = state.Frame();
+    if (frame == nullptr) {
+        return NoWindow(line);
+    }
+    frame->ResizeWindow(*width, *height);
+    return CommandResult::Ok();
+}
+
 std::vector<std::string> UnusedAnswerErrors(const framework::testing::ScriptedModalHost& host) {
     using Kind = framework::testing::ModalEvent::Kind;
     std::vector<std::string> errors;
@@ -232,6 +259,8 @@ void RegisterProgramCommands(CommandTable& table, Transcript& transcript) {
               [state, out](const ScriptLine& line) { return Command(*state, *out, line); });
     table.Add("select", [state](const ScriptLine& line) { return Select(*state, line); });
     table.Add("tap-hold", [state](const ScriptLine& line) { return TapHold(*state, line); });
+    table.Add("right-click", [state](const ScriptLine& line) { return RightClick(*state, line); });
+    table.Add("resize", [state](const ScriptLine& line) { return Resize(*state, line); });
     table.Add("key", [state](const ScriptLine& line) { return Key(*state, line); });
     for (const char* name : {"double-tap", "low-memory", "close-window", "exit"}) {
         table.Add(name, [state](const ScriptLine& line) { return Gesture(*state, line); });

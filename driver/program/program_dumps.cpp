@@ -141,7 +141,7 @@ void DumpRecent(Transcript& transcript, const CDunmereUnzipView& view,
 
 CommandResult RunDumpLine(ProgramState& state, Transcript& transcript, const ScriptLine& line) {
     constexpr std::string_view kUsage =
-        "list|state|file-menu|toolbar|columns|selection|workspace|recent";
+        "list|state|file-menu|toolbar|columns|selection|workspace|recent|title";
     std::string error;
     const auto words = LineWords(line, 1, kUsage, error);
     if (!words) {
@@ -154,7 +154,7 @@ CommandResult RunDumpLine(ProgramState& state, Transcript& transcript, const Scr
     }
     const bool known = what == "list" || what == "state" || what == "file-menu" ||
                        what == "toolbar" || what == "columns" || what == "selection" ||
-                       what == "recent";
+                       what == "recent" || what == "title";
     if (!known) {
         return CommandResult::BadLine("expected: dump " + std::string(kUsage));
     }
@@ -175,6 +175,8 @@ CommandResult RunDumpLine(ProgramState& state, Transcript& transcript, const Scr
         DumpColumns(transcript, view->GetListCtrl());
     } else if (what == "selection") {
         DumpSelection(transcript, view->GetListCtrl());
+    } else if (what == "title") {
+        transcript.Line({"title", TranscriptText(frame->GetWindowText())});
     } else {
         DumpRecent(transcript, *view, *state.App());
     }

@@ -108,4 +108,20 @@ CommandResult RunTapHoldLine(framework::CListCtrl& list, const ScriptLine& line)
     return CommandResult::Ok();
 }
 
+CommandResult RunRightClickLine(framework::CListCtrl& list, const ScriptLine& line) {
+    if (!line.argument || line.argument->empty()) {
+        return CommandResult::BadLine("usage: right-click NAME");
+    }
+    std::string error;
+    const std::optional<framework::Point> client =
+        TapHoldPoint(list, {TapHoldSpot::Label, WideText(*line.argument)}, error);
+    if (!client) {
+        return CommandResult::Fail(error);
+    }
+    framework::Point screen = *client;
+    list.ClientToScreen(&screen);
+    list.SendRightClick(screen);
+    return CommandResult::Ok();
+}
+
 }  // namespace driver

@@ -37,4 +37,8 @@ int FindRowByName(const framework::CListCtrl& list, std::u16string_view name);
 // delivered as the list's tap-and-hold gesture. A target the list does not show fails the line.
 CommandResult RunTapHoldLine(framework::CListCtrl& list, const ScriptLine& line);
 
+// The whole "right-click NAME" line: a mouse's right click on the label of row NAME, at the
+// point a tap-and-hold on that label would take.
+CommandResult RunRightClickLine(framework::CListCtrl& list, const ScriptLine& line);
+
 }  // namespace driver

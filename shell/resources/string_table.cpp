@@ -5,9 +5,10 @@ namespace shell::resources {
 
 std::map<std::uint32_t, std::u16string> StringTable() {
     return {
-        // The document template's string: window title "Unzip", no document name, new-document
-        // name "Unzip", no filter, file type "Unzip.Document" named "Unzip Document".
-        {ids::IDR_MAINFRAME, u"Unzip\n\nUnzip\n\n\nUnzip.Document\nUnzip Document"},
+        // The document template's string: window title "Dunmere Unzip" (the program's name, as
+        // the desktop names its windows), no document name, new-document name "Unzip", no
+        // filter, file type "Unzip.Document" named "Unzip Document".
+        {ids::IDR_MAINFRAME, u"Dunmere Unzip\n\nUnzip\n\n\nUnzip.Document\nUnzip Document"},
         // The program's title, which the framework's message boxes carry as their caption.
         {ids::IDS_APP_TITLE, u"Unzip"},
         {ids::IDS_COLUMN_NAME, u"Name"},

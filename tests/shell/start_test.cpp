@@ -94,7 +94,7 @@ TEST(Start, WindowAfterTheStart) {
     ASSERT_NE(frame, nullptr);
 
     ASSERT_TRUE(frame->IsWindowVisible());
-    ASSERT_EQ(Q(frame->GetWindowText()), QString("Unzip"));
+    ASSERT_EQ(Q(frame->GetWindowText()), QString("Dunmere Unzip"));
     ASSERT_EQ(BarItems(*frame),
               (QStringList{"menu File", "button 57601 image 0", "button 57602 image 1", "separator",
                            "button 32774 image 2", "button 32775 image 3", "button 32776 image 4",

@@ -14,6 +14,7 @@
 #include "framework/recent_file_list.h"
 #include "platform/program_path.h"
 #include "shell/dunmere_unzip_app.h"
+#include "shell/main_frame.h"
 #include "tests/support/host_files.h"
 #include "tests/support/program/program_session.h"
 #include "tests/support/qt/qt_text.h"
@@ -136,6 +137,57 @@ TEST(OpenFlow, CancelledDialogKeepsTheRows) {
     ASSERT_TRUE(session.IsEnabled(framework::ID_FILE_CLOSE));
     ASSERT_EQ(ToQStringList(session.MessageBoxes()), QStringList{});
 }
+
+// The window's title after a sequence of steps: "open NAME" opens the session's archive NAME
+// ("absent.zip" does not exist), "cancel" cancels the Open dialog, "close" is Close.
+struct TitleRow {
+    std::string name;
+    QStringList steps;
+    QString title;
+};
+
+std::vector<TitleRow> TitleRows() {
+    std::vector<TitleRow> rows;
+    rows.push_back({"nothing_open", QStringList{}, "Dunmere Unzip"});
+    rows.push_back({"open_archive", QStringList{"open a.zip"}, "a.zip - Dunmere Unzip"});
+    rows.push_back(
+        {"chinese_name", QStringList{"open \u4F1A\u8BAE.zip"}, "\u4F1A\u8BAE.zip - Dunmere Unzip"});
+    rows.push_back(
+        {"second_archive", QStringList{"open a.zip", "open b.zip"}, "b.zip - Dunmere Unzip"});
+    rows.push_back({"failed_open", QStringList{"open a.zip", "open absent.zip"}, "Dunmere Unzip"});
+    rows.push_back({"closed", QStringList{"open a.zip", "close"}, "Dunmere Unzip"});
+    // A cancelled dialog leaves the archive open, and so its name.
+    rows.push_back(
+        {"cancelled_dialog", QStringList{"open a.zip", "cancel"}, "a.zip - Dunmere Unzip"});
+    return rows;
+}
+
+class titleNamesTheArchive : public testing::TestWithParam<TitleRow> {};
+
+TEST_P(titleNamesTheArchive, row) {
+    QStringList steps = GetParam().steps;
+    QString title = GetParam().title;
+    ProgramSession session;
+    ASSERT_TRUE(session.Start());
+    for (const QString& step : steps) {
+        if (step.startsWith("open ")) {
+            const std::string name = step.mid(5).toStdString();
+            const auto path = name == "absent.zip"
+                                  ? session.Root() / name
+                                  : session.WriteArchive(name, {{File("one.txt", 1)}});
+            session.OpenThroughDialog(session.DevicePath(path));
+        } else if (step == "cancel") {
+            session.Host().QueueFileDialogAnswer(std::nullopt);
+            ASSERT_TRUE(session.Command(framework::ID_FILE_OPEN));
+        } else {
+            ASSERT_TRUE(session.Command(framework::ID_FILE_CLOSE));
+        }
+    }
+    ASSERT_EQ(Q(session.Frame()->GetWindowText()), title);
+}
+
+INSTANTIATE_TEST_SUITE_P(open_flow, titleNamesTheArchive, testing::ValuesIn(TitleRows()),
+                         test_support::RowName());
 
 struct FailedOpenRow {
     std::string name;

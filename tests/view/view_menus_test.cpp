@@ -127,6 +127,21 @@ struct MenuSession {
         list.SendTapAndHold(screen);
     }
 
+    // A mouse's right click on `target`, as the window system delivers it: the context-menu
+    // event at the pointer, on the list's viewport.
+    void RightClick(std::string_view target) {
+        framework::CListCtrl& list = session.View()->GetListCtrl();
+        std::string error;
+        const auto point =
+            driver::TapHoldPoint(list, driver::ParseTapHoldTarget(list, target), error);
+        ASSERT_TRUE(point.has_value()) << error.c_str();
+        QAbstractItemView* widget = ListWidget();
+        const QPoint inViewport = QPoint(point->x, point->y) - widget->viewport()->pos();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, inViewport,
+                                widget->viewport()->mapToGlobal(inViewport));
+        QApplication::sendEvent(widget->viewport(), &event);
+    }
+
     QAbstractItemView* ListWidget() {
         return qobject_cast<QAbstractItemView*>(session.View()->GetListCtrl().GetSafeHwnd());
     }
@@ -254,6 +269,76 @@ TEST_P(TapAndHoldTest, OpensTheMenuOfTheTarget) {
 
 INSTANTIATE_TEST_SUITE_P(Targets, TapAndHoldTest, testing::ValuesIn(TapAndHoldRows()),
                          test_support::RowName());
+
+// A mouse's right click follows the desktop's rule: a row outside the selection becomes the
+// selection, a selected row keeps it. `selected` rows were selected before the click.
+struct RightClickRow {
+    std::string name;
+    QStringList selected;
+    QString target;
+    QStringList menus;
+    QStringList selection;
+};
+
+std::vector<RightClickRow> RightClickRows() {
+    std::vector<RightClickRow> rows;
+    rows.push_back({"unselected_label_becomes_the_selection", QStringList{"b.txt"}, "c.txt",
+                    QStringList{kRowMenu}, QStringList{"c.txt"}});
+    rows.push_back({"unselected_row_beside_its_label", QStringList{"a.txt", "b.txt"}, "c.txt row",
+                    QStringList{kRowMenu}, QStringList{"c.txt"}});
+    rows.push_back({"selected_row_keeps_the_selection", QStringList{"a.txt", "c.txt"}, "c.txt",
+                    QStringList{kRowMenu}, QStringList{"a.txt", "c.txt"}});
+    rows.push_back(
+        {"nothing_selected", QStringList{}, "a.txt", QStringList{kRowMenu}, QStringList{"a.txt"}});
+    rows.push_back({"empty_space_keeps_the_selection", QStringList{"b.txt"}, "empty",
+                    QStringList{"Extract all...|Comment... (grayed)|Property..."},
+                    QStringList{"b.txt"}});
+    return rows;
+}
+
+class rightClick : public testing::TestWithParam<RightClickRow> {};
+
+TEST_P(rightClick, row) {
+    QStringList selected = GetParam().selected;
+    QString target = GetParam().target;
+    QStringList menus = GetParam().menus;
+    QStringList selection = GetParam().selection;
+    MenuSession s;
+    s.Enter("open");
+    framework::CListCtrl& list = s.session.View()->GetListCtrl();
+    for (const QString& name : selected) {
+        list.SetItemState(driver::FindRowByName(list, name.toStdU16String()),
+                          framework::LVIS_SELECTED, framework::LVIS_SELECTED);
+    }
+
+    s.RightClick(target.toStdString());
+
+    ASSERT_EQ(s.Menus(), menus);
+    ASSERT_EQ(s.Selection(), selection);
+}
+
+INSTANTIATE_TEST_SUITE_P(view_menus, rightClick, testing::ValuesIn(RightClickRows()),
+                         test_support::RowName());
+
+// With readme.txt selected, a right click on another row and View show that other row.
+TEST(view_menus, rightClickThenViewShowsTheClickedRow) {
+    MenuSession s;
+    s.Enter("open");
+    framework::CListCtrl& list = s.session.View()->GetListCtrl();
+    list.SetItemState(0, framework::LVIS_SELECTED, framework::LVIS_SELECTED);
+    s.session.Host().QueuePopupMenuAnswer(u"View...");
+
+    s.RightClick("c.txt");
+
+    QStringList viewed;
+    for (const ModalEvent& event : s.session.Host().Log()) {
+        if (event.kind == ModalEvent::Kind::Dialog && event.dialogId == ids::IDD_VIEW_FILE) {
+            viewed << Q(event.fields.front().text);
+        }
+    }
+    ASSERT_EQ(s.Selection(), QStringList{"c.txt"});
+    ASSERT_EQ(viewed, QStringList{"charlie"});
+}
 
 struct PopupOpensAtTheGesturePointRow {
     std::string name;
