@@ -83,6 +83,10 @@ int CUnzipArchive::ExtractEntries(std::span<const char* const> names) {
     return extracted;
 }
 
+TestReport CUnzipArchive::TestAll() {
+    return TestEntriesOfZip(m_szPath.data(), Access());
+}
+
 int CUnzipArchive::GetEntryInfo(const char* name, unz_file_info* info) {
     std::string cause;
     const ZipHandle zip = OpenZipAtFirstEntry(m_szPath.data(), cause);

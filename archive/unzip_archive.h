@@ -16,6 +16,7 @@
 #include "archive/entry_access.h"
 #include "archive/output_path.h"
 #include "archive/progress_observer.h"
+#include "archive/test_entries.h"
 #include "platform/bounded_string.h"
 
 namespace platform {
@@ -65,6 +66,10 @@ class CUnzipArchive {
     // ExtractEntry for each of `names` in turn, with its results and boxes in that order, the
     // entries written at once by the pool; the number of names extracted.
     int ExtractEntries(std::span<const char* const> names);
+
+    // Reads every file entry and checks it against its size and CRC-32 (test_entries.h), with
+    // the progress observer and the password provider of the extractions.
+    TestReport TestAll();
 
     // Fills `info` from the entry whose base name matches; 1 when found, else 0 and the record
     // is untouched. A box only when the archive cannot be opened.

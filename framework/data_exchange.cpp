@@ -1,5 +1,6 @@
 #include "framework/data_exchange.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 
 #include "framework/combo_box.h"
@@ -81,6 +82,22 @@ void DDX_CBString(CDataExchange* pDX, int id, std::u16string& value) {
             combo->setCurrentIndex(i);
             return;
         }
+    }
+}
+
+void DDX_Check(CDataExchange* pDX, int id, int& value) {
+    CWnd* control = Control(pDX, id);
+    auto* box = control != nullptr ? qobject_cast<QCheckBox*>(control->GetSafeHwnd()) : nullptr;
+    if (box == nullptr) {
+        if (control != nullptr) {
+            pDX->m_bFailed = true;
+        }
+        return;
+    }
+    if (pDX->m_bSaveAndValidate) {
+        value = box->isChecked() ? 1 : 0;
+    } else {
+        box->setChecked(value != 0);
     }
 }
 

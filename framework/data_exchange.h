@@ -31,5 +31,7 @@ void DDX_Text(CDataExchange* pDX, int id, SharedText& value);
 // loading into a drop-down list selects the first item starting with `value` (ASCII letters
 // without case) and leaves the selection alone when none does.
 void DDX_CBString(CDataExchange* pDX, int id, std::u16string& value);
+// A check box's state: 1 checked, 0 not.
+void DDX_Check(CDataExchange* pDX, int id, int& value);
 
 }  // namespace framework

@@ -1,5 +1,6 @@
 #include "framework/dialog.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QIcon>
@@ -69,6 +70,7 @@ bool GrowsWithDialog(const DialogControl& control) {
         case ControlKind::ComboDropDownList:
         case ControlKind::PushButton:
         case ControlKind::DefaultPushButton:
+        case ControlKind::CheckBox:
             return false;
         default:
             return (control.style & ES_MULTILINE) != 0;
@@ -88,6 +90,7 @@ bool TakesALabel(const DialogControl& control) {
         case ControlKind::Icon:
         case ControlKind::PushButton:
         case ControlKind::DefaultPushButton:
+        case ControlKind::CheckBox:
             return false;
         default:
             return true;
@@ -270,6 +273,10 @@ bool CDialog::CreateControls() {
                 QObject::connect(button, &QPushButton::clicked, window,
                                  [this, id] { PressButton(id); });
                 widget = button;
+                break;
+            }
+            case ControlKind::CheckBox: {
+                widget = new QCheckBox(MenuText(control.text), window);
                 break;
             }
         }
@@ -530,6 +537,18 @@ void CDialog::NotifySelChange(int id) {
     }
 }
 
+bool CDialog::SetCheckBox(int id, bool checked) {
+    CWnd* control = GetDlgItem(id);
+    auto* box = control != nullptr ? qobject_cast<QCheckBox*>(control->GetSafeHwnd()) : nullptr;
+    if (box == nullptr) {
+        return false;
+    }
+    if (box->isChecked() != checked) {
+        box->click();
+    }
+    return true;
+}
+
 std::vector<DialogField> CDialog::DescribeFields() const {
     std::vector<DialogField> fields;
     if (m_template == nullptr) {
@@ -549,6 +568,9 @@ std::vector<DialogField> CDialog::DescribeFields() const {
                 field.items.push_back(combo->GetLBText(k));
             }
             field.selected = combo->GetCurSel();
+        }
+        if (const auto* box = qobject_cast<const QCheckBox*>(m_controls[i]->GetSafeHwnd())) {
+            field.checked = box->isChecked();
         }
         fields.push_back(std::move(field));
     }

@@ -33,6 +33,7 @@ struct DialogField {
     std::u16string text;
     std::vector<std::u16string> items;  // combo boxes
     int selected = -1;                  // combo boxes
+    bool checked = false;               // check boxes
 };
 
 class CDialog : public CWnd {
@@ -76,6 +77,9 @@ class CDialog : public CWnd {
     // entry of the control runs. False when there is no such control or item.
     bool ChooseComboItem(int id, int index);
     bool ChooseComboItem(int id, std::u16string_view text);
+    // What a user's click on check box `id` does when its state is not `checked`. False when
+    // there is no such check box.
+    bool SetCheckBox(int id, bool checked);
     // The controls in template order.
     std::vector<DialogField> DescribeFields() const;
     // The window's size changed: multi-line text boxes keep their template's distance to the

@@ -29,6 +29,7 @@ inline constexpr std::uint32_t CBS_DROPDOWNLIST = 0x3;
 inline constexpr std::uint32_t CBS_SORT = 0x100;
 inline constexpr std::uint32_t BS_PUSHBUTTON = 0x0;
 inline constexpr std::uint32_t BS_DEFPUSHBUTTON = 0x1;
+inline constexpr std::uint32_t BS_AUTOCHECKBOX = 0x3;
 
 enum class ControlKind {
     StaticText,
@@ -38,6 +39,7 @@ enum class ControlKind {
     PushButton,
     DefaultPushButton,
     Icon,
+    CheckBox,
 };
 
 // x, y, width, height in dialog units.

@@ -83,6 +83,17 @@ class CountingHost final : public ModalHost {
         return InstalledHost().TrackPopupMenu(popup, screen, flags);
     }
     std::unique_ptr<ProgressWindow> ShowProgressWindow(std::u16string_view title) override;
+    std::optional<std::u16string> ChooseFolder(std::u16string_view title,
+                                               std::u16string_view start) override {
+        const OpenInteraction open;
+        return InstalledHost().ChooseFolder(title, start);
+    }
+    ReplaceAnswer AskReplace(std::u16string_view name, std::u16string_view text) override {
+        const OpenInteraction open;
+        return InstalledHost().AskReplace(name, text);
+    }
+    // Not modal: the desktop starts its program beside this one.
+    bool OpenUrl(std::string_view url) override { return InstalledHost().OpenUrl(url); }
 };
 
 // A progress window counts as open for its whole life, from before the installed host makes it:
@@ -116,6 +127,19 @@ std::unique_ptr<ProgressWindow> CountingHost::ShowProgressWindow(std::u16string_
 
 std::unique_ptr<ProgressWindow> ModalHost::ShowProgressWindow(std::u16string_view /*title*/) {
     return nullptr;
+}
+
+std::optional<std::u16string> ModalHost::ChooseFolder(std::u16string_view /*title*/,
+                                                      std::u16string_view /*start*/) {
+    return std::nullopt;
+}
+
+ReplaceAnswer ModalHost::AskReplace(std::u16string_view /*name*/, std::u16string_view /*text*/) {
+    return ReplaceAnswer::Cancel;
+}
+
+bool ModalHost::OpenUrl(std::string_view /*url*/) {
+    return false;
 }
 
 ModalHost* SetModalHost(ModalHost* host) {

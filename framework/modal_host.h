@@ -21,6 +21,9 @@ namespace framework {
 class CDialog;
 class CMenu;
 
+// The answers of the question whether an existing file is to be replaced.
+enum class ReplaceAnswer { Replace, ReplaceAll, Skip, Cancel };
+
 // What the file dialog is asked for.
 struct FileDialogRequest {
     bool openFileDialog = true;
@@ -54,6 +57,20 @@ class ModalHost {
     // Shows the window of long work titled `title`, modal for as long as it lives. Base: no
     // window (null), and the work goes on without one.
     virtual std::unique_ptr<ProgressWindow> ShowProgressWindow(std::u16string_view title);
+
+    // Runs the desktop's folder chooser, which can make a new folder, starting in `start` (a
+    // device path; empty: the documents folder); the chosen folder's device path, or nothing
+    // when it was cancelled. Base: cancelled.
+    virtual std::optional<std::u16string> ChooseFolder(std::u16string_view title,
+                                                       std::u16string_view start);
+
+    // Asks whether the existing file `name` is to be replaced, with the text `text`, the buttons
+    // Replace, Replace all, Skip and Cancel. Base: Cancel, so that nothing is replaced unasked.
+    virtual ReplaceAnswer AskReplace(std::u16string_view name, std::u16string_view text);
+
+    // Hands `url` (a file URL) to the desktop: a file to its default application, a folder to
+    // the file manager. False when nothing took it. Base: nothing does.
+    virtual bool OpenUrl(std::string_view url);
 };
 
 // Installs `host` (null: the host that shows real windows) and returns the one it replaces.

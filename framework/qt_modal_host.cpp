@@ -2,12 +2,15 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QPushButton>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -154,6 +157,49 @@ int QtModalHost::RunDialog(CDialog& dialog) {
         window->exec();
     }
     return dialog.GetResult();
+}
+
+std::optional<std::u16string> QtModalHost::ChooseFolder(std::u16string_view title,
+                                                        std::u16string_view start) {
+    QFileDialog dialog(nullptr, ToQString(title));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    const std::string startHost =
+        start.empty() ? platform::MyDocumentsHostPath() : platform::HostPathFromDevice(start);
+    dialog.setDirectory(QFile::decodeName(QByteArray::fromStdString(startHost)));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    const QByteArray host = QFile::encodeName(dialog.selectedFiles().constFirst());
+    return platform::DevicePathFromHost(std::string_view(host.constData(), host.size()));
+}
+
+ReplaceAnswer QtModalHost::AskReplace(std::u16string_view /*name*/, std::u16string_view text) {
+    QMessageBox box(QMessageBox::Question, ToQString(MessageBoxCaption()), ToQString(text));
+    QPushButton* replace = box.addButton(QStringLiteral("Replace"), QMessageBox::YesRole);
+    QPushButton* replaceAll = box.addButton(QStringLiteral("Replace all"), QMessageBox::YesRole);
+    QPushButton* skip = box.addButton(QStringLiteral("Skip"), QMessageBox::NoRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    box.setDefaultButton(replace);
+    box.setEscapeButton(cancel);
+    box.exec();
+    const QAbstractButton* pressed = box.clickedButton();
+    if (pressed == replace) {
+        return ReplaceAnswer::Replace;
+    }
+    if (pressed == replaceAll) {
+        return ReplaceAnswer::ReplaceAll;
+    }
+    if (pressed == skip) {
+        return ReplaceAnswer::Skip;
+    }
+    return ReplaceAnswer::Cancel;
+}
+
+bool QtModalHost::OpenUrl(std::string_view url) {
+    return QDesktopServices::openUrl(
+        QUrl::fromEncoded(QByteArray(url.data(), static_cast<qsizetype>(url.size()))));
 }
 
 CommandId QtModalHost::TrackPopupMenu(const CMenu& popup, Point screen, unsigned /*flags*/) {

@@ -22,6 +22,13 @@ class QtModalHost final : public ModalHost {
     CommandId TrackPopupMenu(const CMenu& popup, Point screen, unsigned flags) override;
     // A QProgressDialog, application-modal, shown at once.
     std::unique_ptr<ProgressWindow> ShowProgressWindow(std::u16string_view title) override;
+    // QFileDialog in folder mode, which offers a new folder.
+    std::optional<std::u16string> ChooseFolder(std::u16string_view title,
+                                               std::u16string_view start) override;
+    // A question box with the four buttons.
+    ReplaceAnswer AskReplace(std::u16string_view name, std::u16string_view text) override;
+    // QDesktopServices.
+    bool OpenUrl(std::string_view url) override;
 };
 
 }  // namespace framework

@@ -13,13 +13,15 @@ void ViewDialogsImpl::ViewFile(const char16_t* filePath) {
     dialog.DoModal();
 }
 
-view::ExtractDestination ViewDialogsImpl::ChooseExtractDestination() {
-    CExtractToDlg dialog;
+view::ExtractDestination ViewDialogsImpl::ChooseExtractDestination(const char16_t* archivePath) {
+    CExtractToDlg dialog(nullptr, archivePath != nullptr ? archivePath : u"");
     view::ExtractDestination chosen;
     chosen.result = dialog.DoModal();
     // The dialog composes its destination only on OK; any other end leaves it empty.
     if (chosen.result == framework::IDOK) {
         chosen.destination = dialog.GetDestination();
+        chosen.keepFolders = dialog.GetKeepFolders();
+        chosen.openFolderWhenDone = dialog.GetOpenFolderWhenDone();
     }
     return chosen;
 }

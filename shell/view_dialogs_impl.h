@@ -10,7 +10,7 @@ namespace shell {
 class ViewDialogsImpl final : public view::ViewDialogs {
   public:
     void ViewFile(const char16_t* filePath) override;
-    view::ExtractDestination ChooseExtractDestination() override;
+    view::ExtractDestination ChooseExtractDestination(const char16_t* archivePath) override;
     void ShowComment(const char16_t* archivePath) override;
     void ShowProperty(std::int32_t mode, const char16_t* archivePath,
                       const char16_t* entryName) override;

@@ -87,6 +87,13 @@ class CDunmereUnzipView : public framework::CListView, private workspace::Listin
     void OnFileProperty();
     void OnArchiveProperty();
     void OnFileAbout();
+    void OnFileOpenWith();
+    void OnArchiveTest();
+    // Extracts the entry of the row named `name` over its placeholder in the workspace, under the
+    // progress window titled `title`; the file's device path, or nothing after a failure (its
+    // boxes shown) or a cancel.
+    std::optional<std::u16string> ExtractIntoWorkspace(const std::u16string& name,
+                                                       std::u16string_view title);
     // The row menu for `row` (a row index) or, with none and an archive open, the archive menu,
     // its top left corner at the screen point.
     void ShowContextMenu(int row, framework::Point screen);

@@ -19,6 +19,9 @@ inline constexpr CommandId ID_FILE_VIEW = 32774;
 inline constexpr CommandId ID_FILE_EXTRACT = 32775;
 inline constexpr CommandId ID_FILE_EXTRACT_ALL = 32776;
 inline constexpr CommandId ID_FILE_PROPERTY = 32780;
+// Reads every entry and checks it; hands the selected file to its default application.
+inline constexpr CommandId ID_ARCHIVE_TEST = 32777;
+inline constexpr CommandId ID_FILE_OPEN_WITH = 32778;
 
 // The document template: the frame's menu, its icon and its document string.
 inline constexpr std::uint32_t IDR_MAINFRAME = 128;
@@ -53,6 +56,8 @@ inline constexpr int IDC_COMMENT_TEXT = 1010;
 inline constexpr int IDC_VIEW_TEXT = 1013;
 inline constexpr int IDC_PASSWORD_PROMPT = 1014;
 inline constexpr int IDC_PASSWORD_TEXT = 1015;
+inline constexpr int IDC_KEEP_FOLDERS = 1016;
+inline constexpr int IDC_OPEN_FOLDER = 1017;
 
 // Strings.
 inline constexpr std::uint32_t IDS_APP_TITLE = framework::AFX_IDS_APP_TITLE;
@@ -63,5 +68,17 @@ inline constexpr std::uint32_t IDS_MAIN_MEMORY = 57669;
 // The six command-bar tooltips follow one another from here.
 inline constexpr std::uint32_t IDS_TOOLTIP_FIRST = 57670;
 inline constexpr std::uint32_t IDS_FILE_OPEN_FAILURE = 57676;
+// The end of Test: "%d" stands for the counts, in the order they are named.
+inline constexpr std::uint32_t IDS_TEST_NO_ERRORS = 57677;
+inline constexpr std::uint32_t IDS_TEST_DAMAGED = 57678;
+// The desktop did not take a file or a folder; "%s" stands for its name.
+inline constexpr std::uint32_t IDS_OPEN_WITH_FAILURE = 57679;
+inline constexpr std::uint32_t IDS_OPEN_FOLDER_FAILURE = 57680;
+// The Extract-to dialog's Location items after the cards, and its folder chooser's title.
+inline constexpr std::uint32_t IDS_ARCHIVE_FOLDER = 57681;
+inline constexpr std::uint32_t IDS_OTHER_FOLDER = 57682;
+inline constexpr std::uint32_t IDS_CHOOSE_FOLDER_TITLE = 57683;
+// "%s" stands for the existing file's name.
+inline constexpr std::uint32_t IDS_REPLACE_QUESTION = 57684;
 
 }  // namespace ids

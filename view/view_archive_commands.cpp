@@ -15,6 +15,8 @@ void CDunmereUnzipView::MapArchiveCommands() {
     map.OnCommand(ids::ID_FILE_PROPERTY, [this] { OnFileProperty(); });
     map.OnCommand(ids::ID_ARCHIVE_PROPERTY, [this] { OnArchiveProperty(); });
     map.OnCommand(ids::ID_FILE_ABOUT, [this] { OnFileAbout(); });
+    map.OnCommand(ids::ID_FILE_OPEN_WITH, [this] { OnFileOpenWith(); });
+    map.OnCommand(ids::ID_ARCHIVE_TEST, [this] { OnArchiveTest(); });
 }
 
 void CDunmereUnzipView::OnFileAbout() {

@@ -11,8 +11,12 @@
 #include "framework/list_ctrl.h"
 #include "framework/wait_cursor.h"
 #include "platform/bounded_string.h"
+#include "platform/device_path.h"
+#include "platform/text_utf.h"
+#include "view/desktop_handover.h"
 #include "view/dunmere_unzip_view.h"
 #include "view/extract_progress.h"
+#include "view/resource_ids.h"
 #include "workspace/listing.h"
 #include "workspace/output_folder.h"
 
@@ -34,7 +38,57 @@ bool SetDestination(archive::CUnzipArchive& archive, std::u16string_view destina
     return true;
 }
 
+// After a successful extraction the destination goes to the file manager when the person asked
+// for it.
+void OpenFolderWhenAsked(const view::ExtractDestination& chosen, bool succeeded) {
+    if (!succeeded || !chosen.openFolderWhenDone) {
+        return;
+    }
+    view::HandToDesktop(
+        chosen.destination, ids::IDS_OPEN_FOLDER_FAILURE,
+        platform::HostBytesToUtf16(platform::HostPathFromDevice(chosen.destination)));
+}
+
 }  // namespace
+
+std::optional<std::u16string> CDunmereUnzipView::ExtractIntoWorkspace(const std::u16string& name,
+                                                                      std::u16string_view title) {
+    // Also points the output directory back at the workspace, after any Extract.
+    InitTempDir();
+    // Without a workspace there is nowhere to extract to, and a joined path that does not fit
+    // is not cut: the cut path could name another file.
+    if (m_szTempDir[0] == u'\0') {
+        return std::nullopt;
+    }
+    platform::WidePath path{};
+    if (!platform::CopyBounded(path, platform::BoundedView(m_szTempDir)) ||
+        !platform::AppendBounded(path, std::u16string_view(u"\\")) ||
+        !platform::AppendBounded(path, std::u16string_view(name))) {
+        return std::nullopt;
+    }
+    platform::NameBytes bytes{};
+    WideNameToBytes(bytes.data(), path.data(), kNameBytesCapacity);
+    view::ExtractProgress progress(m_archive, std::u16string(title), m_progressClock);
+    if (m_archive.ExtractEntry(bytes.data()) == 0 || progress.Cancelled()) {
+        return std::nullopt;
+    }
+    return std::u16string(platform::BoundedView(path));
+}
+
+void CDunmereUnzipView::OnFileOpenWith() {
+    framework::CListCtrl& list = GetListCtrl();
+    const int row = list.GetNextItem(-1, framework::LVNI_SELECTED);
+    if (row < 0) {
+        return;
+    }
+    const std::u16string name = list.GetItemText(row, workspace::kNameColumn);
+    // A failed extraction has shown its boxes; nothing half made goes to another program.
+    const auto path = ExtractIntoWorkspace(name, u"Open");
+    if (!path) {
+        return;
+    }
+    view::HandToDesktop(*path, ids::IDS_OPEN_WITH_FAILURE, name);
+}
 
 void CDunmereUnzipView::OnFileView() {
     if (m_dialogs == nullptr) {
@@ -78,7 +132,7 @@ void CDunmereUnzipView::OnFileExtract() {
     if (m_dialogs == nullptr) {
         return;
     }
-    const view::ExtractDestination chosen = m_dialogs->ChooseExtractDestination();
+    const view::ExtractDestination chosen = m_dialogs->ChooseExtractDestination(m_szZipPath.data());
     if (chosen.result != framework::IDOK) {
         return;
     }
@@ -109,25 +163,34 @@ void CDunmereUnzipView::OnFileExtract() {
     if (requests.empty()) {
         return;
     }
-    framework::CWaitCursor wait;
-    m_archive.ExtractEntries(requests);
+    bool succeeded = false;
+    {
+        framework::CWaitCursor wait;
+        succeeded = m_archive.ExtractEntries(requests) == static_cast<int>(requests.size()) &&
+                    !progress.Cancelled();
+    }
+    OpenFolderWhenAsked(chosen, succeeded);
 }
 
 void CDunmereUnzipView::OnFileExtractAll() {
     if (m_dialogs == nullptr) {
         return;
     }
-    const view::ExtractDestination chosen = m_dialogs->ChooseExtractDestination();
+    const view::ExtractDestination chosen = m_dialogs->ChooseExtractDestination(m_szZipPath.data());
     if (chosen.result != framework::IDOK) {
         return;
     }
-    framework::CWaitCursor wait;
-    platform::NameBytes bytes{};
-    if (!SetDestination(m_archive, chosen.destination, bytes)) {
-        return;
+    bool succeeded = false;
+    {
+        framework::CWaitCursor wait;
+        platform::NameBytes bytes{};
+        if (!SetDestination(m_archive, chosen.destination, bytes)) {
+            return;
+        }
+        const view::ExtractProgress progress(m_archive, u"Extract all", m_progressClock);
+        succeeded = m_archive.ExtractAll() != 0;
     }
-    const view::ExtractProgress progress(m_archive, u"Extract all", m_progressClock);
-    m_archive.ExtractAll();
+    OpenFolderWhenAsked(chosen, succeeded);
 }
 
 void CDunmereUnzipView::OnFileComment() {

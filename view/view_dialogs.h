@@ -14,6 +14,10 @@ namespace view {
 struct ExtractDestination {
     int result = 0;
     std::u16string destination;
+    // Each entry goes under its stored folders inside the destination (else flat).
+    bool keepFolders = false;
+    // The destination is handed to the desktop once the extraction has succeeded.
+    bool openFolderWhenDone = false;
 };
 
 class ViewDialogs {
@@ -22,8 +26,8 @@ class ViewDialogs {
 
     // Runs the View-file dialog over the workspace file `filePath` (a wide path).
     virtual void ViewFile(const char16_t* filePath) = 0;
-    // Runs the Extract-to dialog.
-    virtual ExtractDestination ChooseExtractDestination() = 0;
+    // Runs the Extract-to dialog for the archive at `archivePath` (its folder is offered).
+    virtual ExtractDestination ChooseExtractDestination(const char16_t* archivePath) = 0;
     // Runs the Comment dialog for the archive at `archivePath`.
     virtual void ShowComment(const char16_t* archivePath) = 0;
     // Runs the Property dialog: archive mode when `mode` is non-zero, else entry mode for

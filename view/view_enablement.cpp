@@ -14,6 +14,8 @@ void CDunmereUnzipView::MapEnablementRules() {
     const auto needsArchive = [this](framework::CCmdUI* cmdUI) { OnUpdateNeedsArchive(cmdUI); };
     map.OnUpdateCommandUI(ids::ID_FILE_VIEW, needsSelection);
     map.OnUpdateCommandUI(ids::ID_FILE_EXTRACT, needsSelection);
+    map.OnUpdateCommandUI(ids::ID_FILE_OPEN_WITH, needsSelection);
+    map.OnUpdateCommandUI(ids::ID_ARCHIVE_TEST, needsArchive);
     map.OnUpdateCommandUI(ids::ID_FILE_EXTRACT_ALL, needsArchive);
     map.OnUpdateCommandUI(framework::ID_FILE_CLOSE, needsArchive);
     map.OnUpdateCommandUI(ids::ID_ARCHIVE_PROPERTY, needsArchive);

@@ -40,7 +40,8 @@ CommandResult Start(ProgramState& state, const ScriptLine& line) {
 
 CommandResult Answer(ProgramState& state, Transcript& transcript, const ScriptLine& line) {
     std::string error;
-    const auto words = LineWords(line, 2, "open|extract-to|menu|password|progress ANSWER", error);
+    const auto words =
+        LineWords(line, 2, "open|extract-to|menu|password|progress|replace ANSWER", error);
     if (!words) {
         return CommandResult::BadLine(error);
     }
@@ -54,6 +55,9 @@ CommandResult Answer(ProgramState& state, Transcript& transcript, const ScriptLi
     } else if (kind == "menu") {
         host.QueuePopupMenuAnswer(
             answer == "none" ? std::nullopt : std::optional<std::u16string>(WideText(answer)));
+    } else if (kind == "extract-to" && answer.starts_with(kFolderAnswer)) {
+        host.QueueDialogAnswer(
+            QueueOtherFolderAnswer(host, answer.substr(kFolderAnswer.size()), transcript));
     } else if (kind == "extract-to") {
         auto dialogAnswer = ParseExtractToAnswer(answer, transcript, error);
         if (!dialogAnswer) {
@@ -64,9 +68,13 @@ CommandResult Answer(ProgramState& state, Transcript& transcript, const ScriptLi
         host.QueueDialogAnswer(ParsePasswordAnswer(answer));
     } else if (kind == "progress" && answer == "cancel") {
         host.QueueProgressCancel();
+    } else if (const auto replace = kind == "replace" ? ReplaceAnswerOfWord(answer) : std::nullopt;
+               replace) {
+        host.QueueReplaceAnswer(*replace);
     } else {
         return CommandResult::BadLine(
-            "expected: answer open|extract-to|menu|password ANSWER, or answer progress cancel");
+            "expected: answer open|extract-to|menu|password ANSWER, answer progress cancel, or "
+            "answer replace yes|all|no|cancel");
     }
     return CommandResult::Ok();
 }
@@ -236,6 +244,15 @@ std::vector<std::string> UnusedAnswerErrors(const framework::testing::ScriptedMo
                 break;
             case Kind::MessageBox:
                 answer = "message box";
+                break;
+            case Kind::FolderDialog:
+                answer = "extract-to folder";
+                break;
+            case Kind::Replace:
+                answer = "replace";
+                break;
+            case Kind::OpenUrl:
+                answer = "open-url";
                 break;
         }
         errors.push_back("an answer " + answer + " was never used");

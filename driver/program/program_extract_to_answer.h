@@ -19,4 +19,14 @@ namespace driver {
 std::optional<framework::testing::ScriptedModalHost::DialogAnswer> ParseExtractToAnswer(
     std::string_view argument, Transcript& transcript, std::string& error);
 
+// "answer extract-to folder PATH [keep-folders] [open-folder]": the words before PATH.
+inline constexpr std::string_view kFolderAnswer = "folder ";
+
+// The answer of "answer extract-to folder PATH [keep-folders] [open-folder]" (`argument` is what
+// follows "folder "): the folder chooser's answer PATH (cancel: none) is queued in `host`, and
+// the dialog's answer returned: choose "Other folder...", tick "Keep folders" and "Open the
+// folder when done" when asked, then OK.
+framework::testing::ScriptedModalHost::DialogAnswer QueueOtherFolderAnswer(
+    framework::testing::ScriptedModalHost& host, std::string_view argument, Transcript& transcript);
+
 }  // namespace driver

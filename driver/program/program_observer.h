@@ -3,10 +3,19 @@
 // Prints the program's modal interactions as transcript lines while the scripted host answers
 // them: message boxes, the file-open dialog, dialogs, popup menus and progress windows.
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "driver/core/transcript.h"
 #include "framework/testing/scripted_modal_host.h"
 
 namespace driver {
+
+// The words of a script for the answers of the question whether to replace a file: yes, all,
+// no, cancel.
+std::string ReplaceAnswerWord(framework::ReplaceAnswer answer);
+std::optional<framework::ReplaceAnswer> ReplaceAnswerOfWord(std::string_view word);
 
 class ProgramObserver final : public framework::testing::ScriptedModalHost::Observer {
   public:
@@ -21,6 +30,13 @@ class ProgramObserver final : public framework::testing::ScriptedModalHost::Obse
                      const std::optional<std::u16string>& choice) override;
     // "progress TITLE".
     void OnProgressWindow(std::u16string_view title) override;
+    // "folder-dialog TITLE CHOSEN" (CHOSEN the device path, or "cancel").
+    void OnFolderDialog(std::u16string_view title,
+                        const std::optional<std::u16string>& chosen) override;
+    // "replace NAME ANSWER" (yes, all, no or cancel).
+    void OnReplace(std::u16string_view name, framework::ReplaceAnswer answer) override;
+    // "open-url URL".
+    void OnOpenUrl(std::string_view url) override;
     // An error line: the script's answer names no enabled item of the menu.
     void OnMenuAnswerUnmatched(const std::u16string& wanted) override;
 

@@ -61,6 +61,14 @@ void ScriptedModalHost::QueueProgressCancel() {
     ++m_progressCancels;
 }
 
+void ScriptedModalHost::QueueFolderAnswer(std::optional<std::u16string> path) {
+    m_folderAnswers.push_back(std::move(path));
+}
+
+void ScriptedModalHost::QueueReplaceAnswer(ReplaceAnswer answer) {
+    m_replaceAnswers.push_back(answer);
+}
+
 std::vector<ScriptedModalHost::UnusedAnswer> ScriptedModalHost::UnusedAnswers() const {
     std::vector<UnusedAnswer> unused;
     for (std::size_t i = 0; i < m_messageBoxAnswers.size(); ++i) {
@@ -78,12 +86,19 @@ std::vector<ScriptedModalHost::UnusedAnswer> ScriptedModalHost::UnusedAnswers() 
     for (int i = 0; i < m_progressCancels; ++i) {
         unused.push_back({ModalEvent::Kind::Progress});
     }
+    for (std::size_t i = 0; i < m_folderAnswers.size(); ++i) {
+        unused.push_back({ModalEvent::Kind::FolderDialog});
+    }
+    for (std::size_t i = 0; i < m_replaceAnswers.size(); ++i) {
+        unused.push_back({ModalEvent::Kind::Replace});
+    }
     return unused;
 }
 
 std::size_t ScriptedModalHost::PendingAnswers() const {
     return m_messageBoxAnswers.size() + m_fileAnswers.size() + m_dialogAnswers.size() +
-           m_menuAnswers.size() + static_cast<std::size_t>(m_progressCancels);
+           m_menuAnswers.size() + static_cast<std::size_t>(m_progressCancels) +
+           m_folderAnswers.size() + m_replaceAnswers.size();
 }
 
 namespace {
@@ -123,6 +138,54 @@ std::unique_ptr<ProgressWindow> ScriptedModalHost::ShowProgressWindow(std::u16st
     }
     Arrive(ModalEvent::Kind::Progress);
     return std::make_unique<ScriptedProgressWindow>(m_log, m_log.size() - 1, cancel);
+}
+
+std::optional<std::u16string> ScriptedModalHost::ChooseFolder(std::u16string_view title,
+                                                              std::u16string_view start) {
+    Arrive(ModalEvent::Kind::FolderDialog);
+    std::optional<std::u16string> answer;
+    if (!m_folderAnswers.empty()) {
+        answer = std::move(m_folderAnswers.front());
+        m_folderAnswers.pop_front();
+    }
+    ModalEvent event = NewEvent(ModalEvent::Kind::FolderDialog);
+    event.text = title;
+    event.caption = start;
+    event.answer = answer;
+    event.result = answer ? IDOK : IDCANCEL;
+    m_log.push_back(std::move(event));
+    if (m_observer != nullptr) {
+        m_observer->OnFolderDialog(title, answer);
+    }
+    return answer;
+}
+
+ReplaceAnswer ScriptedModalHost::AskReplace(std::u16string_view name, std::u16string_view text) {
+    Arrive(ModalEvent::Kind::Replace);
+    ReplaceAnswer answer = ReplaceAnswer::Replace;
+    if (!m_replaceAnswers.empty()) {
+        answer = m_replaceAnswers.front();
+        m_replaceAnswers.pop_front();
+    }
+    ModalEvent event = NewEvent(ModalEvent::Kind::Replace);
+    event.text = name;
+    event.caption = text;
+    event.result = static_cast<int>(answer);
+    m_log.push_back(std::move(event));
+    if (m_observer != nullptr) {
+        m_observer->OnReplace(name, answer);
+    }
+    return answer;
+}
+
+bool ScriptedModalHost::OpenUrl(std::string_view url) {
+    ModalEvent event = NewEvent(ModalEvent::Kind::OpenUrl);
+    event.text.assign(url.begin(), url.end());
+    m_log.push_back(std::move(event));
+    if (m_observer != nullptr) {
+        m_observer->OnOpenUrl(url);
+    }
+    return true;
 }
 
 int ScriptedModalHost::MessageBox(std::u16string_view text, std::u16string_view caption,

@@ -21,9 +21,20 @@ namespace testing {
 
 // One interaction as it happened.
 struct ModalEvent {
-    enum class Kind { MessageBox, FileDialog, Dialog, PopupMenu, Progress };
+    enum class Kind {
+        MessageBox,
+        FileDialog,
+        Dialog,
+        PopupMenu,
+        Progress,
+        FolderDialog,
+        Replace,
+        OpenUrl
+    };
     Kind kind = Kind::MessageBox;
-    std::u16string text;     // message box text; file dialog filter; dialog or progress title
+    // message box text; file dialog filter; dialog, progress or folder dialog title; the name
+    // asked about; the URL handed over
+    std::u16string text;
     std::u16string caption;  // message box caption
     unsigned flags = 0;      // message box type; file dialog flags; popup flags
     std::uint32_t dialogId = 0;
@@ -61,6 +72,13 @@ class ScriptedModalHost final : public ModalHost {
         virtual void OnMenuAnswerUnmatched(const std::u16string& /*wanted*/) {}
         // A progress window was shown.
         virtual void OnProgressWindow(std::u16string_view /*title*/) {}
+        // The folder chooser ran; `chosen` is its answer.
+        virtual void OnFolderDialog(std::u16string_view /*title*/,
+                                    const std::optional<std::u16string>& /*chosen*/) {}
+        // The question whether to replace `name` got `answer`.
+        virtual void OnReplace(std::u16string_view /*name*/, ReplaceAnswer /*answer*/) {}
+        // `url` was handed to the desktop.
+        virtual void OnOpenUrl(std::string_view /*url*/) {}
     };
 
     void QueueMessageBoxAnswer(int button);
@@ -72,6 +90,10 @@ class ScriptedModalHost final : public ModalHost {
     void QueuePopupMenuAnswer(std::optional<std::u16string> itemText);
     // The next progress window is cancelled as soon as it shows (else it runs to its end).
     void QueueProgressCancel();
+    // A device path, or nothing for Cancel.
+    void QueueFolderAnswer(std::optional<std::u16string> path);
+    // Unanswered, the question gets Replace.
+    void QueueReplaceAnswer(ReplaceAnswer answer);
 
     // Something that arrives while the next interaction of `kind` waits for its person (a
     // low-memory request, a close): run once, inside it, before it is answered.
@@ -98,6 +120,11 @@ class ScriptedModalHost final : public ModalHost {
     CommandId TrackPopupMenu(const CMenu& popup, Point screen, unsigned flags) override;
     // Logged with its title; its texts are kept in the log entry's items as they change.
     std::unique_ptr<ProgressWindow> ShowProgressWindow(std::u16string_view title) override;
+    std::optional<std::u16string> ChooseFolder(std::u16string_view title,
+                                               std::u16string_view start) override;
+    ReplaceAnswer AskReplace(std::u16string_view name, std::u16string_view text) override;
+    // Logged; the desktop always takes it.
+    bool OpenUrl(std::string_view url) override;
 
   private:
     void Arrive(ModalEvent::Kind kind);
@@ -107,6 +134,8 @@ class ScriptedModalHost final : public ModalHost {
     std::deque<DialogAnswer> m_dialogAnswers;
     std::deque<std::optional<std::u16string>> m_menuAnswers;
     int m_progressCancels = 0;
+    std::deque<std::optional<std::u16string>> m_folderAnswers;
+    std::deque<ReplaceAnswer> m_replaceAnswers;
     std::vector<ModalEvent> m_log;
     Observer* m_observer = nullptr;
     ModalEvent::Kind m_arrivalKind = ModalEvent::Kind::MessageBox;

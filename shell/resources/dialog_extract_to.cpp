@@ -6,6 +6,7 @@ namespace shell::resources {
 
 DialogTemplate ExtractToDialog() {
     constexpr std::uint32_t kButton = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+    constexpr std::uint32_t kCheckBox = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
     constexpr std::uint32_t kFolderList =
         WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_SORT;
 
@@ -22,15 +23,21 @@ DialogTemplate ExtractToDialog() {
     // equals string IDS_MAIN_MEMORY.
     location.initialItems = {u"Main Memory"};
     dialog.controls = {
-        Control(framework::IDOK, ControlKind::DefaultPushButton, u"OK", {50, 74, 36, 12},
+        Control(framework::IDOK, ControlKind::DefaultPushButton, u"OK", {50, 90, 36, 12},
                 kButton | BS_DEFPUSHBUTTON),
-        Control(framework::IDCANCEL, ControlKind::PushButton, u"Cancel", {94, 74, 36, 12},
+        Control(framework::IDCANCEL, ControlKind::PushButton, u"Cancel", {94, 90, 36, 12},
                 kButton | BS_PUSHBUTTON),
         Static(u"Folder:", {4, 26, 31, 10}, kLabelStyle),
         Control(ids::IDC_FOLDER, ControlKind::ComboDropDownList, u"", {40, 24, 90, 70},
                 kFolderList),
         Static(u"Location:", {4, 44, 31, 10}, kLabelStyle),
         location,
+        // Both off unless ticked: extraction stays flat into the folder, which stays closed. The
+        // buttons sit below them, where the lists' choices end.
+        Control(ids::IDC_KEEP_FOLDERS, ControlKind::CheckBox, u"Keep folders", {4, 60, 130, 10},
+                kCheckBox),
+        Control(ids::IDC_OPEN_FOLDER, ControlKind::CheckBox, u"Open the folder when done",
+                {4, 73, 130, 10}, kCheckBox),
         Static(u"Extract to", {2, 1, 49, 9}),
         Static(kRule35, {0, 5, 152, 11}),
     };

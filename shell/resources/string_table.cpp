@@ -22,6 +22,14 @@ std::map<std::uint32_t, std::u16string> StringTable() {
         {ids::IDS_TOOLTIP_FIRST + 4, u"Extract selected files"},
         {ids::IDS_TOOLTIP_FIRST + 5, u"Extract all files"},
         {ids::IDS_FILE_OPEN_FAILURE, u"File open failure!"},
+        {ids::IDS_TEST_NO_ERRORS, u"No errors found in %d files."},
+        {ids::IDS_TEST_DAMAGED, u"Damaged files: %d of %d"},
+        {ids::IDS_OPEN_WITH_FAILURE, u"No application could open %s."},
+        {ids::IDS_OPEN_FOLDER_FAILURE, u"The folder %s could not be opened."},
+        {ids::IDS_ARCHIVE_FOLDER, u"Archive folder"},
+        {ids::IDS_OTHER_FOLDER, u"Other folder..."},
+        {ids::IDS_CHOOSE_FOLDER_TITLE, u"Extract to"},
+        {ids::IDS_REPLACE_QUESTION, u"%s already exists. Replace it?"},
     };
 }
 

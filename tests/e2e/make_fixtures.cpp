@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/e2e/destination_fixtures.h"
 #include "tests/e2e/fixture_entries.h"
 #include "tests/e2e/name_fixtures.h"
 #include "tests/e2e/viewer_fixtures.h"
@@ -112,6 +113,7 @@ int main(int argc, char** argv) {
         WriteFolders(dir);
         e2e_fixtures::WriteViewerFixtures(dir);
         e2e_fixtures::WriteNameFixtures(dir);
+        e2e_fixtures::WriteDestinationFixtures(dir);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "e2e_fixtures: %s\n", e.what());
         return 1;

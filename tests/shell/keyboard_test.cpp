@@ -133,8 +133,9 @@ TEST_P(FileMenuKeyTest, OpensTheFileMenuOnlyOnItsOwnKeys) {
 
     if (row.opens) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return watch.seen; }));
-        ASSERT_EQ(watch.items,
-                  (QStringList{"&Open...", "&Close", "&Recent files", "&About...", "&Exit"}));
+        ASSERT_EQ(watch.items, (QStringList{"&Open...", "&Close", "O&pen with default application",
+                                            "&Test", "Co&mment...", "P&roperty...", "R&ecent files",
+                                            "&About...", "E&xit"}));
     } else {
         QTest::qWait(50);
         ASSERT_FALSE(watch.seen);

@@ -101,6 +101,8 @@ TEST(Start, WindowAfterTheStart) {
                            "close"}));
     ASSERT_EQ(ToQStringList(session.FileMenu()),
               (QStringList{"Open... 57601", "Close 57602 (grayed)", "-",
+                           "Open with default application 32778 (grayed)", "Test 32777 (grayed)",
+                           "Comment... 32771 (grayed)", "Property... 32772 (grayed)", "-",
                            "Recent files 57616 (grayed)", "-", "About... 32773", "Exit 57665"}));
     ASSERT_EQ(ToQStringList(session.Rows()), QStringList{});
     ASSERT_TRUE(!session.View()->IsArchiveOpened());

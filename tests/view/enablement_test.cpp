@@ -145,6 +145,9 @@ TEST_P(EnablementTest, OffersTheCommandsOfTheState) {
     ASSERT_EQ(session.IsEnabled(ids::ID_FILE_VIEW), row.view);
     ASSERT_EQ(session.IsEnabled(ids::ID_FILE_EXTRACT), row.extract);
     ASSERT_EQ(session.IsEnabled(ids::ID_FILE_COMMENT), row.comment);
+    // Open with the desktop follows View; Test follows Extract all.
+    ASSERT_EQ(session.IsEnabled(ids::ID_FILE_OPEN_WITH), row.view);
+    ASSERT_EQ(session.IsEnabled(ids::ID_ARCHIVE_TEST), row.extractAll);
     // Commands without a rule are always offered, since the view handles them.
     ASSERT_TRUE(session.IsEnabled(framework::ID_FILE_OPEN));
     ASSERT_TRUE(session.IsEnabled(ids::ID_FILE_ABOUT));

@@ -49,6 +49,12 @@ QString KindName(ModalEvent::Kind kind) {
             return "popup";
         case ModalEvent::Kind::Progress:
             return "progress";
+        case ModalEvent::Kind::FolderDialog:
+            return "folder dialog";
+        case ModalEvent::Kind::Replace:
+            return "replace";
+        case ModalEvent::Kind::OpenUrl:
+            return "open url";
     }
     return "?";
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QStringList>
 
 #include <array>
@@ -89,9 +91,8 @@ TEST(RecentFiles, FirstRunWithoutTheKey) {
     ASSERT_TRUE(session.Start());
 
     ASSERT_EQ(ViewSlots(session), (QStringList{"", "", "", ""}));
-    ASSERT_TRUE(session.FileMenu().size() > 3);
-    ASSERT_EQ(QString::fromStdString(session.FileMenu()[3]),
-              QString("Recent files 57616 (grayed)"));
+    const std::vector<std::string> menu = session.FileMenu();
+    ASSERT_NE(std::find(menu.begin(), menu.end(), "Recent files 57616 (grayed)"), menu.end());
     ASSERT_EQ(ToQStringList(session.MessageBoxes()), QStringList{});
     ASSERT_EQ(ToQStringList(session.Rows()), QStringList{});
 }

@@ -218,7 +218,7 @@ struct MenuSession {
     framework::Point screen;
 };
 
-const QString kRowMenu = "Extract...|View...|Property...";
+const QString kRowMenu = "Extract...|View...|Property...|Open";
 
 struct TapAndHoldRow {
     std::string name;
@@ -235,9 +235,10 @@ std::vector<TapAndHoldRow> TapAndHoldRows() {
     rows.push_back({"beside_the_label_keeps_the_selection", "open", "c.txt row",
                     QStringList{kRowMenu}, QStringList{"b.txt"}});
     rows.push_back({"empty_space_with_a_comment", "open, comment", "empty",
-                    QStringList{"Extract all...|Comment...|Property..."}, QStringList{"b.txt"}});
+                    QStringList{"Extract all...|Comment...|Property...|Test"},
+                    QStringList{"b.txt"}});
     rows.push_back({"empty_space_without_a_comment", "open", "empty",
-                    QStringList{"Extract all...|Comment... (grayed)|Property..."},
+                    QStringList{"Extract all...|Comment... (grayed)|Property...|Test"},
                     QStringList{"b.txt"}});
     rows.push_back(
         {"empty_space_before_any_archive", "no archive", "empty", QStringList{}, QStringList{}});
@@ -291,7 +292,7 @@ std::vector<RightClickRow> RightClickRows() {
     rows.push_back(
         {"nothing_selected", QStringList{}, "a.txt", QStringList{kRowMenu}, QStringList{"a.txt"}});
     rows.push_back({"empty_space_keeps_the_selection", QStringList{"b.txt"}, "empty",
-                    QStringList{"Extract all...|Comment... (grayed)|Property..."},
+                    QStringList{"Extract all...|Comment... (grayed)|Property...|Test"},
                     QStringList{"b.txt"}});
     return rows;
 }
@@ -392,7 +393,7 @@ std::vector<ContextKeysRow> ContextKeysRows() {
     rows.push_back({"Shift_F10_on_a_row", "open", "Shift+F10", "a.txt", QStringList{kRowMenu},
                     QStringList{"a.txt", "b.txt"}});
     rows.push_back({"Menu_key_with_no_current_row", "open", "Menu", "",
-                    QStringList{"Extract all...|Comment... (grayed)|Property..."},
+                    QStringList{"Extract all...|Comment... (grayed)|Property...|Test"},
                     QStringList{"b.txt"}});
     rows.push_back(
         {"Shift_F10_with_no_archive", "no archive", "Shift+F10", "", QStringList{}, QStringList{}});

@@ -79,8 +79,8 @@ TEST_F(DialogLinesTest, ExtractToPrintsItsFieldsInTemplateOrder) {
     CExtractToDlg dialog;
     dialog.DoModal();
 
-    // Buttons, labels, both lists and the heading with its rule; a tab in a folder name is
-    // escaped so the line keeps its fields.
+    // Buttons, labels, both lists, the check boxes and the heading with its rule; a tab in a
+    // folder name is escaped so the line keeps its fields.
     EXPECT_EQ(m_out.str(),
               "dialog\t134\tSave\n"
               "field\t1\tOK\n"
@@ -88,7 +88,10 @@ TEST_F(DialogLinesTest, ExtractToPrintsItsFieldsInTemplateOrder) {
               "field\t65535\tFolder:\n"
               "combo\t1000\tPersonal\tPersonal|Work\\tNotes\n"
               "field\t65535\tLocation:\n"
-              "combo\t1001\tMain Memory\tMain Memory|CF|Storage Card\n"
+              "combo\t1001\tMain Memory\tMain Memory|CF|Storage Card|Archive folder|Other "
+              "folder...\n"
+              "field\t1016\tKeep folders\n"
+              "field\t1017\tOpen the folder when done\n"
               "field\t65535\tExtract to\n"
               "field\t65535\t___________________________________\n"
               "closed\t134\tok\n");

@@ -74,8 +74,10 @@ TEST_F(ExtractToTest, OffersMainMemoryThenTheCardsWithTheFirstFolderChosen) {
     // The folders in the platform's enumeration order: names without regard to letter case.
     EXPECT_EQ(Joined(run.Items(ids::IDC_FOLDER)), "business|Personal");
     EXPECT_EQ(run.Selected(ids::IDC_FOLDER), 0);
-    // Cards in root order after main memory, inserted by position.
-    EXPECT_EQ(Joined(run.Items(ids::IDC_LOCATION)), "Main Memory|SD|Storage Card");
+    // Cards in root order after main memory, inserted by position; then the archive's folder and
+    // any other.
+    EXPECT_EQ(Joined(run.Items(ids::IDC_LOCATION)),
+              "Main Memory|SD|Storage Card|Archive folder|Other folder...");
     EXPECT_EQ(run.Selected(ids::IDC_LOCATION), 0);
     EXPECT_EQ(run.result, framework::IDOK);
     EXPECT_EQ(Utf8(dialog.GetDestination()), "\\My Documents\\business");
@@ -200,15 +202,22 @@ TEST_P(ExtractToBareTest, OffersWhatExists) {
 
 INSTANTIATE_TEST_SUITE_P(
     Devices, ExtractToBareTest,
-    ::testing::Values(
-        BareCase{"no_card_empty_my_documents", true, {}, "Main Memory", "\\My Documents\\"},
-        BareCase{"no_my_documents_in_main_memory", false, {}, "Main Memory", "\\My Documents\\"},
-        // A card whose folder is missing is not a card that is present.
-        BareCase{"missing_card",
-                 true,
-                 {{"Gone", "gone"}, {"Here", "present"}},
-                 "Main Memory|Here",
-                 "\\My Documents\\"}),
+    ::testing::Values(BareCase{"no_card_empty_my_documents",
+                               true,
+                               {},
+                               "Main Memory|Archive folder|Other folder...",
+                               "\\My Documents\\"},
+                      BareCase{"no_my_documents_in_main_memory",
+                               false,
+                               {},
+                               "Main Memory|Archive folder|Other folder...",
+                               "\\My Documents\\"},
+                      // A card whose folder is missing is not a card that is present.
+                      BareCase{"missing_card",
+                               true,
+                               {{"Gone", "gone"}, {"Here", "present"}},
+                               "Main Memory|Here|Archive folder|Other folder...",
+                               "\\My Documents\\"}),
     test_support::RowName());
 
 }  // namespace

@@ -57,11 +57,13 @@ std::unique_ptr<framework::CDialog> CommentDialog(DialogEnvironment& env) {
 const LayoutCase kLayoutCases[] = {
     {"View", ViewDialog, ids::IDC_VIEW_TEXT, {ids::IDC_VIEW_TEXT}},
     {"Comment", CommentDialog, ids::IDC_COMMENT_TEXT, {ids::IDC_COMMENT_TEXT}},
-    // The template lists OK and Cancel first; on the screen they sit below the two lists.
+    // The template lists OK and Cancel first; on the screen they sit below the two lists and the
+    // two check boxes.
     {"ExtractTo",
      [](DialogEnvironment&) { return std::make_unique<CExtractToDlg>(); },
      0,
-     {ids::IDC_FOLDER, ids::IDC_LOCATION, framework::IDOK, framework::IDCANCEL}},
+     {ids::IDC_FOLDER, ids::IDC_LOCATION, ids::IDC_KEEP_FOLDERS, ids::IDC_OPEN_FOLDER,
+      framework::IDOK, framework::IDCANCEL}},
     {"Property",
      [](DialogEnvironment&) { return std::make_unique<CPropertyDlg>(1, u"", nullptr); },
      0,
