@@ -18,10 +18,6 @@ void CommandMap::OnUpdateCommandUI(CommandId id, UpdateHandler handler) {
     m_updates.push_back({id, id, std::move(handler)});
 }
 
-void CommandMap::OnUpdateCommandUIRange(CommandId first, CommandId last, UpdateHandler handler) {
-    m_updates.push_back({first, last, std::move(handler)});
-}
-
 const CommandMap::CommandEntry* CommandMap::FindCommand(CommandId id) const {
     const auto it = std::find_if(m_commands.begin(), m_commands.end(),
                                  [id](const auto& e) { return id >= e.first && id <= e.last; });

@@ -21,7 +21,6 @@ class CommandMap {
     void OnCommand(CommandId id, Handler handler);
     void OnCommandRange(CommandId first, CommandId last, RangeHandler handler);
     void OnUpdateCommandUI(CommandId id, UpdateHandler handler);
-    void OnUpdateCommandUIRange(CommandId first, CommandId last, UpdateHandler handler);
 
     bool HasCommand(CommandId id) const;
     bool HasStateRule(CommandId id) const;

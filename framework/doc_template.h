@@ -48,8 +48,7 @@ class CSingleDocTemplate {
                        ViewFactory view);
     ~CSingleDocTemplate();
 
-    std::uint32_t ResourceId() const { return m_resourceId; }
-    // A field of string resource ResourceId(); empty when missing.
+    // A field of the template's string resource; empty when missing.
     std::u16string GetDocString(DocStringIndex index) const;
 
     // A new document (no path) or the standard opening of `path`: makes the document, its

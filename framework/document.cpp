@@ -8,17 +8,15 @@ CDocument::~CDocument() = default;
 
 bool CDocument::OnNewDocument() {
     m_pathName.clear();
-    m_modified = false;
     return true;
 }
 
 bool CDocument::OnOpenDocument(std::u16string_view path) {
     // The documents of this framework hold no file data: loading runs the (empty) serialisation
     // and keeps the path.
-    CArchive loading(false);
+    CArchive loading;
     Serialize(loading);
     m_pathName = path;
-    m_modified = false;
     return true;
 }
 

@@ -12,16 +12,9 @@ namespace framework {
 
 class CSingleDocTemplate;
 
-// The stream a document stores into or loads from.
-class CArchive {
-  public:
-    explicit CArchive(bool storing) : m_storing(storing) {}
-    bool IsStoring() const { return m_storing; }
-    bool IsLoading() const { return !m_storing; }
-
-  private:
-    bool m_storing;
-};
+// The stream a document stores into or loads from. The documents of this framework hold no file
+// data, so it carries nothing.
+class CArchive {};
 
 class CDocument : public CCmdTarget {
   public:
@@ -38,10 +31,7 @@ class CDocument : public CCmdTarget {
     // Closes the document: its frame is destroyed, then the document.
     virtual void OnCloseDocument();
 
-    bool IsModified() const { return m_modified; }
-    void SetModifiedFlag(bool modified = true) { m_modified = modified; }
     const std::u16string& GetPathName() const { return m_pathName; }
-    void SetPathName(std::u16string_view path) { m_pathName = path; }
 
     CSingleDocTemplate* GetDocTemplate() const { return m_pTemplate; }
     void SetDocTemplate(CSingleDocTemplate* docTemplate) { m_pTemplate = docTemplate; }
@@ -49,7 +39,6 @@ class CDocument : public CCmdTarget {
   private:
     CSingleDocTemplate* m_pTemplate = nullptr;
     std::u16string m_pathName;
-    bool m_modified = false;
 };
 
 }  // namespace framework

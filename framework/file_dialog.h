@@ -13,10 +13,8 @@ namespace framework {
 
 class CWnd;
 
-inline constexpr unsigned OFN_READONLY = 0x1;
 inline constexpr unsigned OFN_OVERWRITEPROMPT = 0x2;
 inline constexpr unsigned OFN_HIDEREADONLY = 0x4;
-inline constexpr unsigned OFN_PATHMUSTEXIST = 0x800;
 inline constexpr unsigned OFN_FILEMUSTEXIST = 0x1000;
 
 class CFileDialog {
@@ -34,7 +32,6 @@ class CFileDialog {
     const std::u16string& GetPathName() const { return m_path; }
     // The part of the path after its last backslash.
     std::u16string GetFileName() const;
-    const FileDialogRequest& Request() const { return m_request; }
 
   private:
     FileDialogRequest m_request;

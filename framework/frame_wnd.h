@@ -74,7 +74,6 @@ class CFrameWnd : public CWnd {
     // desktop windows do; with no document name, the application's title alone (the document
     // string's window title).
     void UpdateFrameTitleForDocument(std::u16string_view documentName);
-    const std::u16string& GetTitle() const { return m_strTitle; }
 
     // Resizes the window to `width` x `height` pixels; its contents are laid out anew before
     // this returns, as after a person's resize.

@@ -18,8 +18,5 @@ inline Point FromQPoint(QPoint p) {
 inline Rect FromQRect(const QRect& r) {
     return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
-inline QRect ToQRect(const Rect& r) {
-    return {r.left, r.top, r.Width(), r.Height()};
-}
 
 }  // namespace framework

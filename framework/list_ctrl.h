@@ -52,7 +52,6 @@ inline constexpr int LVIR_ICON = 1;
 inline constexpr int LVIR_LABEL = 2;
 
 inline constexpr int LVCFMT_LEFT = 0;
-inline constexpr int LVSIL_NORMAL = 0;
 inline constexpr int LVSIL_SMALL = 1;
 
 // What the list tells its owner (the list view). Each is called on the user-interface thread

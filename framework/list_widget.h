@@ -4,7 +4,6 @@
 // into the list's notifications (double tap, tap-and-hold, characters, selection change) and
 // knows where a row's image and text are drawn.
 
-#include <QElapsedTimer>
 #include <QItemSelection>
 #include <QPersistentModelIndex>
 #include <QPoint>

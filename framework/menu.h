@@ -45,7 +45,6 @@ class CMenu {
     // An empty popup menu.
     bool CreatePopupMenu();
     void DestroyMenu();
-    bool IsLoaded() const { return m_loaded; }
 
     // The popup at `position`, or null when that item is not a popup.
     CMenu* GetSubMenu(int position);

@@ -46,7 +46,6 @@ class CWinApp : public CCmdTarget {
     void SetProfileName(std::u16string_view profileName);
     // The name given at construction, else the program's title (see MessageBoxCaption).
     std::u16string GetAppName() const;
-    const std::u16string& GetRegistryKeyWord() const { return m_registryKey; }
     std::u16string GetProfileName() const;
     // "Software\<key word>\<profile name>".
     std::u16string GetAppRegistryKey() const;

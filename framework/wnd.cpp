@@ -98,17 +98,6 @@ bool CWnd::IsWindowVisible() const {
     return w != nullptr && w->isVisible();
 }
 
-void CWnd::EnableWindow(bool enable) {
-    if (QWidget* w = GetSafeHwnd()) {
-        w->setEnabled(enable);
-    }
-}
-
-bool CWnd::IsWindowEnabled() const {
-    QWidget* w = GetSafeHwnd();
-    return w != nullptr && w->isEnabled();
-}
-
 void CWnd::SetFocus() {
     if (QWidget* w = GetSafeHwnd()) {
         w->setFocus(Qt::OtherFocusReason);

@@ -54,8 +54,6 @@ class CWnd : public CCmdTarget {
     // Paints pending changes at once.
     void UpdateWindow();
     bool IsWindowVisible() const;
-    void EnableWindow(bool enable = true);
-    bool IsWindowEnabled() const;
     void SetFocus();
     // The name screen readers say for the window.
     void SetAccessibleName(std::u16string_view name);

@@ -50,8 +50,6 @@ class BatchFileOps {
                                std::u16string_view deviceName, KeptEmptyFiles& kept);
     bool RemoveDirectory(std::u16string_view devicePath);
 
-    const DeviceNamespace& Namespace() const { return m_namespace; }
-
   private:
     // DeleteFile, with the attributes of the entry when they are known already.
     bool Delete(std::u16string_view devicePath, const std::uint32_t* attributes);

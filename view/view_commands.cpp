@@ -27,13 +27,11 @@ constexpr auto kNameBytesCapacity = static_cast<std::int32_t>(platform::kNameByt
 // Points the archive operations at the destination the Extract-to dialog composed. A destination
 // that does not fit a wide path is refused rather than cut, since the cut path could name some
 // other folder; the command then extracts nothing.
-bool SetDestination(archive::CUnzipArchive& archive, std::u16string_view destination,
-                    platform::NameBytes& bytes) {
+bool SetDestination(archive::CUnzipArchive& archive, std::u16string_view destination) {
     platform::WidePath wide{};
     if (!platform::CopyBounded(wide, destination)) {
         return false;
     }
-    bytes.fill('\0');
     workspace::SetOutputFolder(archive, wide.data());
     return true;
 }
@@ -136,8 +134,7 @@ void CDunmereUnzipView::OnFileExtract() {
     if (chosen.result != framework::IDOK) {
         return;
     }
-    platform::NameBytes bytes{};
-    if (!SetDestination(m_archive, chosen.destination, bytes)) {
+    if (!SetDestination(m_archive, chosen.destination)) {
         return;
     }
     // The selected rows in increasing index order, extracted together under the wait cursor and
@@ -183,8 +180,7 @@ void CDunmereUnzipView::OnFileExtractAll() {
     bool succeeded = false;
     {
         framework::CWaitCursor wait;
-        platform::NameBytes bytes{};
-        if (!SetDestination(m_archive, chosen.destination, bytes)) {
+        if (!SetDestination(m_archive, chosen.destination)) {
             return;
         }
         const view::ExtractProgress progress(m_archive, u"Extract all", m_progressClock);

@@ -17,8 +17,6 @@ class CPasswordDlg : public framework::CDialog {
 
     bool OnInitDialog() override;
 
-    // The line naming the file.
-    const std::u16string& GetPrompt() const { return m_strPrompt; }
     // What was typed, handed over once: the dialog keeps no copy.
     std::u16string TakePassword();
 

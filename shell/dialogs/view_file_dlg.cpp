@@ -13,13 +13,6 @@
 #include "platform/mapped_file.h"
 #include "view/resource_ids.h"
 
-namespace {
-
-// The detection looks at no more than this many bytes, whatever the file's size.
-constexpr std::size_t kDetectionBytes = 1000;
-
-}  // namespace
-
 CViewFileDlg::CViewFileDlg(const char16_t* filePath, framework::CWnd* parent)
     : CDialog(ids::IDD_VIEW_FILE, parent) {
     if (filePath != nullptr) {
