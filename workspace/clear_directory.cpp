@@ -7,6 +7,7 @@
 #include "platform/failure_trace.h"
 #include "platform/message_box.h"
 #include "workspace/find_nth.h"
+#include "workspace/workspace_messages.h"
 
 namespace workspace {
 
@@ -67,7 +68,7 @@ void ClearDirectory(const char16_t* path, WaitCursorHook* waitCursor, DirectoryS
     WaitCursorScope cursor(waitCursor);
     if (path == nullptr || path[0] == u'\0') {
         platform::TraceFailure("Clear workspace", "", "the workspace has no path");
-        platform::ShowMessageBox(u"TempPath == null", u"Unzip", platform::MessageIcon::None);
+        platform::ShowMessageBox(kTempPathIsNull, kWorkspaceCaption, platform::MessageIcon::None);
         return;
     }
     const bool complete = ClearLevel(

@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "archive/archive_messages.h"
 #include "archive/zip_handle.h"
 #include "encoding/wide_name_to_bytes.h"
 #include "platform/bounded_string.h"
 #include "platform/device_failure_trace.h"
 #include "platform/failure_trace.h"
-#include "platform/message_box.h"
 #include "workspace/entry_index.h"
 #include "workspace/find_nth.h"
 #include "workspace/listing_totals.h"
@@ -48,8 +48,7 @@ class LazyEntryRecords {
             if (!m_index) {
                 platform::TraceDeviceFailure("List", m_archivePath,
                                              cause.empty() ? "its entries cannot be read" : cause);
-                platform::ShowMessageBox(u"Error opening ZIP file", u"Unzip",
-                                         platform::MessageIcon::Error);
+                archive::ShowArchiveError(archive::kErrorOpeningZipFile, archive::kMemberCaption);
             }
         }
         EntryRecordIndex::Record record;
