@@ -105,9 +105,9 @@ std::vector<TestRow> TestRows() {
     return rows;
 }
 
-class testEntries : public testing::TestWithParam<TestRow> {};
+class TestEntriesTest : public testing::TestWithParam<TestRow> {};
 
-TEST_P(testEntries, namesTheDamagedEntries) {
+TEST_P(TestEntriesTest, NamesTheDamagedEntries) {
     ArchiveSandbox sandbox;
     sandbox.WriteArchiveBytes(WithFirstByteOfChanged(
         test_support::BuildZip({.entries = GetParam().entries}), GetParam().changedData));
@@ -123,10 +123,10 @@ TEST_P(testEntries, namesTheDamagedEntries) {
     EXPECT_TRUE(sandbox.Messages().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(archive, testEntries, testing::ValuesIn(TestRows()),
+INSTANTIATE_TEST_SUITE_P(Damage, TestEntriesTest, testing::ValuesIn(TestRows()),
                          test_support::RowName());
 
-TEST(testEntriesOpen, anArchiveThatDoesNotOpenShowsItsBox) {
+TEST(TestEntriesOpen, AnArchiveThatDoesNotOpenShowsItsBox) {
     ArchiveSandbox sandbox;
     sandbox.WriteArchiveBytes("not an archive at all");
 
@@ -166,9 +166,9 @@ const PasswordRow kPasswordRows[] = {
     {"declined", std::nullopt, {"one.txt", "two.bin"}},
 };
 
-class testEncryptedEntries : public testing::TestWithParam<PasswordRow> {};
+class TestEncryptedEntriesTest : public testing::TestWithParam<PasswordRow> {};
 
-TEST_P(testEncryptedEntries, asksOnceForTheWholeTest) {
+TEST_P(TestEncryptedEntriesTest, AsksOnceForTheWholeTest) {
     ArchiveSandbox sandbox;
     ZipEntry one = Stored("one.txt");
     one.password = "s3cret";
@@ -186,10 +186,10 @@ TEST_P(testEncryptedEntries, asksOnceForTheWholeTest) {
     EXPECT_TRUE(FilesIn(sandbox.OutputDir()).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(archive, testEncryptedEntries, testing::ValuesIn(kPasswordRows),
+INSTANTIATE_TEST_SUITE_P(Passwords, TestEncryptedEntriesTest, testing::ValuesIn(kPasswordRows),
                          test_support::RowName());
 
-TEST(testEncryptedEntriesWithoutProvider, areNamedAsNotChecked) {
+TEST(TestEncryptedEntriesWithoutProvider, AreNamedAsNotChecked) {
     ArchiveSandbox sandbox;
     ZipEntry one = Stored("one.txt");
     one.password = "s3cret";
@@ -210,7 +210,7 @@ class StoppingObserver final : public archive::ProgressObserver {
     int ended = 0;
 };
 
-TEST(testEntriesProgress, aStopEndsTheTestAtOnce) {
+TEST(TestEntriesProgress, AStopEndsTheTestAtOnce) {
     ArchiveSandbox sandbox;
     sandbox.WriteArchive({.entries = {Deflated("first.bin"), Deflated("second.bin")}});
     StoppingObserver observer;

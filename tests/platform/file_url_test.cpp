@@ -27,13 +27,13 @@ const FileUrlRow kFileUrlRows[] = {
     {"folder", "/srv/out/", "file:///srv/out/"},
 };
 
-class fileUrl : public testing::TestWithParam<FileUrlRow> {};
+class FileUrlTest : public testing::TestWithParam<FileUrlRow> {};
 
-TEST_P(fileUrl, ofHostPath) {
+TEST_P(FileUrlTest, EncodesTheHostPath) {
     EXPECT_EQ(platform::FileUrlOfHostPath(GetParam().hostPath), GetParam().url);
 }
 
-INSTANTIATE_TEST_SUITE_P(platform, fileUrl, testing::ValuesIn(kFileUrlRows),
+INSTANTIATE_TEST_SUITE_P(Paths, FileUrlTest, testing::ValuesIn(kFileUrlRows),
                          test_support::RowName());
 
 }  // namespace

@@ -162,14 +162,13 @@ std::vector<TitleRow> TitleRows() {
     return rows;
 }
 
-class titleNamesTheArchive : public testing::TestWithParam<TitleRow> {};
+class WindowTitleTest : public testing::TestWithParam<TitleRow> {};
 
-TEST_P(titleNamesTheArchive, row) {
-    QStringList steps = GetParam().steps;
-    QString title = GetParam().title;
+TEST_P(WindowTitleTest, NamesTheOpenArchive) {
+    const TitleRow& row = GetParam();
     ProgramSession session;
     ASSERT_TRUE(session.Start());
-    for (const QString& step : steps) {
+    for (const QString& step : row.steps) {
         if (step.startsWith("open ")) {
             const std::string name = step.mid(5).toStdString();
             const auto path = name == "absent.zip"
@@ -183,10 +182,10 @@ TEST_P(titleNamesTheArchive, row) {
             ASSERT_TRUE(session.Command(framework::ID_FILE_CLOSE));
         }
     }
-    ASSERT_EQ(Q(session.Frame()->GetWindowText()), title);
+    ASSERT_EQ(Q(session.Frame()->GetWindowText()), row.title);
 }
 
-INSTANTIATE_TEST_SUITE_P(open_flow, titleNamesTheArchive, testing::ValuesIn(TitleRows()),
+INSTANTIATE_TEST_SUITE_P(Steps, WindowTitleTest, testing::ValuesIn(TitleRows()),
                          test_support::RowName());
 
 struct FailedOpenRow {

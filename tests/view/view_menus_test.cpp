@@ -297,32 +297,29 @@ std::vector<RightClickRow> RightClickRows() {
     return rows;
 }
 
-class rightClick : public testing::TestWithParam<RightClickRow> {};
+class RightClickTest : public testing::TestWithParam<RightClickRow> {};
 
-TEST_P(rightClick, row) {
-    QStringList selected = GetParam().selected;
-    QString target = GetParam().target;
-    QStringList menus = GetParam().menus;
-    QStringList selection = GetParam().selection;
+TEST_P(RightClickTest, SelectsTheClickedRowAndOpensItsMenu) {
+    const RightClickRow& row = GetParam();
     MenuSession s;
     s.Enter("open");
     framework::CListCtrl& list = s.session.View()->GetListCtrl();
-    for (const QString& name : selected) {
+    for (const QString& name : row.selected) {
         list.SetItemState(driver::FindRowByName(list, name.toStdU16String()),
                           framework::LVIS_SELECTED, framework::LVIS_SELECTED);
     }
 
-    s.RightClick(target.toStdString());
+    s.RightClick(row.target.toStdString());
 
-    ASSERT_EQ(s.Menus(), menus);
-    ASSERT_EQ(s.Selection(), selection);
+    ASSERT_EQ(s.Menus(), row.menus);
+    ASSERT_EQ(s.Selection(), row.selection);
 }
 
-INSTANTIATE_TEST_SUITE_P(view_menus, rightClick, testing::ValuesIn(RightClickRows()),
+INSTANTIATE_TEST_SUITE_P(Targets, RightClickTest, testing::ValuesIn(RightClickRows()),
                          test_support::RowName());
 
 // With readme.txt selected, a right click on another row and View show that other row.
-TEST(view_menus, rightClickThenViewShowsTheClickedRow) {
+TEST(ViewMenus, RightClickThenViewShowsTheClickedRow) {
     MenuSession s;
     s.Enter("open");
     framework::CListCtrl& list = s.session.View()->GetListCtrl();
