@@ -99,24 +99,20 @@ TEST(Resources, IconComesInTwoSizes) {
 }
 
 // Every command the program's menus and keys send, and every command it declares.
-std::vector<framework::CommandId> MenuCommands(
-    const std::vector<framework::MenuItemResource>& items) {
-    std::vector<framework::CommandId> commands;
+void AddMenuCommands(const std::vector<framework::MenuItemResource>& items,
+                     std::vector<framework::CommandId>& commands) {
     for (const framework::MenuItemResource& item : items) {
         if (item.kind == framework::MenuItemResource::Kind::Command) {
             commands.push_back(item.id);
         }
-        const std::vector<framework::CommandId> inner = MenuCommands(item.items);
-        commands.insert(commands.end(), inner.begin(), inner.end());
+        AddMenuCommands(item.items, commands);
     }
-    return commands;
 }
 
 std::vector<framework::CommandId> EveryMenusCommands() {
     std::vector<framework::CommandId> commands;
     for (const auto& [id, menu] : shell::ProgramResources().menus) {
-        const std::vector<framework::CommandId> inner = MenuCommands(menu.items);
-        commands.insert(commands.end(), inner.begin(), inner.end());
+        AddMenuCommands(menu.items, commands);
     }
     return commands;
 }

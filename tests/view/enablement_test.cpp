@@ -74,60 +74,45 @@ void EnterState(ProgramSession& session, const State& state) {
     }
 }
 
+// Which of the commands with a rule the File menu and the command bar offer.
+struct Offered {
+    bool close = false;
+    bool extractAll = false;
+    bool archiveProperty = false;
+    bool view = false;
+    bool extract = false;
+    bool comment = false;
+};
+
+constexpr Offered kNothing{};
+constexpr Offered kTheArchive{.close = true, .extractAll = true, .archiveProperty = true};
+constexpr Offered kTheArchiveAndItsRows{
+    .close = true, .extractAll = true, .archiveProperty = true, .view = true, .extract = true};
+constexpr Offered kTheArchiveAndItsComment{
+    .close = true, .extractAll = true, .archiveProperty = true, .comment = true};
+
 struct CommandStatesRow {
     std::string name;
     State state;
-    bool close;
-    bool extractAll;
-    bool archiveProperty;
-    bool view;
-    bool extract;
-    bool comment;
+    Offered offered;
 };
 
 std::vector<CommandStatesRow> CommandStatesRows() {
     std::vector<CommandStatesRow> rows;
-    // state                                       close  all    prop   view   extr   comment
-    rows.push_back(
-        {"no_archive", {.opened = Opened::nothing}, false, false, false, false, false, false});
-    rows.push_back({"open_nothing_selected", {}, true, true, true, false, false, false});
-    rows.push_back({"open_one_row_selected", {.selected = 1}, true, true, true, true, true, false});
-    rows.push_back(
-        {"open_two_rows_selected", {.selected = 2}, true, true, true, true, true, false});
-    rows.push_back(
-        {"open_with_a_comment", {.comment = true}, true, true, true, false, false, true});
-    rows.push_back({"only_folders_listed",
-                    {.opened = Opened::onlyAFolder},
-                    true,
-                    true,
-                    true,
-                    false,
-                    false,
-                    false});
+    rows.push_back({"no_archive", {.opened = Opened::nothing}, kNothing});
+    rows.push_back({"open_nothing_selected", {}, kTheArchive});
+    rows.push_back({"open_one_row_selected", {.selected = 1}, kTheArchiveAndItsRows});
+    rows.push_back({"open_two_rows_selected", {.selected = 2}, kTheArchiveAndItsRows});
+    rows.push_back({"open_with_a_comment", {.comment = true}, kTheArchiveAndItsComment});
+    rows.push_back({"only_folders_listed", {.opened = Opened::onlyAFolder}, kTheArchive});
     rows.push_back({"failed_open_placeholder_selected",
                     {.opened = Opened::failedPlaceholder, .selected = 1},
-                    false,
-                    false,
-                    false,
-                    false,
-                    false,
-                    false});
-    rows.push_back({"closed_after_a_selection",
-                    {.comment = true, .selected = 1, .closed = true},
-                    false,
-                    false,
-                    false,
-                    false,
-                    false,
-                    false});
+                    kNothing});
+    rows.push_back(
+        {"closed_after_a_selection", {.comment = true, .selected = 1, .closed = true}, kNothing});
     rows.push_back({"open_dialog_cancelled_row_selected",
                     {.selected = 1, .openCancelled = true},
-                    true,
-                    true,
-                    true,
-                    true,
-                    true,
-                    false});
+                    kTheArchiveAndItsRows});
     return rows;
 }
 
@@ -139,15 +124,15 @@ TEST_P(EnablementTest, OffersTheCommandsOfTheState) {
     ASSERT_TRUE(session.Start());
     EnterState(session, row.state);
 
-    ASSERT_EQ(session.IsEnabled(framework::ID_FILE_CLOSE), row.close);
-    ASSERT_EQ(session.IsEnabled(ids::ID_FILE_EXTRACT_ALL), row.extractAll);
-    ASSERT_EQ(session.IsEnabled(ids::ID_ARCHIVE_PROPERTY), row.archiveProperty);
-    ASSERT_EQ(session.IsEnabled(ids::ID_FILE_VIEW), row.view);
-    ASSERT_EQ(session.IsEnabled(ids::ID_FILE_EXTRACT), row.extract);
-    ASSERT_EQ(session.IsEnabled(ids::ID_FILE_COMMENT), row.comment);
+    ASSERT_EQ(session.IsEnabled(framework::ID_FILE_CLOSE), row.offered.close);
+    ASSERT_EQ(session.IsEnabled(ids::ID_FILE_EXTRACT_ALL), row.offered.extractAll);
+    ASSERT_EQ(session.IsEnabled(ids::ID_ARCHIVE_PROPERTY), row.offered.archiveProperty);
+    ASSERT_EQ(session.IsEnabled(ids::ID_FILE_VIEW), row.offered.view);
+    ASSERT_EQ(session.IsEnabled(ids::ID_FILE_EXTRACT), row.offered.extract);
+    ASSERT_EQ(session.IsEnabled(ids::ID_FILE_COMMENT), row.offered.comment);
     // Open with the desktop follows View; Test follows Extract all.
-    ASSERT_EQ(session.IsEnabled(ids::ID_FILE_OPEN_WITH), row.view);
-    ASSERT_EQ(session.IsEnabled(ids::ID_ARCHIVE_TEST), row.extractAll);
+    ASSERT_EQ(session.IsEnabled(ids::ID_FILE_OPEN_WITH), row.offered.view);
+    ASSERT_EQ(session.IsEnabled(ids::ID_ARCHIVE_TEST), row.offered.extractAll);
     // Commands without a rule are always offered, since the view handles them.
     ASSERT_TRUE(session.IsEnabled(framework::ID_FILE_OPEN));
     ASSERT_TRUE(session.IsEnabled(ids::ID_FILE_ABOUT));
