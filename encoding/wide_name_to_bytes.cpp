@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <span>
 #include <string_view>
 
 #include "platform/ascii_fold.h"
+#include "platform/code_pages.h"
 #include "platform/installed_name_converter.h"
 #include "platform/settings.h"
 
@@ -35,8 +37,8 @@ void CopyCut(char* dest, std::int32_t destCapacity, std::string_view bytes) {
 }
 
 // Writes `text` as its bytes when every unit is ASCII and the result fits: every name code page
-// (936, 950 and UTF-8) writes ASCII as itself and reads it back unchanged, so that is the first
-// faithful conversion, found without a converter's round trip for each name of a listing. The
+// (each row of code_pages.h) writes ASCII as itself and reads it back unchanged, so that is the
+// first faithful conversion, found without a converter's round trip for each name of a listing. The
 // installed converter is the program's own while it lives; without it no name has bytes.
 bool CopyAscii(char* dest, std::int32_t destCapacity, std::u16string_view text) {
     if (text.size() >= static_cast<std::size_t>(destCapacity) ||
@@ -59,17 +61,19 @@ void WideNameToBytes(char* dest, const char16_t* name, std::int32_t destCapacity
     if (CopyAscii(dest, destCapacity, text)) {
         return;
     }
+    // The ANSI code page first, then each row that any name may be written in, once each.
     const std::uint32_t ansi = platform::AnsiCodePage();
-    std::array<std::uint32_t, 3> order{ansi, 936, 950};
-    if (ansi == 950) {
-        order = {950, 936, 0};
-    } else if (ansi == 936) {
-        order = {936, 950, 0};
+    std::array<std::uint32_t, platform::kCodePageRows.size() + 1> order{ansi};
+    std::size_t count = 1;
+    for (const platform::CodePageRow& row : platform::kCodePageRows) {
+        if (row.nameFallback && row.number != ansi) {
+            order[count++] = row.number;
+        }
     }
     std::string bytes;
-    for (const std::uint32_t codePage : order) {
-        if (codePage != 0 && WideToNameBytes(text, codePage, bytes) &&
-            NameBytesToWide(bytes, codePage) == text && CopyWhole(dest, destCapacity, bytes)) {
+    for (const std::uint32_t codePage : std::span(order).first(count)) {
+        if (WideToNameBytes(text, codePage, bytes) && NameBytesToWide(bytes, codePage) == text &&
+            CopyWhole(dest, destCapacity, bytes)) {
             return;
         }
     }

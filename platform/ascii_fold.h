@@ -10,8 +10,8 @@
 
 namespace platform {
 
-// Whether every unit of `text` is ASCII: every name code page (936, 950, UTF-8) and the host
-// names read and write such text as itself.
+// Whether every unit of `text` is ASCII: every name code page (each row of code_pages.h) and the
+// host names read and write such text as itself.
 constexpr bool IsAscii(std::string_view text) noexcept {
     return std::all_of(text.begin(), text.end(),
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });

@@ -1,11 +1,13 @@
 #pragma once
 
-// The owner of an ICU converter, and the ICU tables of the two-byte code pages.
+// The owner of an ICU converter, and the ICU table of a code page.
 
 #include <unicode/ucnv.h>
 
 #include <cstdint>
 #include <memory>
+
+#include "platform/code_pages.h"
 
 namespace platform {
 
@@ -14,9 +16,10 @@ struct ConverterCloser {
 };
 using ConverterHandle = std::unique_ptr<UConverter, ConverterCloser>;
 
-// ICU's Windows table of code page 936 or 950; null for any other code page.
+// ICU's table of a row of the code page table; null for UTF-8 and for any other number.
 constexpr const char* IcuTableName(std::uint32_t codePage) noexcept {
-    return codePage == 936 ? "windows-936-2000" : codePage == 950 ? "windows-950-2000" : nullptr;
+    const CodePageRow* row = FindCodePage(codePage);
+    return row != nullptr ? row->icuTable : nullptr;
 }
 
 }  // namespace platform

@@ -1,19 +1,23 @@
 #include "platform/multi_language.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "platform/any_bytes_conversion.h"
+#include "platform/code_pages.h"
 #include "platform/conversion_progress.h"
 #include "platform/double_byte_table.h"
 #include "platform/icu_conversion.h"
 
-// Code pages: 936 and 950 convert through ICU's Windows tables (icu_conversion.h), long texts
-// through a table read out of them (double_byte_table.h). Code page 1, and every other code
-// page, takes any bytes and any wide text (any_bytes_conversion.h). Treating unknown code pages
-// that way keeps every conversion terminated and ASCII intact rather than leaving the caller
-// with nothing.
+// Code pages: each row of the code page table with an ICU table converts through it
+// (icu_conversion.h), long texts through a table read out of it (double_byte_table.h); 936 and
+// 950 are opened with the service, the others when a text of theirs is first converted. Code
+// page 1, UTF-8 and every other code page take any bytes and any wide text
+// (any_bytes_conversion.h). Treating unknown code pages that way keeps every conversion
+// terminated and ASCII intact rather than leaving the caller with nothing.
 
 namespace platform {
 namespace {
@@ -82,8 +86,10 @@ long ConvertWithSizes(std::uint32_t* mode, const Source* source, std::uint32_t* 
 
 class IcuMultiLanguage final : public MultiLanguage {
   public:
-    IcuMultiLanguage(ConverterHandle gbk, ConverterHandle big5)
-        : m_gbk(std::move(gbk)), m_big5(std::move(big5)) {}
+    IcuMultiLanguage(ConverterHandle gbk, ConverterHandle big5) {
+        Slot(CodePageOf(936)).emplace(std::move(gbk));
+        Slot(CodePageOf(950)).emplace(std::move(big5));
+    }
 
     long ConvertStringToUnicode(std::uint32_t* mode, std::uint32_t codePage, const char* source,
                                 std::uint32_t* sourceSize, char16_t* dest,
@@ -112,19 +118,29 @@ class IcuMultiLanguage final : public MultiLanguage {
     }
 
   private:
-    DoubleByteCodePage* CodePageFor(std::uint32_t codePage) {
-        switch (codePage) {
-            case 936:
-                return &m_gbk;
-            case 950:
-                return &m_big5;
-            default:
-                return nullptr;
-        }
+    std::optional<DoubleByteCodePage>& Slot(const CodePageRow& row) {
+        return m_codePages[static_cast<std::size_t>(&row - kCodePageRows.data())];
     }
 
-    DoubleByteCodePage m_gbk;
-    DoubleByteCodePage m_big5;
+    // The row's converter, opened on first use; null for a code page without an ICU table or
+    // whose table ICU cannot open.
+    DoubleByteCodePage* CodePageFor(std::uint32_t codePage) {
+        const CodePageRow* row = FindCodePage(codePage);
+        if (row == nullptr || row->icuTable == nullptr) {
+            return nullptr;
+        }
+        std::optional<DoubleByteCodePage>& slot = Slot(*row);
+        if (!slot) {
+            ConverterHandle converter = OpenSubstitutingConverter(row->icuTable);
+            if (!converter) {
+                return nullptr;
+            }
+            slot.emplace(std::move(converter));
+        }
+        return &*slot;
+    }
+
+    std::array<std::optional<DoubleByteCodePage>, kCodePageRows.size()> m_codePages;
 };
 
 }  // namespace

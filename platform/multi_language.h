@@ -1,7 +1,8 @@
 #pragma once
 
 // The multi-language service: code page conversions of byte text to and from UTF-16 on ICU.
-// 936 is windows-936-2000, 950 is windows-950-2000; code page 1 accepts anything (valid UTF-8
+// Each row of the code page table converts through its ICU table (936 is windows-936-2000, 950
+// is windows-950-2000, ...); code page 1 and UTF-8 accept anything (valid UTF-8
 // decodes as UTF-8, other bytes as Latin-1; wide text encodes as UTF-8). A character the code
 // page cannot represent becomes the single byte '?'. Sizes are in and out: on return they hold
 // what was really consumed and written.

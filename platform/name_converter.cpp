@@ -6,9 +6,12 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
-#include <iterator>
+#include <array>
 #include <mutex>
+#include <vector>
 
+#include "platform/ascii_fold.h"
+#include "platform/code_pages.h"
 #include "platform/icu_converter.h"
 
 namespace platform {
@@ -106,16 +109,59 @@ bool NameToUtf8(std::u16string_view name, std::string& bytes) {
     return complete;
 }
 
-// The Big5 pairs that windows-950-2000 reads as the same character as another pair, which is
-// the one it writes back (A2 CC and A4 51 are both U+5341, for one). Read as that character,
-// two names would merge into one, so these pairs stand for their bytes instead.
-constexpr std::uint16_t kBig5Duplicates[] = {0xA2A4, 0xA2A5, 0xA2A6, 0xA2A7, 0xA2CC,
-                                             0xA2CE, 0xF9FA, 0xF9FB, 0xF9FC, 0xF9FD};
+// The control bytes that IBM's tables swap (0x1A, 0x1C and 0x7F read as U+001C, U+007F and
+// U+001A): in a name each stands for itself, as every other ASCII byte does. No row takes a byte
+// below 0x40 as a trail byte, so each is always a character of its own.
+constexpr bool IsSwappedControl(unsigned c) {
+    return c == 0x1A || c == 0x1C || c == 0x7F;
+}
 
-bool IsBig5Duplicate(const unsigned char* pair) {
-    const auto code = static_cast<std::uint16_t>((pair[0] << 8) | pair[1]);
-    return std::find(std::begin(kBig5Duplicates), std::end(kBig5Duplicates), code) !=
-           std::end(kBig5Duplicates);
+// The pairs of `table` that read as a character whose bytes are another pair (in
+// windows-950-2000, A2 CC and A4 51 are both U+5341, which writes back as A4 51). Read as that
+// character, two names would merge into one, so these pairs stand for their bytes instead.
+std::vector<std::uint16_t> PairsThatDoNotWriteBack(UConverter* table, const CodePageRow& row) {
+    std::vector<std::uint16_t> pairs;
+    if (!row.HasTwoByteCharacters()) {
+        return pairs;
+    }
+    // The table's own callbacks write escapes; for this reading a pair either maps or stops.
+    UConverterToUCallback toCallback = nullptr;
+    const void* toContext = nullptr;
+    UConverterFromUCallback fromCallback = nullptr;
+    const void* fromContext = nullptr;
+    ucnv_getToUCallBack(table, &toCallback, &toContext);
+    ucnv_getFromUCallBack(table, &fromCallback, &fromContext);
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_setToUCallBack(table, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    ucnv_setFromUCallBack(table, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    for (unsigned lead = 0x80; lead <= 0xFF; ++lead) {
+        if (!row.IsLead(static_cast<unsigned char>(lead))) {
+            continue;
+        }
+        for (unsigned trail = 0x40; trail <= 0xFF; ++trail) {
+            if (!row.IsTrail(static_cast<unsigned char>(trail))) {
+                continue;
+            }
+            const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+            UChar unit[4];
+            status = U_ZERO_ERROR;
+            if (ucnv_toUChars(table, unit, 4, pair, 2, &status) != 1 || U_FAILURE(status)) {
+                continue;  // not mapped: its bytes stand for themselves anyway
+            }
+            char back[8];
+            status = U_ZERO_ERROR;
+            const std::int32_t n = ucnv_fromUChars(table, back, 8, unit, 1, &status);
+            if (U_FAILURE(status) || n != 2 || back[0] != pair[0] || back[1] != pair[1]) {
+                pairs.push_back(static_cast<std::uint16_t>((lead << 8) | trail));
+            }
+        }
+    }
+    status = U_ZERO_ERROR;
+    ucnv_setToUCallBack(table, toCallback, toContext, nullptr, nullptr, &status);
+    ucnv_setFromUCallBack(table, fromCallback, fromContext, nullptr, nullptr, &status);
+    ucnv_resetToUnicode(table);
+    ucnv_resetFromUnicode(table);
+    return pairs;
 }
 
 ConverterHandle OpenNameTable(const char* name, bool* unrepresentable) {
@@ -157,30 +203,65 @@ std::u16string ReadThrough(UConverter* table, std::string_view bytes) {
     return name;
 }
 
-}  // namespace
-
-std::size_t NameCharLength(const unsigned char* bytes, std::size_t size, std::uint32_t codePage) {
-    if (size >= 2 && (codePage == 936 || codePage == 950) && bytes[0] >= 0x81 && bytes[0] <= 0xFE) {
-        const unsigned char trail = bytes[1];
-        if ((trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFE)) {
-            return 2;
-        }
+// Appends the bytes of `name` through `table`; false when ICU fails.
+bool WriteThrough(UConverter* table, std::u16string_view name, std::string& bytes) {
+    if (name.empty()) {
+        return true;
     }
-    return 1;
+    const std::size_t start = bytes.size();
+    bytes.resize(start + name.size() * 2 + 4);
+    for (;;) {
+        ucnv_resetFromUnicode(table);
+        UErrorCode status = U_ZERO_ERROR;
+        char* target = bytes.data() + start;
+        const UChar* source = name.data();
+        ucnv_fromUnicode(table, &target, bytes.data() + bytes.size(), &source,
+                         name.data() + name.size(), nullptr, true, &status);
+        if (status == U_BUFFER_OVERFLOW_ERROR) {
+            bytes.resize(start + (bytes.size() - start) * 2);
+            continue;
+        }
+        bytes.resize(U_SUCCESS(status) ? static_cast<std::size_t>(target - bytes.data()) : start);
+        return U_SUCCESS(status);
+    }
 }
+
+}  // namespace
 
 struct NameConverter::Tables {
     // ICU converters keep state between calls and are not safe to share between threads; one
     // converter serves the whole process (installed_name_converter.h), so every conversion
     // holds this for its length.
     std::mutex mutex;
-    // Set by the from-Unicode callback of either table; cleared before each conversion.
+    // Set by the from-Unicode callback of every table; cleared before each conversion.
     bool unrepresentable = false;
-    ConverterHandle gbk;
-    ConverterHandle big5;
 
-    UConverter* For(std::uint32_t codePage) const {
-        return codePage == 936 ? gbk.get() : codePage == 950 ? big5.get() : nullptr;
+    // One row's table, opened when a name of its code page is first converted.
+    struct Table {
+        bool tried = false;
+        ConverterHandle converter;
+        bool duplicatesRead = false;
+        std::vector<std::uint16_t> duplicates;  // sorted
+    };
+    std::array<Table, kCodePageRows.size()> tables;
+
+    // The table of `row`; null when ICU cannot open it.
+    Table* Open(const CodePageRow& row) {
+        Table& table = tables[static_cast<std::size_t>(&row - kCodePageRows.data())];
+        if (!table.tried) {
+            table.tried = true;
+            table.converter = OpenNameTable(row.icuTable, &unrepresentable);
+        }
+        return table.converter ? &table : nullptr;
+    }
+
+    // Read when a name of the row first holds a byte above 0x7F: it takes a few milliseconds.
+    const std::vector<std::uint16_t>& Duplicates(Table& table, const CodePageRow& row) {
+        if (!table.duplicatesRead) {
+            table.duplicatesRead = true;
+            table.duplicates = PairsThatDoNotWriteBack(table.converter.get(), row);
+        }
+        return table.duplicates;
     }
 };
 
@@ -190,65 +271,84 @@ NameConverter::~NameConverter() = default;
 
 std::unique_ptr<NameConverter> NameConverter::Create() {
     auto tables = std::make_unique<Tables>();
-    tables->gbk = OpenNameTable(IcuTableName(936), &tables->unrepresentable);
-    tables->big5 = OpenNameTable(IcuTableName(950), &tables->unrepresentable);
-    if (!tables->gbk || !tables->big5) {
+    // The Chinese tables serve most names; without them the program has no name conversions.
+    if (tables->Open(CodePageOf(936)) == nullptr || tables->Open(CodePageOf(950)) == nullptr) {
         return nullptr;
     }
     return std::unique_ptr<NameConverter>(new NameConverter(std::move(tables)));
 }
 
 std::u16string NameConverter::ToName(std::string_view bytes, std::uint32_t codePage) {
-    const std::lock_guard lock(m_tables->mutex);
-    UConverter* table = m_tables->For(codePage);
-    if (table == nullptr) {
+    const CodePageRow* row = FindCodePage(codePage);
+    if (row == nullptr || row->icuTable == nullptr) {
         return Utf8ToName(bytes);
     }
-    if (codePage == 950) {
-        // Pieces between duplicate pairs are read through the table, the pairs as their bytes;
-        // the cuts fall between characters, where the table's reading would cut too.
-        const auto* raw = reinterpret_cast<const unsigned char*>(bytes.data());
-        std::size_t start = 0;
+    if (IsAscii(bytes)) {
+        // Every row reads ASCII as itself.
+        return std::u16string(bytes.begin(), bytes.end());
+    }
+    const std::lock_guard lock(m_tables->mutex);
+    Tables::Table* table = m_tables->Open(*row);
+    const auto* raw = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (table == nullptr) {
+        // Without its table every byte of the code page stands for itself.
         std::u16string name;
-        for (std::size_t i = 0; i < bytes.size();) {
-            const std::size_t n = NameCharLength(raw + i, bytes.size() - i, codePage);
-            if (n == 2 && IsBig5Duplicate(raw + i)) {
-                name += ReadThrough(table, bytes.substr(start, i - start));
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            name.push_back(EscapeOf(raw[i]));
+        }
+        return name;
+    }
+    const std::vector<std::uint16_t>& duplicates = m_tables->Duplicates(*table, *row);
+    // Pieces between the characters that stand for their bytes are read through the table;
+    // the cuts fall between characters, where the table's reading would cut too.
+    std::size_t start = 0;
+    std::u16string name;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t n = NameCharLength(raw + i, bytes.size() - i, *row);
+        const bool duplicate =
+            n == 2 && std::binary_search(duplicates.begin(), duplicates.end(),
+                                         static_cast<std::uint16_t>((raw[i] << 8) | raw[i + 1]));
+        if (duplicate || (n == 1 && IsSwappedControl(raw[i]))) {
+            name += ReadThrough(table->converter.get(), bytes.substr(start, i - start));
+            if (duplicate) {
                 name.push_back(EscapeOf(raw[i]));
                 name.push_back(EscapeOf(raw[i + 1]));
-                start = i + 2;
+            } else {
+                name.push_back(raw[i]);
             }
-            i += n;
+            start = i + n;
         }
-        if (start > 0) {
-            return name + ReadThrough(table, bytes.substr(start));
-        }
+        i += n;
     }
-    return ReadThrough(table, bytes);
+    return name + ReadThrough(table->converter.get(), bytes.substr(start));
 }
 
 bool NameConverter::FromName(std::u16string_view name, std::uint32_t codePage, std::string& bytes) {
-    const std::lock_guard lock(m_tables->mutex);
-    UConverter* table = m_tables->For(codePage);
-    if (table == nullptr) {
+    const CodePageRow* row = FindCodePage(codePage);
+    if (row == nullptr || row->icuTable == nullptr) {
         return NameToUtf8(name, bytes);
     }
-    bytes.assign(name.size() * 2 + 4, '\0');
-    for (;;) {
-        m_tables->unrepresentable = false;
-        ucnv_resetFromUnicode(table);
-        UErrorCode status = U_ZERO_ERROR;
-        char* target = bytes.data();
-        const UChar* source = name.data();
-        ucnv_fromUnicode(table, &target, bytes.data() + bytes.size(), &source,
-                         name.data() + name.size(), nullptr, true, &status);
-        if (status == U_BUFFER_OVERFLOW_ERROR) {
-            bytes.assign(bytes.size() * 2, '\0');
+    const std::lock_guard lock(m_tables->mutex);
+    Tables::Table* table = m_tables->Open(*row);
+    bytes.clear();
+    if (table == nullptr) {
+        return NameToUtf8(name, bytes) && IsAscii(bytes);
+    }
+    m_tables->unrepresentable = false;
+    bool complete = true;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= name.size(); ++i) {
+        if (i < name.size() && !IsSwappedControl(name[i])) {
             continue;
         }
-        bytes.resize(U_SUCCESS(status) ? static_cast<std::size_t>(target - bytes.data()) : 0);
-        return U_SUCCESS(status) && !m_tables->unrepresentable;
+        complete =
+            WriteThrough(table->converter.get(), name.substr(start, i - start), bytes) && complete;
+        if (i < name.size()) {
+            bytes.push_back(static_cast<char>(name[i]));
+        }
+        start = i + 1;
     }
+    return complete && !m_tables->unrepresentable;
 }
 
 }  // namespace platform

@@ -7,10 +7,11 @@
 // separator. Those code points turn back into their bytes. So every byte string reads as a name
 // that writes back to the same bytes, and two different byte strings never read as one name.
 //
-// 936 and 950 convert through ICU's Windows tables; every other code page is UTF-8. In 936 and
-// 950 a lead byte 0x81..0xFE takes the byte after it when that byte is 0x40..0x7E or
-// 0x80..0xFE, as ICU's tables do (NameCharLength); in UTF-8 no byte below 0x80 is ever part of
-// another character.
+// Each row of the code page table (code_pages.h) converts through its ICU table, UTF-8 and any
+// number without a row as UTF-8. A lead byte takes the byte after it when the row's trail
+// ranges hold it, as ICU's tables do (NameCharLength); in UTF-8 no byte below 0x80 is ever part
+// of another character. A pair that reads as a character whose bytes are another pair stands
+// for its bytes, so that no two names merge.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,18 +19,15 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+#include "platform/code_pages.h"
 
-// The length in bytes of the name character that starts at `bytes[0]` of `size` bytes (at least
-// 1), as the name conversions of `codePage` read it: 2 for a lead byte with its trail byte in 936
-// and 950, 1 otherwise. Cutting a name only where this steps never splits a character, so a
-// trail byte 0x5C is never a separator and a trail byte 'a' is never a letter.
-std::size_t NameCharLength(const unsigned char* bytes, std::size_t size, std::uint32_t codePage);
+namespace platform {
 
 // One converter may be used from several threads at once: its conversions take turns.
 class NameConverter {
   public:
-    // Null when ICU cannot open the 936 or 950 tables.
+    // Null when ICU cannot open the 936 or 950 tables; the other rows' tables open when a name
+    // of theirs is first converted.
     static std::unique_ptr<NameConverter> Create();
     ~NameConverter();
     NameConverter(const NameConverter&) = delete;

@@ -1,9 +1,12 @@
 #include "platform/settings.h"
 
 #include <atomic>
-#include <charconv>
+#include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string_view>
+
+#include "platform/code_pages.h"
 
 namespace platform {
 namespace {
@@ -17,17 +20,34 @@ std::atomic<std::uint32_t>& FollowedCodePage() {
     return codePage;
 }
 
+// Says once per value that DUNMERE_ACP names no row of the code page table: the setting is read
+// wherever a name is converted, and one line is enough for a person to see why it is ignored.
+void RefuseCodePageSetting(const std::string& value) {
+    static std::mutex mutex;
+    static std::string refused;
+    const std::lock_guard lock(mutex);
+    if (refused == value) {
+        return;
+    }
+    refused = value;
+    std::string rows;
+    for (const CodePageRow& row : kCodePageRows) {
+        rows += (rows.empty() ? "" : ", ") + std::to_string(row.number);
+    }
+    std::fprintf(stderr,
+                 "dunmere-unzip: DUNMERE_ACP=%s is not one of the code pages %s; the code page "
+                 "of names follows each archive\n",
+                 value.c_str(), rows.c_str());
+}
+
 std::optional<std::uint32_t> FixedCodePage() {
     const auto value = Setting("DUNMERE_ACP");
     if (!value || value->empty()) {
         return std::nullopt;
     }
-    std::uint32_t codePage = 0;
-    const char* first = value->data();
-    const char* last = first + value->size();
-    const auto [end, ec] = std::from_chars(first, last, codePage);
-    if (ec != std::errc{} || end != last || codePage == 0) {
-        return std::nullopt;
+    const std::optional<std::uint32_t> codePage = CodePageOfSetting(*value);
+    if (!codePage) {
+        RefuseCodePageSetting(*value);
     }
     return codePage;
 }

@@ -7,23 +7,23 @@
 #include <optional>
 #include <string>
 
+#include "platform/code_pages.h"
+
 namespace platform {
 
 // The value of setting `name`, or none when it is not set.
 std::optional<std::string> Setting(const char* name);
 
-// The code page of names in UTF-8. Name conversions treat every code page other than 936 and
-// 950 this way.
-inline constexpr std::uint32_t kUtf8CodePage = 65001;
-
 // The ANSI code page, through which name bytes become file names and file names become name
-// bytes again: DUNMERE_ACP where it holds a code page number, whatever the host's locale;
+// bytes again: DUNMERE_ACP where it holds the number of a row of the code page table
+// (code_pages.h), whatever the host's locale; any other value is refused with one line on
+// standard error, once per value;
 // otherwise the code page of the open archive's names, as the open flow last decided it
 // (FollowNameCodePage), and 936 before any open.
 std::uint32_t AnsiCodePage();
 
-// True when DUNMERE_ACP holds a code page number: it fixes the ANSI code page, and the open flow
-// then decides none.
+// True when DUNMERE_ACP holds the number of a row of the table: it fixes the ANSI code page, and
+// the open flow then decides none.
 bool AnsiCodePageFixed();
 
 // Makes `codePage` the ANSI code page from now until the next call, unless DUNMERE_ACP fixes it.

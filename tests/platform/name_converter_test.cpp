@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/code_pages.h"
 #include "tests/support/row_name.h"
 
 namespace {
@@ -74,7 +75,16 @@ TEST_P(NameConverterTest, ReadsAsciiAsItself) {
     EXPECT_EQ(m_names->ToName(all, GetParam()), std::u16string(all.begin(), all.end()));
 }
 
-INSTANTIATE_TEST_SUITE_P(CodePages, NameConverterTest, testing::Values(936u, 950u, 65001u),
+// Every row of the code page table.
+std::vector<std::uint32_t> RowNumbers() {
+    std::vector<std::uint32_t> numbers;
+    for (const platform::CodePageRow& row : platform::kCodePageRows) {
+        numbers.push_back(row.number);
+    }
+    return numbers;
+}
+
+INSTANTIATE_TEST_SUITE_P(CodePages, NameConverterTest, testing::ValuesIn(RowNumbers()),
                          [](const auto& info) { return "CodePage" + std::to_string(info.param); });
 
 struct EscapeRow {
@@ -96,23 +106,38 @@ TEST_P(NameEscapeTest, Reads) {
 
 // Byte fixtures: 81 30 and 82 30 are lone GBK lead bytes before '0'; B3 5C is Big5 "許";
 // C3 A9 is UTF-8 "é".
-INSTANTIATE_TEST_SUITE_P(Rows, NameEscapeTest,
-                         testing::Values(EscapeRow{"LoneLeadByte", 936,
-                                                   "\x81"
-                                                   "0.txt",
-                                                   u"\xDC81"
-                                                   u"0.txt"},
-                                         EscapeRow{"OtherLoneLeadByte", 936,
-                                                   "\x82"
-                                                   "0.txt",
-                                                   u"\xDC82"
-                                                   u"0.txt"},
-                                         EscapeRow{"LeadByteAtTheEnd", 936, "a\xC4", u"a\xDCC4"},
-                                         EscapeRow{"Big5Trail5C", 950, "\xB3\x5C", u"\u8A31"},
-                                         EscapeRow{"Latin1InUtf8", 65001, "caf\xE9", u"caf\xDCE9"},
-                                         EscapeRow{"Utf8", 65001, "\xC3\xA9\\x", u"\u00E9\\x"},
-                                         EscapeRow{"SeparatorStays", 936, "a\\b", u"a\\b"}),
-                         test_support::RowName());
+INSTANTIATE_TEST_SUITE_P(
+    Rows, NameEscapeTest,
+    testing::Values(EscapeRow{"LoneLeadByte", 936,
+                              "\x81"
+                              "0.txt",
+                              u"\xDC81"
+                              u"0.txt"},
+                    EscapeRow{"OtherLoneLeadByte", 936,
+                              "\x82"
+                              "0.txt",
+                              u"\xDC82"
+                              u"0.txt"},
+                    EscapeRow{"LeadByteAtTheEnd", 936, "a\xC4", u"a\xDCC4"},
+                    EscapeRow{"Big5Trail5C", 950, "\xB3\x5C", u"\u8A31"},
+                    EscapeRow{"Latin1InUtf8", 65001, "caf\xE9", u"caf\xDCE9"},
+                    EscapeRow{"Utf8", 65001, "\xC3\xA9\\x", u"\u00E9\\x"},
+                    EscapeRow{"SeparatorStays", 936, "a\\b", u"a\\b"},
+                    // 表示 in Shift-JIS (Python's cp932): its 0x5C is a
+                    // trail byte, no separator.
+                    EscapeRow{"ShiftJisTrail5C", 932, "\x95\x5C\x8E\xA6", u"\u8868\u793A"},
+                    EscapeRow{"ShiftJisKana", 932, "\x83\x65\x83\x58", u"\u30C6\u30B9"},
+                    // ED 40 and FA 5C are both U+7E8A, which writes back
+                    // as FA 5C: ED 40 stands for its bytes.
+                    EscapeRow{"ShiftJisDuplicate", 932, "\xED\x40\xFA\x5C", u"\xDCED\x40\u7E8A"},
+                    // IBM's table reads 0x1A as U+001C; a name keeps it.
+                    EscapeRow{"ControlAsItself", 932, "a\x1A\x83\x65", u"a\x1A\u30C6"},
+                    EscapeRow{"Korean", 949, "\xC7\xD1\xB1\xB9", u"\uD55C\uAD6D"},
+                    EscapeRow{"WesternDos", 850, "caf\x82", u"caf\u00E9"},
+                    EscapeRow{"UsDos", 437, "\x9B\x1C", u"\u00A2\x1C"},
+                    EscapeRow{"CyrillicDos", 866, "\x8F\xE0\xA8", u"\u041F\u0440\u0438"},
+                    EscapeRow{"WesternWindows", 1252, "caf\xE9\x80", u"caf\u00E9\u20AC"}),
+    test_support::RowName());
 
 TEST(NameConverter, CharactersTheCodePageLacksAreNotWritten) {
     auto names = platform::NameConverter::Create();
