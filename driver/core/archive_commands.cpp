@@ -64,7 +64,7 @@ CommandResult WithNameBytes(const ScriptLine& line, std::string_view usage, Use 
     if (!argument) {
         return CommandResult::BadLine(error);
     }
-    const auto bytes = NameBytesOf(DevicePathArgument(*argument), error);
+    const auto bytes = NameBytesOf(NamePathArgument(*argument), error);
     if (!bytes) {
         return CommandResult::Fail(error);
     }

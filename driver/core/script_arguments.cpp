@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "platform/device_path.h"
+#include "platform/name_converter.h"
 #include "platform/text_utf.h"
 
 namespace driver {
@@ -120,6 +121,30 @@ std::u16string WideText(std::string_view utf8) {
     return platform::Utf8ToUtf16(utf8);
 }
 
+std::u16string NameText(std::string_view utf8) {
+    std::u16string wide;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i + 4 <= utf8.size(); ++i) {
+        if (utf8[i] != '\\' || utf8[i + 1] != 'x') {
+            continue;
+        }
+        const int high = HexDigit(utf8[i + 2]);
+        const int low = HexDigit(utf8[i + 3]);
+        if (high < 0 || low < 0) {
+            continue;
+        }
+        const auto unit = static_cast<char16_t>(0xDC00 + high * 16 + low);
+        if (!platform::IsByteEscape(unit)) {
+            continue;
+        }
+        wide += WideText(utf8.substr(start, i - start));
+        wide.push_back(unit);
+        start = i + 4;
+        i += 3;
+    }
+    return wide + WideText(utf8.substr(start));
+}
+
 std::u16string DevicePathArgument(std::string_view path) {
     if (!path.empty() && path.front() == '/') {
         return platform::DevicePathFromHost(path);
@@ -127,8 +152,30 @@ std::u16string DevicePathArgument(std::string_view path) {
     return WideText(path);
 }
 
+std::u16string NamePathArgument(std::string_view path) {
+    if (!path.empty() && path.front() == '/') {
+        return platform::DevicePathFromHost(path);
+    }
+    return NameText(path);
+}
+
 std::string TranscriptText(std::u16string_view text) {
-    return platform::Utf16ToUtf8(text);
+    // A byte escape goes out as the three bytes that would encode its code point: no UTF-8 text
+    // holds them, so EscapeField can tell it from every character and write it as \xHH.
+    std::string out;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!platform::IsByteEscape(text[i])) {
+            continue;
+        }
+        out += platform::Utf16ToUtf8(text.substr(start, i - start));
+        const char16_t unit = text[i];
+        out += static_cast<char>(0xE0 | (unit >> 12));
+        out += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (unit & 0x3F));
+        start = i + 1;
+    }
+    return out + platform::Utf16ToUtf8(text.substr(start));
 }
 
 }  // namespace driver

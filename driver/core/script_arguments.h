@@ -43,7 +43,16 @@ std::u16string WideText(std::string_view utf8);
 // other is taken as a device path as written.
 std::u16string DevicePathArgument(std::string_view path);
 
-// Wide text for the transcript (UTF-8).
+// A name of the script: UTF-8, where \xHH stands for the byte HH that no character takes, as
+// the transcript writes it (HH 80 to FF, or 5C for a '\' byte inside a two-byte character).
+std::u16string NameText(std::string_view utf8);
+
+// A path of the script whose last part may be a name: as DevicePathArgument, with \xHH of
+// NameText in a device path.
+std::u16string NamePathArgument(std::string_view path);
+
+// Wide text for the transcript (UTF-8); a byte escape of a name is handed over in a form that
+// EscapeField writes as \xHH.
 std::string TranscriptText(std::u16string_view text);
 
 }  // namespace driver

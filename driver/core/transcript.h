@@ -2,7 +2,9 @@
 
 // The driver's transcript: one line per event on standard output, fields separated by tabs.
 // Inside a field, tab, newline, carriage return and backslash are written \t, \n, \r and \\, so
-// every line of the transcript is one event and its fields can be split on tabs again.
+// every line of the transcript is one event and its fields can be split on tabs again. A byte of
+// a name that no character takes (U+DC80 + byte, or U+DC5C) is written \xHH, as TranscriptText
+// hands it over (script_arguments.h).
 
 #include <initializer_list>
 #include <ostream>

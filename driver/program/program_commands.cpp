@@ -131,7 +131,7 @@ CommandResult Select(ProgramState& state, const ScriptLine& line) {
         for (;;) {
             const std::size_t bar = names.find('|');
             const std::string_view name = names.substr(0, bar);
-            const int row = FindRowByName(list, WideText(name));
+            const int row = FindRowByName(list, NameText(name));
             if (row < 0) {
                 return CommandResult::Fail("no row named \"" + std::string(name) + "\"");
             }

@@ -32,11 +32,11 @@ TapHoldTarget ParseTapHoldTarget(const framework::CListCtrl& list, std::string_v
     if (argument == "empty") {
         return {TapHoldSpot::EmptySpace, {}};
     }
-    const std::u16string whole = WideText(argument);
+    const std::u16string whole = NameText(argument);
     if (FindRowByName(list, whole) < 0 && argument.size() > kRowSuffix.size() &&
         argument.ends_with(kRowSuffix)) {
         return {TapHoldSpot::RowOutsideLabel,
-                WideText(argument.substr(0, argument.size() - kRowSuffix.size()))};
+                NameText(argument.substr(0, argument.size() - kRowSuffix.size()))};
     }
     return {TapHoldSpot::Label, whole};
 }

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "driver/core/transcript.h"
 #include "tests/support/row_name.h"
 #include "tests/support/scoped_env.h"
 
@@ -132,6 +134,38 @@ TEST(DevicePathArgumentTest, OtherPathsAreTakenAsWritten) {
     EXPECT_EQ(DevicePathArgument("\xE4\xB8\xAD.txt"), u"\u4E2D.txt");
     EXPECT_EQ(DevicePathArgument(""), u"");
 }
+
+struct NameTextRow {
+    const char* name;
+    std::string text;
+    std::u16string wide;
+    std::string transcript;  // how the transcript writes `wide` back
+};
+
+class NameTextTest : public testing::TestWithParam<NameTextRow> {};
+
+// A name argument reads \xHH as the byte escape the transcript writes, and writing the result
+// back into the transcript gives the argument again.
+TEST_P(NameTextTest, ReadsByteEscapes) {
+    EXPECT_EQ(NameText(GetParam().text), GetParam().wide);
+    EXPECT_EQ(NamePathArgument(GetParam().text), GetParam().wide);
+    EXPECT_EQ(EscapeField(TranscriptText(GetParam().wide)), GetParam().transcript);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, NameTextTest,
+    testing::Values(NameTextRow{"Plain", "a.txt", u"a.txt", "a.txt"},
+                    NameTextRow{"HighByte", "caf\\xE9.txt", u"caf\xDCE9.txt", "caf\\xE9.txt"},
+                    NameTextRow{"LowerCaseHex", "\\xe9\\x80", u"\xDCE9\xDC80", "\\xE9\\x80"},
+                    NameTextRow{"BackslashByte", "\\xA5\\x5C", u"\xDCA5\xDC5C", "\\xA5\\x5C"},
+                    NameTextRow{"BesideCharacters", "\xE4\xB8\xAD\\xFF", u"\u4E2D\xDCFF",
+                                "\xE4\xB8\xAD\\xFF"},
+                    // Only a byte that no character takes is escaped: \x41 is the text itself,
+                    // and so is a path's folder that merely starts with x.
+                    NameTextRow{"AsciiIsNoEscape", "\\x41", u"\\x41", "\\\\x41"},
+                    NameTextRow{"FolderNamedX", "Temp\\xyz", u"Temp\\xyz", "Temp\\\\xyz"},
+                    NameTextRow{"CutShort", "a\\xE", u"a\\xE", "a\\\\xE"}),
+    test_support::RowName());
 
 }  // namespace
 }  // namespace driver

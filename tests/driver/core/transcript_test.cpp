@@ -36,7 +36,12 @@ INSTANTIATE_TEST_SUITE_P(
                     EscapeRow{"Backslash", "\\Temp\\a.txt", "\\\\Temp\\\\a.txt"},
                     EscapeRow{"BackslashBeforeT", "\\t", "\\\\t"},
                     EscapeRow{"Utf8Unchanged", "\xE4\xB8\xAD\xE6\x96\x87",
-                              "\xE4\xB8\xAD\xE6\x96\x87"}),
+                              "\xE4\xB8\xAD\xE6\x96\x87"},
+                    // The byte escapes of names as TranscriptText hands them over (the three
+                    // bytes of U+DCE9 and of U+DC5C), and a character beside them (U+D55C).
+                    EscapeRow{"NameByte", "caf\xED\xB3\xA9.txt", "caf\\xE9.txt"},
+                    EscapeRow{"NameBackslashByte", "\xED\xB1\x9C", "\\x5C"},
+                    EscapeRow{"HangulUnchanged", "\xED\x95\x9C", "\xED\x95\x9C"}),
     test_support::RowName());
 
 // Splits a transcript line on its tabs and undoes the escapes, as a reader of the transcript
