@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <string_view>
 
 #include "encoding/code_page_converter.h"
 #include "encoding/code_page_detection.h"
+#include "platform/charset_detector.h"
+#include "platform/code_pages.h"
+#include "platform/name_converter.h"
+#include "platform/settings.h"
 #include "platform/text_utf.h"
 
 namespace encoding {
@@ -16,6 +21,34 @@ constexpr std::size_t kDetectionBytes = 1000;
 // The converter counts in signed 32-bit units, terminator included.
 constexpr std::size_t kMaxLength =
     static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) - 1;
+// How much of a text the validity checks read, from its first byte above 0x7F.
+constexpr std::size_t kCheckedBytes = 4096;
+// ICU's detector is asked only about texts with this many bytes above 0x7F (or, for texts that
+// are mostly ASCII, as Western ones are, this many bytes in all and a few above 0x7F), and
+// trusted only from this confidence on: below them it guesses among encodings almost at random.
+constexpr std::size_t kGuessBytes = 24;
+constexpr std::size_t kGuessTextBytes = 64;
+constexpr std::size_t kGuessFewBytes = 4;
+constexpr int kSureConfidence = 50;
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr char16_t kReplacement = 0xFFFD;
+
+enum class Utf16 { None, Little, Big };
+
+Utf16 Utf16Mark(std::span<const char> bytes) {
+    if (bytes.size() >= 2) {
+        const auto first = static_cast<unsigned char>(bytes[0]);
+        const auto second = static_cast<unsigned char>(bytes[1]);
+        if (first == 0xFF && second == 0xFE) {
+            return Utf16::Little;
+        }
+        if (first == 0xFE && second == 0xFF) {
+            return Utf16::Big;
+        }
+    }
+    return Utf16::None;
+}
 
 std::size_t TextLength(std::span<const char> bytes) {
     const void* nul = std::memchr(bytes.data(), 0, bytes.size());
@@ -23,23 +56,156 @@ std::size_t TextLength(std::span<const char> bytes) {
                           : bytes.size();
 }
 
+// The byte text after a UTF-8 mark, up to the first NUL.
+std::string_view ByteText(const char* text, std::size_t length) {
+    std::string_view view(text, length);
+    if (view.starts_with(kUtf8Mark)) {
+        view.remove_prefix(kUtf8Mark.size());
+    }
+    return view;
+}
+
+std::size_t FirstNonAscii(std::string_view text) {
+    const auto it = std::find_if(text.begin(), text.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    return static_cast<std::size_t>(it - text.begin());
+}
+
+// Whether `text` reads in `codePage` without a byte that no character takes. Only the first
+// kCheckedBytes from its first byte above 0x7F are read; a character cut by that limit counts
+// as whole.
+bool ValidIn(std::string_view text, std::uint32_t codePage) {
+    const std::size_t start = FirstNonAscii(text);
+    const std::string_view checked = text.substr(start, kCheckedBytes);
+    const bool cut = checked.size() < text.size() - start;
+    const std::u16string name = NameBytesToWide(checked, codePage);
+    const auto escapes = std::count_if(name.begin(), name.end(), platform::IsByteEscape);
+    return escapes == 0 || (cut && escapes == 1 && platform::IsByteEscape(name.back()));
+}
+
+std::size_t NonAsciiBytes(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }));
+}
+
+// The row ICU's detector is sure of, among those that DetectChineseCodePage never answers.
+std::optional<std::uint32_t> SureGuess(std::string_view text) {
+    const std::string_view from = text.substr(FirstNonAscii(text), platform::kGuessedBytes);
+    const std::size_t nonAscii = NonAsciiBytes(from);
+    if (nonAscii < kGuessBytes && (from.size() < kGuessTextBytes || nonAscii < kGuessFewBytes)) {
+        return std::nullopt;
+    }
+    const auto guess = platform::GuessCodePage(from);
+    if (!guess || guess->confidence < kSureConfidence ||
+        (guess->codePage != 932 && guess->codePage != 949 && guess->codePage != 1252) ||
+        !ValidIn(text, guess->codePage)) {
+        return std::nullopt;
+    }
+    return guess->codePage;
+}
+
+std::int32_t Detect(std::string_view text, DetectionWindow window) {
+    // A lead byte at the window's last position pairs with the byte after it, which is still
+    // part of the text when the text is longer; a shorter text ends in its terminator.
+    const std::size_t scanned = window == DetectionWindow::FirstThousandBytes
+                                    ? std::min(text.size(), kDetectionBytes)
+                                    : text.size();
+    return DetectChineseCodePage(reinterpret_cast<const unsigned char*>(text.data()),
+                                 static_cast<std::int32_t>(scanned));
+}
+
+std::int32_t ByteTextCodePage(std::string_view text, DetectionWindow window) {
+    if (platform::IsMultiByteUtf8(text)) {
+        return 1;
+    }
+    if (const std::size_t cut = platform::CutUtf8Tail(text);
+        cut > 0 && platform::IsMultiByteUtf8(text.substr(0, text.size() - cut))) {
+        return 1;
+    }
+    const std::int32_t chinese = Detect(text, window);
+    if (chinese != 1) {
+        // The Chinese answer stands unless ICU is sure of a code page it never gives.
+        return SureGuess(text).value_or(chinese);
+    }
+    const std::size_t first = FirstNonAscii(text);
+    if (first == text.size()) {
+        return 1;
+    }
+    const std::optional<std::uint32_t> sure = SureGuess(text);
+    if (const std::int32_t later = Detect(text.substr(first), window); later != 1) {
+        return sure.value_or(later);
+    }
+    // A text long enough for ICU to be sure of needs no mend; a short one that ties (two GBK
+    // hanzi) reads in the code page of the archive it came with.
+    if (sure) {
+        return static_cast<std::int32_t>(*sure);
+    }
+    const std::uint32_t names = platform::AnsiCodePage();
+    const platform::CodePageRow* row = platform::FindCodePage(names);
+    if (row != nullptr && row->icuTable != nullptr && ValidIn(text, names)) {
+        return static_cast<std::int32_t>(names);
+    }
+    return 1;
+}
+
+// UTF-16 with its mark, up to the first NUL character; a lone surrogate and an odd last byte
+// show as U+FFFD.
+std::size_t ConvertUtf16(std::span<const char> bytes, Utf16 order, char16_t* dest,
+                         std::size_t capacity) {
+    const auto* raw = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t units = (bytes.size() - 2) / 2;
+    const auto unitAt = [&](std::size_t i) {
+        const unsigned char a = raw[2 + 2 * i];
+        const unsigned char b = raw[3 + 2 * i];
+        return static_cast<char16_t>(order == Utf16::Little ? a | (b << 8) : (a << 8) | b);
+    };
+    std::size_t written = 0;
+    std::size_t i = 0;
+    for (; i < units && written + 1 < capacity; ++i) {
+        const char16_t unit = unitAt(i);
+        if (unit == 0) {
+            break;
+        }
+        if (platform::IsHighSurrogate(unit) && i + 1 < units &&
+            platform::IsLowSurrogate(unitAt(i + 1)) && written + 2 < capacity) {
+            dest[written++] = unit;
+            dest[written++] = unitAt(++i);
+        } else {
+            dest[written++] = platform::IsSurrogate(unit) ? kReplacement : unit;
+        }
+    }
+    if (i == units && (bytes.size() - 2) % 2 == 1 && written + 1 < capacity) {
+        dest[written++] = kReplacement;
+    }
+    dest[written] = u'\0';
+    return written;
+}
+
 }  // namespace
 
 std::size_t DisplayTextCapacity(std::span<const char> bytes) {
+    if (Utf16Mark(bytes) != Utf16::None) {
+        // Each unit a character, and an odd last byte one more.
+        return (bytes.size() - 2 + 1) / 2 + 1;
+    }
     const std::size_t length = TextLength(bytes);
     return length > kMaxLength ? 0 : length + 1;
 }
 
 std::int32_t DisplayTextCodePage(const char* text, std::size_t length, DetectionWindow window) {
-    if (platform::IsMultiByteUtf8(std::string_view(text, length))) {
-        return 1;
+    switch (Utf16Mark(std::span<const char>(text, std::max<std::size_t>(length, 2)))) {
+        case Utf16::Little:
+            return kUtf16LeCodePage;
+        case Utf16::Big:
+            return kUtf16BeCodePage;
+        case Utf16::None:
+            break;
     }
-    // A lead byte at position 999 pairs with the byte at 1000, which is still part of the text
-    // when the text is longer; a shorter text ends in its terminator.
-    const std::size_t scanned =
-        window == DetectionWindow::FirstThousandBytes ? std::min(length, kDetectionBytes) : length;
-    return DetectChineseCodePage(reinterpret_cast<const unsigned char*>(text),
-                                 static_cast<std::int32_t>(scanned));
+    const std::string_view byteText = ByteText(text, length);
+    if (byteText.size() < length) {
+        return 1;  // the UTF-8 mark decides
+    }
+    return ByteTextCodePage(byteText, window);
 }
 
 std::size_t ConvertDisplayText(std::span<const char> bytes, char16_t* dest,
@@ -48,13 +214,33 @@ std::size_t ConvertDisplayText(std::span<const char> bytes, char16_t* dest,
     if (capacity == 0 || dest == nullptr) {
         return 0;
     }
+    if (const Utf16 order = Utf16Mark(bytes); order != Utf16::None) {
+        return ConvertUtf16(bytes, order, dest, capacity);
+    }
     const std::size_t length = capacity - 1;
-    const std::int32_t codePage = DisplayTextCodePage(bytes.data(), length, window);
+    const std::string_view text = ByteText(bytes.data(), length);
+    const std::int32_t codePage = text.size() < length ? 1 : ByteTextCodePage(text, window);
     const auto units = static_cast<std::int32_t>(capacity);
-    const std::int32_t written = BytesToWide(dest, bytes.data(), units, codePage);
+    std::size_t cut = codePage == 1 ? platform::CutUtf8Tail(text) : 0;
+    if (cut > 0 && !platform::IsMultiByteUtf8(text.substr(0, text.size() - cut))) {
+        cut = 0;  // not UTF-8 cut short: code page 1 reads it as it comes
+    }
+    std::int32_t written = 0;
+    if (cut == 0) {
+        written = BytesToWide(dest, text.data(), units, codePage);
+    } else {
+        // The whole characters, then a mark where the last one was cut off.
+        const std::string whole(text.substr(0, text.size() - cut));
+        written = BytesToWide(dest, whole.c_str(), units - 1, codePage);
+    }
     // The converter always terminates within the capacity; the count only bounds the search.
     const auto limit = static_cast<std::size_t>(std::clamp(written, 0, units));
-    return static_cast<std::size_t>(std::find(dest, dest + limit, u'\0') - dest);
+    std::size_t shown = static_cast<std::size_t>(std::find(dest, dest + limit, u'\0') - dest);
+    if (cut > 0) {
+        dest[shown++] = kReplacement;
+        dest[shown] = u'\0';
+    }
+    return shown;
 }
 
 }  // namespace encoding

@@ -32,7 +32,8 @@ struct CodePageRow {
     const char* label;
     // ICU's table; null for UTF-8, which needs none.
     const char* icuTable;
-    // What ICU's charset detector calls text of this code page; null when it never answers it.
+    // What ICU's charset detector calls text of this code page ('|' between several names);
+    // null when it never answers it.
     const char* detectorName;
     std::array<ByteRange, 2> leads;
     std::array<ByteRange, 2> trails;
@@ -103,7 +104,7 @@ inline constexpr std::array<CodePageRow, 9> kCodePageRows{{
     {850, "Western DOS", "ibm-850_P100-1995", nullptr, {}, {}, 5, false},
     {437, "US DOS", "ibm-437_P100-1995", nullptr, {}, {}, 0, false},
     {866, "Cyrillic DOS", "ibm-866_P100-1995", nullptr, {}, {}, 0, false},
-    {1252, "Western Windows", "ibm-5348_P100-1997", "ISO-8859-1", {}, {}, 0, false},
+    {1252, "Western Windows", "ibm-5348_P100-1997", "windows-1252|ISO-8859-1", {}, {}, 0, false},
 }};
 
 // The row of code page `number`; null when there is none.

@@ -197,6 +197,38 @@ bool IsMultiByteUtf8(std::string_view bytes) {
     return multiByte;
 }
 
+std::size_t CutUtf8Tail(std::string_view bytes) {
+    const std::size_t size = bytes.size();
+    for (std::size_t back = 1; back <= 3 && back <= size; ++back) {
+        const auto lead = static_cast<unsigned char>(bytes[size - back]);
+        if ((lead & 0xC0) == 0x80) {
+            continue;  // a continuation byte: the lead byte lies further back
+        }
+        const std::size_t need = lead >= 0xC2 && lead <= 0xDF   ? 2
+                                 : lead >= 0xE0 && lead <= 0xEF ? 3
+                                 : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                                : 0;
+        if (need <= back) {
+            return 0;
+        }
+        if (back >= 2) {
+            // The second byte of the shortest forms, surrogates and code points past U+10FFFF
+            // could never follow.
+            const auto second = static_cast<unsigned char>(bytes[size - back + 1]);
+            const bool fits = lead == 0xE0   ? second >= 0xA0
+                              : lead == 0xED ? second <= 0x9F
+                              : lead == 0xF0 ? second >= 0x90
+                              : lead == 0xF4 ? second <= 0x8F
+                                             : true;
+            if (!fits) {
+                return 0;
+            }
+        }
+        return back;
+    }
+    return 0;
+}
+
 std::string Utf16ToHostBytes(std::u16string_view utf16) {
     std::string out;
     out.reserve(utf16.size());

@@ -13,6 +13,7 @@
 // surrogate, which no host name produces, becomes '?'. So HostBytes -> UTF-16 -> HostBytes is
 // the identity for every byte string.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,10 @@ bool IsPlainHostName(std::string_view bytes) noexcept;
 // True when `bytes` are strictly valid UTF-8 and hold at least one multi-byte character: text
 // that declares itself UTF-8 by its bytes alone.
 bool IsMultiByteUtf8(std::string_view bytes);
+// The bytes of a UTF-8 character cut short at the end of `bytes` (1 to 3): a lead byte and the
+// continuation bytes after it that could still begin a valid character; 0 when the text does
+// not end in such a cut.
+std::size_t CutUtf8Tail(std::string_view bytes);
 std::string Utf16ToHostBytes(std::u16string_view utf16);
 
 }  // namespace platform

@@ -8,7 +8,9 @@
 #include <ostream>
 #include <string>
 
+#include "platform/settings.h"
 #include "tests/support/row_name.h"
+#include "tests/support/scoped_env.h"
 
 namespace {
 
@@ -67,6 +69,114 @@ INSTANTIATE_TEST_SUITE_P(
                 std::u16string(999, u'a') + u"\u4E2D\u3044\u3085\u3044\u3085"},
         TextRow{"WholeComment", kLong, DetectionWindow::WholeText, 950,
                 std::u16string(999, u'a') + u"\u7B22\u4E2D\u6587\u4E2D\u6587"}),
+    test_support::RowName());
+
+// Texts from everywhere, each read under the code page of the open archive's names. Byte
+// fixtures were made with Python's encoders (gbk, big5, cp932, cp949, cp1252, utf-16-le/be).
+struct WorldRow {
+    const char* name;
+    std::string bytes;
+    std::uint32_t namesCodePage;
+    std::int32_t codePage;
+    std::u16string shown;
+    DetectionWindow window = DetectionWindow::FirstThousandBytes;
+};
+
+class DisplayTextFromEverywhereTest : public testing::TestWithParam<WorldRow> {
+  protected:
+    void SetUp() override { platform::FollowNameCodePage(GetParam().namesCodePage); }
+    void TearDown() override { platform::FollowNameCodePage(936); }
+
+    test_support::ScopedEnv m_codePage{"DUNMERE_ACP", std::nullopt};
+};
+
+TEST_P(DisplayTextFromEverywhereTest, ReadsTheTextInItsOwnCodePage) {
+    const WorldRow& row = GetParam();
+    const std::string terminated = row.bytes + '\0';
+    const std::span<const char> bytes(terminated.data(), row.bytes.size());
+    const std::size_t capacity = encoding::DisplayTextCapacity(bytes);
+    std::u16string wide(capacity + 4, u'#');
+    const std::size_t shown = encoding::ConvertDisplayText(bytes, wide.data(), row.window);
+    EXPECT_EQ(wide.substr(0, shown), row.shown);
+    EXPECT_EQ(wide[shown], u'\0');
+    EXPECT_EQ(wide[capacity], u'#') << "written past the capacity";
+    EXPECT_EQ(encoding::DisplayTextCodePage(terminated.data(), capacity - 1, row.window),
+              row.codePage);
+}
+
+const std::string kAsciiHead = [] {
+    std::string head;
+    while (head.size() < 1500) {
+        head += "int main() { return 0; }\n";
+    }
+    return head;
+}();
+const std::u16string kWideAsciiHead(kAsciiHead.begin(), kAsciiHead.end());
+
+// 吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。 in Shift-JIS.
+const std::string kShiftJis =
+    "\x8C\xE1\x94y\x82\xCD\x94L\x82\xC5\x82\xA0\x82\xE9\x81"
+    "B\x96\xBC\x91O\x82\xCD\x82\xDC\x82\xBE\x96\xB3\x82\xA2\x81"
+    "B\x82\xC7\x82\xB1\x82\xC5\x90\xB6\x82\xEA\x82\xBD\x82\xA9\x82\xC6\x82\xF1\x82\xC6\x8C\xA9\x93"
+    "\x96\x82"
+    "\xAA\x82\xC2\x82\xA9\x82\xCA\x81"
+    "B";
+const std::u16string kJapanese =
+    u"\u543E\u8F29\u306F\u732B\u3067\u3042\u308B\u3002\u540D\u524D\u306F\u307E\u3060\u7121"
+    u"\u3044\u3002\u3069\u3053\u3067\u751F\u308C\u305F\u304B\u3068\u3093\u3068\u898B\u5F53"
+    u"\u304C\u3064\u304B\u306C\u3002";
+// 대한민국은 민주공화국이다. ... in code page 949.
+const std::string kKorean =
+    "\xB4\xEB\xC7\xD1\xB9\xCE\xB1\xB9\xC0\xBA \xB9\xCE\xC1\xD6\xB0\xF8\xC8\xAD\xB1\xB9\xC0\xCC\xB4"
+    "\xD9. \xB4\xEB\xC7\xD1\xB9\xCE\xB1\xB9\xC0\xC7 \xC1\xD6\xB1\xC7\xC0\xBA \xB1\xB9\xB9\xCE\xBF"
+    "\xA1\xB0\xD4 \xC0\xD6\xB0\xED, \xB8\xF0\xB5\xE7 \xB1\xC7\xB7\xC2\xC0\xBA \xB1\xB9\xB9\xCE\xC0"
+    "\xB8\xB7\xCE\xBA\xCE\xC5\xCD \xB3\xAA\xBF\xC2\xB4\xD9.";
+const std::u16string kHangul =
+    u"\uB300\uD55C\uBBFC\uAD6D\uC740 \uBBFC\uC8FC\uACF5\uD654\uAD6D\uC774\uB2E4. \uB300\uD55C"
+    u"\uBBFC\uAD6D\uC758 \uC8FC\uAD8C\uC740 \uAD6D\uBBFC\uC5D0\uAC8C \uC788\uACE0, \uBAA8\uB4E0 "
+    u"\uAD8C\uB825\uC740 \uAD6D\uBBFC\uC73C\uB85C\uBD80\uD130 \uB098\uC628\uB2E4.";
+// A French line in code page 1252 (\x9C is the ligature oe, which Latin-1 lacks).
+const std::string kWestern =
+    "Le c\x9Cur a ses raisons que la raison ne conna\xEEt point. \xC9l\xE8ve, d\xE9j\xE0, \xE9t"
+    "\xE9, gar\xE7on, o\xF9, na\xEFve.";
+const std::u16string kFrench =
+    u"Le c\u0153ur a ses raisons que la raison ne conna\u00EEt point. \u00C9l\u00E8ve, "
+    u"d\u00E9j\u00E0, \u00E9t\u00E9, gar\u00E7on, o\u00F9, na\u00EFve.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DisplayTextFromEverywhereTest,
+    testing::Values(
+        // Two-hanzi GBK words whose pairs tie: the GBK names' code page reads them.
+        WorldRow{"NiHaoInAGbkArchive", "\xC4\xE3\xBA\xC3", 936, 936, u"\u4F60\u597D"},
+        WorldRow{"BaoGao", "\xB1\xA8\xB8\xE6", 936, 936, u"\u62A5\u544A"},
+        WorldRow{"ChengGong", "\xB3\xC9\xB9\xA6", 936, 936, u"\u6210\u529F"},
+        WorldRow{"BeiJingComment", "\xB1\xB1\xBE\xA9", 936, 936, u"\u5317\u4EAC",
+                 DetectionWindow::WholeText},
+        // The same bytes in a Big5 archive read as Big5 (C4 E3 BA C3 is 斕疑 there).
+        WorldRow{"TieInABig5Archive", "\xC4\xE3\xBA\xC3", 950, 950, u"\u6595\u7591"},
+        // Under UTF-8 names there is no two-byte code page to mend with: Latin-1, as before.
+        WorldRow{"TieInAUtf8Archive", "\xC4\xE3\xBA\xC3", 65001, 1, u"\u00C4\u00E3\u00BA\u00C3"},
+        // A source file whose first 1,000 bytes are ASCII: the window starts at its comment.
+        WorldRow{"GbkAfterALongAsciiHead", kAsciiHead + "// \xD6\xD0\xCE\xC4\xD7\xA2\xCA\xCD",
+                 65001, 936, kWideAsciiHead + u"// \u4E2D\u6587\u6CE8\u91CA"},
+        WorldRow{"Utf8WithMark", "\xEF\xBB\xBF\xE4\xB8\xAD\xE6\x96\x87", 936, 1, u"\u4E2D\u6587"},
+        WorldRow{"Utf8MarkAlone", "\xEF\xBB\xBF", 936, 1, u""},
+        WorldRow{"Utf8CutShort", "\xE4\xB8\xAD\xE6\x96\x87\xE6\x96", 936, 1, u"\u4E2D\u6587\uFFFD"},
+        // One lead byte after ASCII is no UTF-8 cut short: GBK may end so too.
+        WorldRow{"LoneLeadAfterAscii", "ab\xE6", 936, 1, u"ab\u00E6"},
+        WorldRow{"Utf16LittleEndian", std::string("\xFF\xFEH\0i\0-N\0\0x\0", 12), 936,
+                 encoding::kUtf16LeCodePage, u"Hi\u4E2D"},
+        WorldRow{"Utf16BigEndian", std::string("\xFE\xFF\0HN-\xD8=\xDE\0", 10), 936,
+                 encoding::kUtf16BeCodePage, u"H\u4E2D\U0001F600"},
+        WorldRow{"Utf16OddByte",
+                 std::string("\xFF\xFE"
+                             "A\0B",
+                             5),
+                 936, encoding::kUtf16LeCodePage, u"A\uFFFD"},
+        WorldRow{"ShiftJis", kShiftJis, 936, 932, kJapanese},
+        WorldRow{"ShiftJisInAJapaneseArchive", kShiftJis, 932, 932, kJapanese},
+        WorldRow{"Korean", kKorean, 936, 949, kHangul},
+        WorldRow{"Western", kWestern, 936, 1252, kFrench, DetectionWindow::WholeText}),
     test_support::RowName());
 
 }  // namespace

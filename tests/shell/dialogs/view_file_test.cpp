@@ -75,10 +75,11 @@ INSTANTIATE_TEST_SUITE_P(
         ViewCase{"ascii_unchanged", "readme\n\tline two\n", u"readme\n\tline two\n"},
         ViewCase{"gbk_pairs_win", "GB: " + kGbkZhongWen, u"GB: \u4E2D\u6587"},
         ViewCase{"big5_pairs_win", "B5: " + kBig5ZhongWen, u"B5: \u4E2D\u6587"},
-        // The pairs tie, so code page 1 reads the bytes as Latin-1.
         // UTF-8 with multi-byte characters is read as UTF-8; the pair count alone would say GBK.
         ViewCase{"utf8_text", "UTF-8: \xE4\xB8\xAD\xE6\x96\x87", u"UTF-8: \u4E2D\u6587"},
-        ViewCase{"tie_gives_code_page_1", kGbkNiHao, u"\u00C4\u00E3\u00BA\u00C3"},
+        // The pairs of 你好 tie; the text is valid in the names' code page (GBK before any
+        // archive is opened), which reads it instead of Latin-1.
+        ViewCase{"tie_takes_the_names_code_page", kGbkNiHao, u"\u4F60\u597D"},
         ViewCase{"nul_ends_the_text", std::string("shown\0hidden", 12) + kBig5ZhongWen, u"shown"},
         // The Big5 pairs after the NUL do not count: the GBK pair before it wins.
         ViewCase{"detection_stops_at_nul",
