@@ -1,12 +1,9 @@
 #include "framework/dialog.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QFontMetrics>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
 
@@ -15,13 +12,12 @@
 #include "framework/combo_box.h"
 #include "framework/command_ids.h"
 #include "framework/data_exchange.h"
+#include "framework/dialog_controls.h"
 #include "framework/dialog_window.h"
 #include "framework/list_accessible.h"
-#include "framework/menu_qt.h"
 #include "framework/modal_host.h"
 #include "framework/resource_module.h"
 #include "framework/text_qt.h"
-#include "framework/text_view.h"
 
 namespace framework {
 namespace {
@@ -43,21 +39,34 @@ DialogUnits UnitsOf(const QFont& font) {
     return {std::max(baseX, 1), std::max(metrics.height(), 1)};
 }
 
-QPixmap IconPixmap(std::uint32_t iconId) {
-    const IconResource* icon = FindIconResource(iconId);
-    if (icon == nullptr) {
-        return {};
+// The window's title, font and size as the template states them; the units its controls are
+// placed in.
+DialogUnits SetUpWindow(QDialog& window, const DialogTemplate& dialogTemplate, QSize& size) {
+    window.setWindowTitle(ToQString(dialogTemplate.title));
+    QFont font = window.font();
+    if (!dialogTemplate.fontName.empty()) {
+        font.setFamily(ToQString(dialogTemplate.fontName));
     }
-    QPixmap best;
-    for (const std::string& data : icon->images) {
-        QPixmap image;
-        if (image.loadFromData(reinterpret_cast<const uchar*>(data.data()),
-                               static_cast<uint>(data.size())) &&
-            image.width() > best.width()) {
-            best = image;
-        }
+    if (dialogTemplate.fontSize > 0) {
+        font.setPointSize(dialogTemplate.fontSize);
     }
-    return best;
+    window.setFont(font);
+    const DialogUnits units = UnitsOf(font);
+    const QRect pixels = units.ToPixels(dialogTemplate.rect);
+    size = QSize(std::max(pixels.width(), 1), std::max(pixels.height(), 1));
+    window.resize(size);
+    return units;
+}
+
+// Qt cannot put a button into the window system's caption; the OK sits in the dialog's top right
+// corner instead.
+void AddCaptionOk(QDialog& window, std::function<void()> press) {
+    auto* ok = new QPushButton(QStringLiteral("OK"), &window);
+    ok->setObjectName(QStringLiteral("CaptionOk"));
+    ok->setAutoDefault(false);
+    ok->adjustSize();
+    ok->move(window.width() - ok->width(), 0);
+    QObject::connect(ok, &QPushButton::clicked, &window, std::move(press));
 }
 
 // Multi-line text boxes are what a dialog that shows text holds: they take whatever size the
@@ -77,10 +86,16 @@ bool GrowsWithDialog(const DialogControl& control) {
     }
 }
 
-// A static that only draws: a rule of underscores under a heading.
-bool IsRule(const DialogControl& control) {
-    return control.kind == ControlKind::StaticText && !control.text.empty() &&
-           control.text.find_first_not_of(u'_') == std::u16string::npos;
+// A dialog that shows text may be made larger, never smaller than its template; the others keep
+// the size their fixed layout was made for.
+void SetSizeRule(QDialog& window, const DialogTemplate& dialogTemplate, QSize size) {
+    if (std::any_of(dialogTemplate.controls.begin(), dialogTemplate.controls.end(),
+                    GrowsWithDialog)) {
+        window.setMinimumSize(size);
+        window.setSizeGripEnabled(true);
+    } else {
+        window.setFixedSize(size);
+    }
 }
 
 // Controls that a label names: text boxes and lists.
@@ -193,128 +208,33 @@ bool CDialog::CreateControls() {
     auto* window = new DialogWindow(this);
     m_window = window;
     Attach(window);
-    window->setWindowTitle(ToQString(m_template->title));
-    QFont font = window->font();
-    if (!m_template->fontName.empty()) {
-        font.setFamily(ToQString(m_template->fontName));
-    }
-    if (m_template->fontSize > 0) {
-        font.setPointSize(m_template->fontSize);
-    }
-    window->setFont(font);
-    const DialogUnits units = UnitsOf(font);
-    const QRect size = units.ToPixels(m_template->rect);
-    m_templateSize = QSize(std::max(size.width(), 1), std::max(size.height(), 1));
-    window->resize(m_templateSize);
+    const DialogUnits units = SetUpWindow(*window, *m_template, m_templateSize);
 
+    const ControlHandlers handlers{[this](int id) { PressButton(id); },
+                                   [this](int id) { NotifySelChange(id); }};
     for (const DialogControl& control : m_template->controls) {
-        QWidget* widget = nullptr;
-        std::unique_ptr<CWnd> wrapper;
-        const QString text = ToQString(control.text);
-        switch (control.kind) {
-            case ControlKind::StaticText: {
-                auto* label = new QLabel(window);
-                // Marked before it has a text: a reader may ask about it as soon as it does.
-                if (IsRule(control)) {
-                    MarkDecorative(label);
-                }
-                label->setText(text);
-                label->setTextFormat(Qt::PlainText);
-                label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-                label->setWordWrap((control.style & 0xF) != SS_LEFTNOWORDWRAP);
-                widget = label;
-                break;
-            }
-            case ControlKind::Icon: {
-                auto* label = new QLabel(window);
-                MarkDecorative(label);
-                label->setPixmap(IconPixmap(control.iconId));
-                widget = label;
-                break;
-            }
-            case ControlKind::Edit: {
-                auto* edit = new QLineEdit(text, window);
-                if ((control.style & ES_PASSWORD) != 0) {
-                    edit->setEchoMode(QLineEdit::Password);
-                }
-                widget = edit;
-                break;
-            }
-            case ControlKind::MultiLineReadOnlyEdit: {
-                auto* box = new TextView(window);
-                box->SetText(SharedText(control.text));
-                widget = box;
-                break;
-            }
-            case ControlKind::ComboDropDownList: {
-                auto* combo = new QComboBox(window);
-                MarkNamedByLabel(combo);
-                combo->setEditable(false);
-                CComboBox::SetSortedStyle(combo, (control.style & CBS_SORT) != 0);
-                const int id = control.id;
-                QObject::connect(combo, &QComboBox::activated, window,
-                                 [this, id](int) { NotifySelChange(id); });
-                auto box = std::make_unique<CComboBox>();
-                box->Attach(combo);
-                // The template's initial data goes in the ordinary way.
-                for (const std::u16string& item : control.initialItems) {
-                    box->AddString(item);
-                }
-                wrapper = std::move(box);
-                widget = combo;
-                break;
-            }
-            case ControlKind::PushButton:
-            case ControlKind::DefaultPushButton: {
-                auto* button = new QPushButton(MenuText(control.text), window);
-                button->setDefault(control.kind == ControlKind::DefaultPushButton);
-                button->setAutoDefault(false);
-                const int id = control.id;
-                QObject::connect(button, &QPushButton::clicked, window,
-                                 [this, id] { PressButton(id); });
-                widget = button;
-                break;
-            }
-            case ControlKind::CheckBox: {
-                widget = new QCheckBox(MenuText(control.text), window);
-                break;
-            }
-        }
+        MadeControl made = MakeControl(control, window, handlers);
         QRect geometry = units.ToPixels(control.rect);
         if (control.kind == ControlKind::ComboDropDownList) {
             // A template gives a drop-down list the height of its open list; closed, it is one
             // line.
-            geometry.setHeight(widget->sizeHint().height());
+            geometry.setHeight(made.widget->sizeHint().height());
         }
-        widget->setGeometry(geometry);
+        made.widget->setGeometry(geometry);
         m_templateGeometry.push_back(geometry);
-        widget->setProperty("dialogControlId", control.id);
-        if (!wrapper) {
-            wrapper = std::make_unique<CWnd>();
-            wrapper->Attach(widget);
+        made.widget->setProperty("dialogControlId", control.id);
+        if (!made.wrapper) {
+            made.wrapper = std::make_unique<CWnd>();
+            made.wrapper->Attach(made.widget);
         }
-        m_controls.push_back(std::move(wrapper));
+        m_controls.push_back(std::move(made.wrapper));
     }
     if ((m_template->exStyle & WS_EX_CAPTIONOKBTN) != 0) {
-        // Qt cannot put a button into the window system's caption; the OK sits in the dialog's
-        // top right corner instead.
-        auto* ok = new QPushButton(QStringLiteral("OK"), window);
-        ok->setObjectName(QStringLiteral("CaptionOk"));
-        ok->setAutoDefault(false);
-        ok->adjustSize();
-        ok->move(window->width() - ok->width(), 0);
-        QObject::connect(ok, &QPushButton::clicked, window, [this] { PressButton(IDOK); });
+        AddCaptionOk(*window, [this] { PressButton(IDOK); });
     }
     SetTabOrderByPosition();
     NameControlsByTheirLabels();
-    // A dialog that shows text may be made larger, never smaller than its template; the others
-    // keep the size their fixed layout was made for.
-    if (std::any_of(m_template->controls.begin(), m_template->controls.end(), GrowsWithDialog)) {
-        window->setMinimumSize(m_templateSize);
-        window->setSizeGripEnabled(true);
-    } else {
-        window->setFixedSize(m_templateSize);
-    }
+    SetSizeRule(*window, *m_template, m_templateSize);
     return true;
 }
 
