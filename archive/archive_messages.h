@@ -8,6 +8,7 @@
 // (platform/failure_trace.h): the operation, the archive and the cause that the failing call
 // gave. A summary box after it writes no line of its own, so one failure has one line.
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,13 @@ inline constexpr std::u16string_view kUnzipError = u"Unzip error";
 inline constexpr std::u16string_view kRequestAFileError = u"Request a file error";
 inline constexpr std::u16string_view kErrorReadingZipComment = u"Error reading ZIP comment";
 inline constexpr std::u16string_view kErrorReadingZipInfo = u"Error reading ZIP info";
+
+// Every text and caption above, for the catalogues of their translations.
+inline constexpr std::array kMessageTexts = {
+    kWorkerCaption,     kEntryWorkerCaption,      kMemberCaption,           kErrorOpeningZipFile,
+    kErrorOpenZipFile,  kErrorOpeningOutputFiles, kErrorWritingOutputFiles, kUnzipError,
+    kRequestAFileError, kErrorReadingZipComment,  kErrorReadingZipInfo,
+};
 
 // The operations as trace lines name them, one per member of CUnzipArchive.
 inline constexpr std::string_view kOpenOperation = "Open";  // the placeholders of an open

@@ -16,10 +16,23 @@ QString MenuText(std::u16string_view text) {
 
 QString MenuTextWithAccessKey(std::u16string_view text, std::set<QChar>& taken) {
     const QString plain = ToQString(text);
+    // A text that names its key in parentheses, as Chinese menus do ("打开(O)..."), gets that
+    // one: a key the keyboard can type.
+    qsizetype named = -1;
+    for (qsizetype i = 1; i + 1 < plain.size(); ++i) {
+        const QChar c = plain[i];
+        if (plain[i - 1] == QLatin1Char('(') && plain[i + 1] == QLatin1Char(')') &&
+            c.isLetterOrNumber() && c.unicode() < 0x80 && !taken.contains(c.toUpper())) {
+            named = i;
+            break;
+        }
+    }
     QString shown;
     bool marked = false;
-    for (const QChar c : plain) {
-        if (!marked && c.isLetterOrNumber() && taken.insert(c.toUpper()).second) {
+    for (qsizetype i = 0; i < plain.size(); ++i) {
+        const QChar c = plain[i];
+        const bool here = named >= 0 ? i == named : c.isLetterOrNumber();
+        if (!marked && here && taken.insert(c.toUpper()).second) {
             shown += QLatin1Char('&');
             marked = true;
         }

@@ -3,6 +3,7 @@
 #include "framework/command_ids.h"
 #include "framework/modal_host.h"
 #include "framework/resource_module.h"
+#include "framework/translation.h"
 #include "platform/program_path.h"
 
 namespace framework {
@@ -56,7 +57,7 @@ std::u16string MessageBoxCaption() {
 }
 
 int AfxMessageBox(std::u16string_view text, unsigned type, unsigned /*helpId*/) {
-    return CurrentModalHost().MessageBox(text, MessageBoxCaption(), type);
+    return CurrentModalHost().MessageBox(Tr(text), MessageBoxCaption(), type);
 }
 
 int AfxMessageBox(std::uint32_t stringId, unsigned type, unsigned helpId) {
@@ -67,7 +68,8 @@ int AfxMessageBox(std::uint32_t stringId, unsigned type, unsigned helpId) {
 PlatformMessageBoxRoute::PlatformMessageBoxRoute()
     : m_previous(platform::SetMessageBoxHandler(
           [](std::u16string_view text, std::u16string_view caption, platform::MessageIcon icon) {
-              CurrentModalHost().MessageBox(text, caption, MB_OK | IconFlags(icon));
+              // The archive layer writes its texts in English; they reach the screen here.
+              CurrentModalHost().MessageBox(Tr(text), Tr(caption), MB_OK | IconFlags(icon));
           })) {}
 
 PlatformMessageBoxRoute::~PlatformMessageBoxRoute() {

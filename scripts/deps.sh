@@ -18,4 +18,4 @@ need_packages() {
 
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config zlib1g-dev libminizip-dev libisal-dev libicu-dev
     qt6-base-dev libqt6svg6 libgl-dev libgtest-dev libgmock-dev libbenchmark-dev python3 dbus-daemon
-    desktop-file-utils appstream dpkg-dev file)
+    desktop-file-utils appstream dpkg-dev file qt6-l10n-tools qt6-translations-l10n)

@@ -52,6 +52,9 @@ CDunmereUnzipApp::CDunmereUnzipApp() : CWinApp(nullptr) {
 CDunmereUnzipApp::~CDunmereUnzipApp() {
     // The frame and its view go while the dialogs they were handed still exist.
     CloseAllDocuments();
+    if (m_translatedResources && &framework::CurrentResources() == m_translatedResources.get()) {
+        framework::SetResourceModule(&shell::ProgramResources());
+    }
 }
 
 bool CDunmereUnzipApp::InitInstance() {
@@ -62,7 +65,15 @@ bool CDunmereUnzipApp::InitInstance() {
         SetExitCode(options.exitCode);
         return false;
     }
-    framework::SetResourceModule(&shell::ProgramResources());
+    // The texts show in the user's language where there is a catalogue for it, else in English.
+    m_translations = std::make_unique<framework::Translations>();
+    if (m_translations->Catalogue().empty()) {
+        framework::SetResourceModule(&shell::ProgramResources());
+    } else {
+        m_translatedResources = std::make_unique<framework::ResourceModule>(
+            framework::TranslatedResources(shell::ProgramResources()));
+        framework::SetResourceModule(m_translatedResources.get());
+    }
     // The desktop entry's name lets the desktop match the window to it; the icon is the
     // installed one when the theme has it.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.dunmere.unzip"));

@@ -7,10 +7,13 @@
 // window shows. It holds the dialogs the view's commands run, and the password provider of
 // encrypted entries, and hands them to the view it makes.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "framework/resource_module.h"
+#include "framework/translation.h"
 #include "framework/win_app.h"
 #include "shell/password_dialog_provider.h"
 #include "shell/view_dialogs_impl.h"
@@ -45,6 +48,9 @@ class CDunmereUnzipApp : public framework::CWinApp {
     void QueueArchive(const std::vector<std::string>& hostPaths, When when);
     void OpenPendingArchive();
 
+    // The user's language, chosen at start: its catalogues, and the resources in it.
+    std::unique_ptr<framework::Translations> m_translations;
+    std::unique_ptr<framework::ResourceModule> m_translatedResources;
     std::optional<std::u16string> m_pendingArchive;
     // Outlives every view made from the template: the document closes in the destructor.
     shell::ViewDialogsImpl m_viewDialogs;

@@ -3,8 +3,10 @@
 #include "framework/frame_wnd.h"
 #include "framework/header_ctrl.h"
 #include "framework/resource_module.h"
+#include "framework/translation.h"
 #include "view/command_bar_tooltips.h"
 #include "view/resource_ids.h"
+#include "view/shown_texts.h"
 
 namespace {
 
@@ -60,7 +62,7 @@ void CDunmereUnzipView::OnInitialUpdate() {
     framework::CListCtrl& list = GetListCtrl();
     list.SetExtendedStyle(framework::LVS_EX_FULLROWSELECT);
     // What a screen reader calls the list; its rows say the rest.
-    list.SetAccessibleName(u"Files");
+    list.SetAccessibleName(framework::Tr(view::texts::kFilesList));
     // The framework may run the first update again; the columns made the first time stay.
     framework::CHeaderCtrl* header = list.GetHeaderCtrl();
     if (header != nullptr && header->GetItemCount() != 0) {

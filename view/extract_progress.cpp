@@ -5,14 +5,17 @@
 
 #include "encoding/code_page_converter.h"
 #include "framework/modal_host.h"
+#include "framework/translation.h"
 #include "platform/settings.h"
+#include "view/shown_texts.h"
 #include "workspace/grouped_digits.h"
 
 namespace view {
 
 std::u16string ProgressText(std::u16string_view name, std::uint64_t done, std::uint64_t size) {
-    return std::u16string(name) + u"\n" + workspace::GroupedDigits(done) + u" of " +
-           workspace::GroupedDigits(size) + u" bytes";
+    return std::u16string(name) + u"\n" +
+           view::texts::Fill(framework::Tr(view::texts::kBytesOfBytes),
+                             workspace::GroupedDigits(done), workspace::GroupedDigits(size));
 }
 
 ExtractProgress::ExtractProgress(archive::CUnzipArchive& archive, std::u16string title, Clock clock)

@@ -9,6 +9,7 @@
 #include "encoding/wide_name_to_bytes.h"
 #include "framework/command_ids.h"
 #include "framework/list_ctrl.h"
+#include "framework/translation.h"
 #include "framework/wait_cursor.h"
 #include "platform/bounded_string.h"
 #include "platform/device_path.h"
@@ -17,6 +18,7 @@
 #include "view/dunmere_unzip_view.h"
 #include "view/extract_progress.h"
 #include "view/resource_ids.h"
+#include "view/shown_texts.h"
 #include "workspace/listing.h"
 #include "workspace/output_folder.h"
 
@@ -117,7 +119,8 @@ void CDunmereUnzipView::OnFileView() {
     // The entry lands over its placeholder. A failure has shown its boxes; the viewer opens
     // regardless, on whatever the workspace file now holds. Cancelled, it shows nothing.
     {
-        view::ExtractProgress progress(m_archive, u"View", m_progressClock);
+        view::ExtractProgress progress(m_archive, framework::Tr(view::texts::kProgressView),
+                                       m_progressClock);
         m_archive.ExtractEntry(bytes.data());
         if (progress.Cancelled()) {
             return;
@@ -140,7 +143,8 @@ void CDunmereUnzipView::OnFileExtract() {
     // The selected rows in increasing index order, extracted together under the wait cursor and
     // the progress window: the pool writes them at once, each row still gets its own result and
     // boxes in turn, and a cancel in the progress window ends the command there.
-    view::ExtractProgress progress(m_archive, u"Extract", m_progressClock);
+    view::ExtractProgress progress(m_archive, framework::Tr(view::texts::kProgressExtract),
+                                   m_progressClock);
     framework::CListCtrl& list = GetListCtrl();
     std::vector<platform::NameBytes> names;
     for (int row = list.GetNextItem(-1, framework::LVNI_SELECTED); row >= 0;
@@ -183,7 +187,8 @@ void CDunmereUnzipView::OnFileExtractAll() {
         if (!SetDestination(m_archive, chosen.destination)) {
             return;
         }
-        const view::ExtractProgress progress(m_archive, u"Extract all", m_progressClock);
+        const view::ExtractProgress progress(
+            m_archive, framework::Tr(view::texts::kProgressExtractAll), m_progressClock);
         succeeded = m_archive.ExtractAll() != 0;
     }
     OpenFolderWhenAsked(chosen, succeeded);

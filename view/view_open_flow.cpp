@@ -6,26 +6,33 @@
 #include "framework/file_dialog.h"
 #include "framework/frame_wnd.h"
 #include "framework/message_box.h"
+#include "framework/translation.h"
 #include "framework/wait_cursor.h"
 #include "framework/win_app.h"
 #include "platform/device_path.h"
 #include "platform/kept_empty_files.h"
 #include "view/dunmere_unzip_view.h"
 #include "view/resource_ids.h"
+#include "view/shown_texts.h"
 #include "workspace/listing_totals.h"
 #include "workspace/name_code_page.h"
 
 namespace {
 
-// ZIP archives first; then the formats that are ZIP archives under another extension (Java and
-// Android packages, e-books, comic books, office documents, browser add-ons, Python wheels,
-// map files), so that they can be picked without typing; then anything.
-constexpr const char16_t* kZipFilter =
-    u"Zip Files (*.zip)|*.zip|"
-    u"ZIP-based Files (*.jar;*.apk;*.epub;*.cbz;*.odt;*.docx;...)|"
+// The formats that are ZIP archives under another extension (Java and Android packages,
+// e-books, comic books, office documents, browser add-ons, Python wheels, map files).
+constexpr std::u16string_view kZipBasedPatterns =
     u"*.jar;*.war;*.ear;*.apk;*.aar;*.epub;*.cbz;*.odt;*.ods;*.odp;*.odg;*.docx;*.xlsx;*.pptx;"
-    u"*.xpi;*.whl;*.nupkg;*.vsix;*.kmz|"
-    u"All Files (*)|*||";
+    u"*.xpi;*.whl;*.nupkg;*.vsix;*.kmz";
+
+// ZIP archives first; then the ZIP-based formats, so that they can be picked without typing;
+// then anything.
+std::u16string ZipFilter() {
+    namespace texts = view::texts;
+    return framework::Tr(texts::kZipFiles) + u"|*.zip|" + framework::Tr(texts::kZipBasedFiles) +
+           u"|" + std::u16string(kZipBasedPatterns) + u"|" + framework::Tr(texts::kAllFiles) +
+           u"|*||";
+}
 
 }  // namespace
 
@@ -130,7 +137,7 @@ void CDunmereUnzipView::OnFileOpen() {
     m_szZipPath.fill(u'\0');
     framework::CFileDialog dialog(true, nullptr, nullptr,
                                   framework::OFN_HIDEREADONLY | framework::OFN_OVERWRITEPROMPT,
-                                  kZipFilter, nullptr);
+                                  ZipFilter().c_str(), nullptr);
     if (dialog.DoModal() != framework::IDOK) {
         return;
     }

@@ -1,14 +1,16 @@
 #include "shell/dialogs/password_dlg.h"
 
 #include "framework/data_exchange.h"
+#include "framework/translation.h"
 #include "platform/wipe_secret.h"
 #include "view/resource_ids.h"
+#include "view/shown_texts.h"
 
 CPasswordDlg::CPasswordDlg(std::u16string_view fileName, bool afterWrong, framework::CWnd* parent)
     : CDialog(ids::IDD_PASSWORD, parent) {
-    const std::u16string name(fileName);
-    m_strPrompt = afterWrong ? u"Wrong password for " + name + u". Enter it again:"
-                             : name + u" is encrypted. Enter its password:";
+    m_strPrompt = view::texts::Fill(framework::Tr(afterWrong ? view::texts::kWrongPasswordPrompt
+                                                             : view::texts::kPasswordPrompt),
+                                    fileName);
 }
 
 CPasswordDlg::~CPasswordDlg() {

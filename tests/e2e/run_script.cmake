@@ -96,6 +96,10 @@ set(ENV{DUNMERE_MY_DOCUMENTS} "${MYDOCS}")
 set(ENV{DUNMERE_STORAGE_CARDS} "Storage Card=${CARD}")
 set(ENV{DUNMERE_REGISTRY_DIR} "${WORK}/registry")
 set(ENV{XDG_CONFIG_HOME} "${WORK}/config")
+# The transcripts are in English, the program's source language, whatever the runner's is.
+unset(ENV{LANGUAGE})
+unset(ENV{LC_ALL})
+set(ENV{LC_MESSAGES} "C")
 set(ENV{XDG_CACHE_HOME} "${WORK}/cache")
 
 # A script may point settings elsewhere with NAME.settings beside it: one NAME=VALUE a line,

@@ -11,6 +11,13 @@
 
 int main(int argc, char** argv) {
     setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/dunmere-test-bus", 1);
+    // The program shows its texts in the user's language; the tests read them in English, the
+    // source, whatever the language of whoever runs them. Tests of the translations choose
+    // their languages themselves.
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LANG"}) {
+        unsetenv(name);
+    }
+    setenv("LC_MESSAGES", "C", 1);
     testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests)) {
         return RUN_ALL_TESTS();

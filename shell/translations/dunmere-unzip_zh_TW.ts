@@ -1,0 +1,287 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_TW" sourcelanguage="en">
+<context>
+    <name>dunmere-unzip</name>
+    <message>
+        <source>Dunmere Unzip
+
+Unzip
+
+
+Unzip.Document
+Unzip Document</source>
+        <translation>Dunmere 解壓縮
+
+解壓縮
+
+
+Unzip.Document
+解壓縮文件</translation>
+    </message>
+    <message>
+        <source>Unzip</source>
+        <translation>解壓縮</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>時間</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>大小</translation>
+    </message>
+    <message>
+        <source>Main Memory</source>
+        <translation>主記憶體</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>檔案</translation>
+    </message>
+    <message>
+        <source>Open file</source>
+        <translation>開啟檔案</translation>
+    </message>
+    <message>
+        <source>Close file</source>
+        <translation>關閉檔案</translation>
+    </message>
+    <message>
+        <source>View selected file</source>
+        <translation>檢視選取的檔案</translation>
+    </message>
+    <message>
+        <source>Extract selected files</source>
+        <translation>解壓縮選取的檔案</translation>
+    </message>
+    <message>
+        <source>Extract all files</source>
+        <translation>解壓縮全部檔案</translation>
+    </message>
+    <message>
+        <source>File open failure!</source>
+        <translation>檔案開啟失敗！</translation>
+    </message>
+    <message>
+        <source>Open...</source>
+        <translation>開啟(O)...</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>關閉(C)</translation>
+    </message>
+    <message>
+        <source>Recent files</source>
+        <translation>最近的檔案(R)</translation>
+    </message>
+    <message>
+        <source>About...</source>
+        <translation>關於(A)...</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>結束(X)</translation>
+    </message>
+    <message>
+        <source>Row</source>
+        <translation>列</translation>
+    </message>
+    <message>
+        <source>Extract...</source>
+        <translation>解壓縮(E)...</translation>
+    </message>
+    <message>
+        <source>View...</source>
+        <translation>檢視(V)...</translation>
+    </message>
+    <message>
+        <source>Property...</source>
+        <translation>內容(P)...</translation>
+    </message>
+    <message>
+        <source>Archive</source>
+        <translation>壓縮檔</translation>
+    </message>
+    <message>
+        <source>Extract all...</source>
+        <translation>全部解壓縮(A)...</translation>
+    </message>
+    <message>
+        <source>Comment...</source>
+        <translation>註解(C)...</translation>
+    </message>
+    <message>
+        <source>About Dunmere Unzip</source>
+        <translation>關於 Dunmere 解壓縮</translation>
+    </message>
+    <message>
+        <source>Dunmere&apos;s Unzip
+English Version v1.0(.101)</source>
+        <translation>Dunmere 解壓縮
+繁體中文版 v1.0(.101)</translation>
+    </message>
+    <message>
+        <source>Free ZIP archive reader
+The Dunmere Unzip project</source>
+        <translation>免費的 ZIP 壓縮檔閱讀器
+Dunmere Unzip 專案</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>儲存</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Folder:</source>
+        <translation>資料夾：</translation>
+    </message>
+    <message>
+        <source>Location:</source>
+        <translation>位置：</translation>
+    </message>
+    <message>
+        <source>Extract to</source>
+        <translation>解壓縮至</translation>
+    </message>
+    <message>
+        <source>属性</source>
+        <translation>內容</translation>
+    </message>
+    <message>
+        <source>Property</source>
+        <translation>內容</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>名稱：</translation>
+    </message>
+    <message>
+        <source>Modified:</source>
+        <translation>修改時間：</translation>
+    </message>
+    <message>
+        <source>Files:</source>
+        <translation>檔案數：</translation>
+    </message>
+    <message>
+        <source>Packed size:</source>
+        <translation>壓縮後大小：</translation>
+    </message>
+    <message>
+        <source>File size:</source>
+        <translation>檔案大小：</translation>
+    </message>
+    <message>
+        <source>Ratio:</source>
+        <translation>壓縮率：</translation>
+    </message>
+    <message>
+        <source>注解</source>
+        <translation>註解</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>註解</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>檢視</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密碼</translation>
+    </message>
+    <message>
+        <source>r1ivuva</source>
+        <translation>r1ivuva</translation>
+    </message>
+    <message>
+        <source>r1ivuva Error</source>
+        <translation>r1ivuva 錯誤</translation>
+    </message>
+    <message>
+        <source>Error opening ZIP file</source>
+        <translation>開啟 ZIP 檔案時發生錯誤</translation>
+    </message>
+    <message>
+        <source>Error open ZIP file</source>
+        <translation>無法開啟 ZIP 檔案</translation>
+    </message>
+    <message>
+        <source>Error opening output file(s)</source>
+        <translation>開啟輸出檔案時發生錯誤</translation>
+    </message>
+    <message>
+        <source>Error writing output file(s)</source>
+        <translation>寫入輸出檔案時發生錯誤</translation>
+    </message>
+    <message>
+        <source>Unzip error</source>
+        <translation>解壓縮錯誤</translation>
+    </message>
+    <message>
+        <source>Request a file error</source>
+        <translation>要求檔案時發生錯誤</translation>
+    </message>
+    <message>
+        <source>Error reading ZIP comment</source>
+        <translation>讀取 ZIP 註解時發生錯誤</translation>
+    </message>
+    <message>
+        <source>Error reading ZIP info</source>
+        <translation>讀取 ZIP 資訊時發生錯誤</translation>
+    </message>
+    <message>
+        <source>TempPath == null</source>
+        <translation>暫存資料夾的路徑為空 (TempPath == null)</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>檔案清單</translation>
+    </message>
+    <message>
+        <source>Extract</source>
+        <translation>解壓縮</translation>
+    </message>
+    <message>
+        <source>Extract all</source>
+        <translation>全部解壓縮</translation>
+    </message>
+    <message>
+        <source>%1 of %2 bytes</source>
+        <translation>%1 / %2 位元組</translation>
+    </message>
+    <message>
+        <source>Zip Files (*.zip)</source>
+        <translation>Zip 檔案 (*.zip)</translation>
+    </message>
+    <message>
+        <source>ZIP-based Files (*.jar;*.apk;*.epub;*.cbz;*.odt;*.docx;...)</source>
+        <translation>以 ZIP 為基礎的檔案 (*.jar;*.apk;*.epub;*.cbz;*.odt;*.docx;...)</translation>
+    </message>
+    <message>
+        <source>All Files (*)</source>
+        <translation>所有檔案 (*)</translation>
+    </message>
+    <message>
+        <source>%1 is encrypted. Enter its password:</source>
+        <translation>%1 已加密。請輸入密碼：</translation>
+    </message>
+    <message>
+        <source>Wrong password for %1. Enter it again:</source>
+        <translation>%1 的密碼錯誤。請重新輸入：</translation>
+    </message>
+</context>
+</TS>
