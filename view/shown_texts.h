@@ -15,6 +15,8 @@ inline constexpr std::u16string_view kFilesList = u"Files";
 inline constexpr std::u16string_view kProgressView = u"View";
 inline constexpr std::u16string_view kProgressExtract = u"Extract";
 inline constexpr std::u16string_view kProgressExtractAll = u"Extract all";
+inline constexpr std::u16string_view kProgressOpen = u"Open";
+inline constexpr std::u16string_view kProgressTest = u"Test";
 inline constexpr std::u16string_view kBytesOfBytes = u"%1 of %2 bytes";
 inline constexpr std::u16string_view kZipFiles = u"Zip Files (*.zip)";
 inline constexpr std::u16string_view kZipBasedFiles =
@@ -24,8 +26,9 @@ inline constexpr std::u16string_view kPasswordPrompt = u"%1 is encrypted. Enter 
 inline constexpr std::u16string_view kWrongPasswordPrompt =
     u"Wrong password for %1. Enter it again:";
 inline constexpr std::array kShownTexts = {
-    kFilesList, kProgressView,  kProgressExtract, kProgressExtractAll, kBytesOfBytes,
-    kZipFiles,  kZipBasedFiles, kAllFiles,        kPasswordPrompt,     kWrongPasswordPrompt,
+    kFilesList,       kProgressView,       kProgressOpen,   kProgressTest,
+    kProgressExtract, kProgressExtractAll, kBytesOfBytes,   kZipFiles,
+    kZipBasedFiles,   kAllFiles,           kPasswordPrompt, kWrongPasswordPrompt,
 };
 
 // `text` with "%1" replaced by `first` and "%2" by `second`.

@@ -83,7 +83,7 @@ void CDunmereUnzipView::OnFileOpenWith() {
     }
     const std::u16string name = list.GetItemText(row, workspace::kNameColumn);
     // A failed extraction has shown its boxes; nothing half made goes to another program.
-    const auto path = ExtractIntoWorkspace(name, u"Open");
+    const auto path = ExtractIntoWorkspace(name, framework::Tr(view::texts::kProgressOpen));
     if (!path) {
         return;
     }

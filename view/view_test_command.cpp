@@ -2,9 +2,11 @@
 // the progress window of long work; one box at the end says what was found.
 
 #include "framework/message_box.h"
+#include "framework/translation.h"
 #include "framework/wait_cursor.h"
 #include "view/dunmere_unzip_view.h"
 #include "view/extract_progress.h"
+#include "view/shown_texts.h"
 #include "view/test_report_text.h"
 
 void CDunmereUnzipView::OnArchiveTest() {
@@ -13,7 +15,8 @@ void CDunmereUnzipView::OnArchiveTest() {
     }
     archive::TestReport report;
     {
-        const view::ExtractProgress progress(m_archive, u"Test", m_progressClock);
+        const view::ExtractProgress progress(m_archive, framework::Tr(view::texts::kProgressTest),
+                                             m_progressClock);
         const framework::CWaitCursor wait;
         report = m_archive.TestAll();
     }

@@ -113,7 +113,7 @@ Unzip.Document
     </message>
     <message>
         <source>Comment...</source>
-        <translation>注释(C)...</translation>
+        <translation>注释(M)...</translation>
     </message>
     <message>
         <source>About Dunmere Unzip</source>
@@ -282,6 +282,54 @@ Dunmere Unzip 项目</translation>
     <message>
         <source>Wrong password for %1. Enter it again:</source>
         <translation>%1 的密码错误。请重新输入：</translation>
+    </message>
+    <message>
+        <source>No errors found in %d files.</source>
+        <translation>在 %d 个文件中未发现错误。</translation>
+    </message>
+    <message>
+        <source>Damaged files: %d of %d</source>
+        <translation>损坏的文件：%d 个，共 %d 个</translation>
+    </message>
+    <message>
+        <source>No application could open %s.</source>
+        <translation>没有可以打开 %s 的应用程序。</translation>
+    </message>
+    <message>
+        <source>The folder %s could not be opened.</source>
+        <translation>无法打开文件夹 %s。</translation>
+    </message>
+    <message>
+        <source>Archive folder</source>
+        <translation>压缩包所在的文件夹</translation>
+    </message>
+    <message>
+        <source>Other folder...</source>
+        <translation>其他文件夹...</translation>
+    </message>
+    <message>
+        <source>%s already exists. Replace it?</source>
+        <translation>%s 已存在。要替换吗？</translation>
+    </message>
+    <message>
+        <source>Open with default application</source>
+        <translation>用默认应用程序打开(D)</translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation>测试</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Keep folders</source>
+        <translation>保留文件夹结构</translation>
+    </message>
+    <message>
+        <source>Open the folder when done</source>
+        <translation>完成后打开文件夹</translation>
     </message>
 </context>
 </TS>

@@ -113,7 +113,7 @@ Unzip.Document
     </message>
     <message>
         <source>Comment...</source>
-        <translation>註解(C)...</translation>
+        <translation>註解(M)...</translation>
     </message>
     <message>
         <source>About Dunmere Unzip</source>
@@ -282,6 +282,54 @@ Dunmere Unzip 專案</translation>
     <message>
         <source>Wrong password for %1. Enter it again:</source>
         <translation>%1 的密碼錯誤。請重新輸入：</translation>
+    </message>
+    <message>
+        <source>No errors found in %d files.</source>
+        <translation>在 %d 個檔案中未發現錯誤。</translation>
+    </message>
+    <message>
+        <source>Damaged files: %d of %d</source>
+        <translation>損毀的檔案：%d 個，共 %d 個</translation>
+    </message>
+    <message>
+        <source>No application could open %s.</source>
+        <translation>沒有可以開啟 %s 的應用程式。</translation>
+    </message>
+    <message>
+        <source>The folder %s could not be opened.</source>
+        <translation>無法開啟資料夾 %s。</translation>
+    </message>
+    <message>
+        <source>Archive folder</source>
+        <translation>壓縮檔所在的資料夾</translation>
+    </message>
+    <message>
+        <source>Other folder...</source>
+        <translation>其他資料夾...</translation>
+    </message>
+    <message>
+        <source>%s already exists. Replace it?</source>
+        <translation>%s 已存在。要取代嗎？</translation>
+    </message>
+    <message>
+        <source>Open with default application</source>
+        <translation>以預設應用程式開啟(D)</translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation>測試</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>開啟</translation>
+    </message>
+    <message>
+        <source>Keep folders</source>
+        <translation>保留資料夾結構</translation>
+    </message>
+    <message>
+        <source>Open the folder when done</source>
+        <translation>完成後開啟資料夾</translation>
     </message>
 </context>
 </TS>

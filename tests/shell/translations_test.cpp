@@ -39,9 +39,9 @@ bool HoldsHan(const QString& text) {
     return text.contains(han);
 }
 
-// "%1", "%2" and the line breaks of a text, in order: what a translation must keep.
+// "%1", "%2", "%d", "%s" and the line breaks of a text: what a translation must keep.
 QStringList Fixed(const QString& text) {
-    static const QRegularExpression fixed(QStringLiteral("%[0-9]|\\n"));
+    static const QRegularExpression fixed(QStringLiteral("%[0-9ds]|\\n"));
     QStringList found;
     for (auto it = fixed.globalMatch(text); it.hasNext();) {
         found << it.next().captured();
@@ -142,9 +142,12 @@ Shown StartUnder(const std::optional<std::string>& locale) {
 
 TEST(translations, simplifiedChineseWindow) {
     const Shown shown = StartUnder("zh_CN.UTF-8");
-    EXPECT_EQ(shown.fileMenu, (QStringList{"打开(O)... 57601", "关闭(C) 57602 (grayed)", "-",
-                                           "最近的文件(R) 57616 (grayed)", "-", "关于(A)... 32773",
-                                           "退出(X) 57665"}));
+    EXPECT_EQ(
+        shown.fileMenu,
+        (QStringList{"打开(O)... 57601", "关闭(C) 57602 (grayed)", "-",
+                     "用默认应用程序打开(D) 32778 (grayed)", "测试 32777 (grayed)",
+                     "注释(M)... 32771 (grayed)", "属性(P)... 32772 (grayed)", "-",
+                     "最近的文件(R) 57616 (grayed)", "-", "关于(A)... 32773", "退出(X) 57665"}));
     EXPECT_EQ(shown.tooltips, (QStringList{"文件", "打开文件", "关闭文件", "查看所选文件",
                                            "解压所选文件", "解压全部文件"}));
     EXPECT_EQ(shown.aboutTitle, "关于 Dunmere 解压缩");
@@ -157,9 +160,12 @@ TEST(translations, simplifiedChineseWindow) {
 
 TEST(translations, traditionalChineseWindow) {
     const Shown shown = StartUnder("zh_TW.UTF-8");
-    EXPECT_EQ(shown.fileMenu, (QStringList{"開啟(O)... 57601", "關閉(C) 57602 (grayed)", "-",
-                                           "最近的檔案(R) 57616 (grayed)", "-", "關於(A)... 32773",
-                                           "結束(X) 57665"}));
+    EXPECT_EQ(
+        shown.fileMenu,
+        (QStringList{"開啟(O)... 57601", "關閉(C) 57602 (grayed)", "-",
+                     "以預設應用程式開啟(D) 32778 (grayed)", "測試 32777 (grayed)",
+                     "註解(M)... 32771 (grayed)", "內容(P)... 32772 (grayed)", "-",
+                     "最近的檔案(R) 57616 (grayed)", "-", "關於(A)... 32773", "結束(X) 57665"}));
     EXPECT_EQ(shown.tooltips, (QStringList{"檔案", "開啟檔案", "關閉檔案", "檢視選取的檔案",
                                            "解壓縮選取的檔案", "解壓縮全部檔案"}));
     EXPECT_EQ(shown.aboutTitle, "關於 Dunmere 解壓縮");
