@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "archive/entry_renames.h"
 #include "platform/ascii_fold.h"
 #include "platform/bounded_string.h"
 #include "platform/name_converter.h"
@@ -159,7 +160,22 @@ int FindEntryByBaseName(unzFile zip, const char* name) {
             }
         }
     } while (unzGoToNextFile(zip) == UNZ_OK);
-    return result;
+    // No entry has that base name of its own: it may be the name that an entry sharing its base
+    // name with an earlier one was given.
+    if (!EntryRenames::MayBeGiven(wanted)) {
+        return result;
+    }
+    const std::optional<std::size_t> position =
+        EntryRenames::OfZip(zip, codePage).PositionOf(wanted);
+    if (!position || unzGoToFirstFile(zip) != UNZ_OK) {
+        return 1;
+    }
+    for (std::size_t i = 0; i < *position; ++i) {
+        if (unzGoToNextFile(zip) != UNZ_OK) {
+            return 1;
+        }
+    }
+    return 0;
 }
 
 }  // namespace archive

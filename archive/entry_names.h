@@ -50,9 +50,10 @@ int CompareNoCase(const char* left, const char* right);
 std::string FoldedName(std::string_view name, std::uint32_t codePage);
 
 // Walks the archive from its current (first) entry and stops at the first entry whose base
-// name equals the request base name of `name`, ignoring the case of ASCII letters. 0 when
-// found, and that entry is current; non-zero when the walk ended without a match, at the end
-// of the list or at a record that cannot be read.
+// name equals the request base name of `name`, ignoring the case of ASCII letters; when none
+// has it, the entry that was given that name for sharing its base name with an earlier one
+// (entry_renames.h). 0 when found, and that entry is current; non-zero when the walk ended
+// without a match, at the end of the list or at a record that cannot be read.
 int FindEntryByBaseName(unzFile zip, const char* name);
 
 }  // namespace archive

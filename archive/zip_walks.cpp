@@ -12,8 +12,10 @@
 #include "archive/central_directory.h"
 #include "archive/copy_entry_data.h"
 #include "archive/entry_names.h"
+#include "archive/entry_renames.h"
 #include "archive/ordered_extraction.h"
 #include "archive/output_path.h"
+#include "archive/zip_failure_cause.h"
 #include "archive/zip_handle.h"
 #include "platform/byte_file_output.h"
 #include "platform/kept_empty_files.h"
@@ -25,9 +27,10 @@ namespace {
 // Why a request by name failed that found no entry: it shows only its summary box.
 constexpr std::string_view kNoEntryOfThatName = "no file entry has that base name";
 
-// Opens the archive and hands every file entry's base name, in central-directory order, to
-// `act` until it fails (its result is then the walk's): the walk that Extract all and the
-// placeholders share.
+// Opens the archive and hands every file entry's name, in central-directory order, to `act`
+// until it fails (its result is then the walk's): the walk that Extract all and the
+// placeholders share. The name is the entry's base name, or the one it was given for sharing
+// that with an earlier entry.
 template <typename Act>
 int ForEachFileEntry(const TraceSubject& subject, Act act) {
     std::string cause;
@@ -37,14 +40,24 @@ int ForEachFileEntry(const TraceSubject& subject, Act act) {
         return 1;
     }
     const std::uint32_t codePage = platform::AnsiCodePage();
+    // Every name must be known before the first entry is named: a given name avoids them all.
+    const EntryRenames renames = EntryRenames::OfZip(zip.get(), codePage);
+    if (const int moved = unzGoToFirstFile(zip.get()); moved != UNZ_OK) {
+        ShowArchiveError(kErrorOpeningZipFile, kWorkerCaption, subject,
+                         MinizipCause("unzGoToFirstFile", moved));
+        return 1;
+    }
     // The whole-name buffer (64 KiB) is kept off the stack.
     auto name = std::make_unique<EntryNameBuffer>();
+    std::size_t position = 0;
     do {
         if (const auto base = EntryBaseName(zip.get(), *name, codePage)) {
-            if (const int result = act(zip, *base); result != 0) {
+            if (const int result = act(zip, renames.NameOf(position).value_or(*base));
+                result != 0) {
                 return result;
             }
         }
+        ++position;
     } while (unzGoToNextFile(zip.get()) == UNZ_OK);
     return 0;
 }
@@ -130,17 +143,18 @@ int CreatePlaceholdersFromWalk(const char16_t* zipPath, const CentralDirectory& 
     std::array<std::optional<OutputPath>, 2> paths;
     std::size_t held = 0;
     bool holding = false;
-    for (const CentralDirectory::Entry& entry : walked) {
+    const EntryRenames renames = EntryRenames::Of(walked, codePage);
+    for (std::size_t position = 0; position < walked.size(); ++position) {
         const std::size_t next = holding ? 1 - held : held;
         // A terminated copy, which the base-name rule rewrites in place.
-        names[next].assign(walked.NameOf(entry));
+        names[next].assign(walked.NameOf(walked[position]));
         names[next].push_back('\0');
         const auto base = BaseNameOfEntryName(names[next], codePage);
         if (!base) {
             continue;
         }
-        bases[next] = *base;
-        paths[next].emplace(OutputPathInOutputDir(*base));
+        bases[next] = renames.NameOf(position).value_or(*base);
+        paths[next].emplace(OutputPathInOutputDir(bases[next]));
         if (holding) {
             if (paths[next]->Fits()) {
                 output.Anticipate(paths[next]->Bytes());

@@ -20,7 +20,8 @@ namespace archive {
 class CentralDirectory;
 
 // Creates one empty file per file entry of the archive at `zipPath` in g_szOutputDir, named by
-// the entry's base name (an existing file of that name is truncated). 0 on success; 1 after
+// the entry's base name, or by the name it was given for sharing that with an earlier entry
+// (entry_renames.h); an existing file of that name is truncated. 0 on success; 1 after
 // the first file that cannot be created (those made before stay), or when the archive cannot
 // be opened or has no first entry.
 int CreatePlaceholdersFromZip(const char16_t* zipPath);
@@ -34,13 +35,13 @@ int CreatePlaceholdersFromWalk(const char16_t* zipPath, const CentralDirectory& 
                                platform::KeptEmptyFiles* kept = nullptr);
 
 // Extracts every file entry of the archive at `zipPath` flat into g_szOutputDir, each under
-// its base name, in central directory order; a later entry of the same base name overwrites an
-// earlier one. 0 on success; 1 after the first failure, which stops the walk (the files written
-// before stay). A record that cannot be read ends the walk as if the list had ended.
+// the name its placeholder has, in central directory order: entries sharing a base name each
+// get a file of their own. 0 on success; 1 after the first failure, which stops the walk (the files
+// written before stay). A record that cannot be read ends the walk as if the list had ended.
 // Encrypted entries get their passwords through `access`.
 int ExtractAllFromZip(const char16_t* zipPath, const EntryAccess& access = {});
 
-// Extracts the first entry whose base name matches the request base name of `name` into
+// Extracts the entry that FindEntryByBaseName finds for the request base name of `name` into
 // g_szOutputDir, under the caller's form of that base name (its letter case). 0 on success; 1
 // when the archive cannot be opened (with its message), when nothing matches (silently), or
 // when the extraction fails. An encrypted entry gets its password through `access`.

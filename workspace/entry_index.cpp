@@ -2,6 +2,7 @@
 
 #include "archive/dos_date.h"
 #include "archive/entry_names.h"
+#include "archive/entry_renames.h"
 #include "platform/settings.h"
 
 namespace workspace {
@@ -25,14 +26,17 @@ EntryRecordIndex EntryRecordIndex::Of(const archive::CentralDirectory& walked) {
     index.m_entries.reserve(walked.size());
     index.m_names.reserve(walked.NameBytes());
     index.ReserveSlots(walked.size());
+    // Entries sharing a base name are found by the names their placeholders were given.
+    const archive::EntryRenames renames = archive::EntryRenames::Of(walked, index.m_codePage);
     std::string name;
-    for (const archive::CentralDirectory::Entry& entry : walked) {
+    for (std::size_t position = 0; position < walked.size(); ++position) {
+        const archive::CentralDirectory::Entry& entry = walked[position];
         // A terminated copy, which the base-name rule rewrites in place.
         name.assign(walked.NameOf(entry));
         name.push_back('\0');
         if (const std::optional<std::string_view> base =
                 archive::BaseNameOfEntryName(name, index.m_codePage)) {
-            index.Add(*base, entry);
+            index.Add(renames.NameOf(position).value_or(*base), entry);
         }
     }
     return index;
@@ -46,8 +50,8 @@ void EntryRecordIndex::Add(std::string_view baseName,
     }
     const std::uint64_t hash = HashOf(folded);
     const std::size_t slot = SlotOf(folded, hash);
-    // The first entry of a base name wins, as the search in central-directory order finds it
-    // first.
+    // The first entry of a name wins, as the search in central-directory order finds it first;
+    // entries sharing a base name come here under names of their own.
     if (m_slots[slot].entry != 0) {
         return;
     }

@@ -35,8 +35,9 @@ class EntryRecordIndex {
     static EntryRecordIndex Of(const archive::CentralDirectory& walked);
 
     // The record that a lookup of `nameBytes` by base name gives: that of the first entry in
-    // central-directory order whose base name equals the part of `nameBytes` after its last
-    // '\', folded as the name comparison folds. Null when no entry matches.
+    // central-directory order whose base name (or the name it was given for sharing its base
+    // name with an earlier entry, entry_renames.h) equals the part of `nameBytes` after its
+    // last '\', folded as the name comparison folds. Null when no entry matches.
     const Record* Find(std::string_view nameBytes) const;
 
     // Where a run of lookups stands, for Find below. A listing looks names up in name order,

@@ -109,13 +109,9 @@ void DumpSelection(Transcript& transcript, const framework::CListCtrl& list) {
     }
 }
 
-// The workspace's files, from the program's own path, so it works with or without a window.
-void DumpWorkspace(Transcript& transcript) {
-    const auto tempDir = workspace::ComputeTempDir(platform::ProgramPath());
-    if (!tempDir) {
-        return;
-    }
-    std::u16string pattern(platform::BoundedView(*tempDir));
+// The files of the folder `devicePath`, each with its size.
+void DumpFiles(Transcript& transcript, std::u16string_view devicePath) {
+    std::u16string pattern(devicePath);
     pattern += u"\\*.*";
     for (const platform::FindData& entry : platform::FindAll(pattern)) {
         if ((entry.dwFileAttributes & platform::kAttrDirectory) != 0) {
@@ -123,6 +119,13 @@ void DumpWorkspace(Transcript& transcript) {
         }
         transcript.Line({"file", TranscriptText(platform::BoundedView(entry.cFileName)),
                          std::to_string(entry.fileSize)});
+    }
+}
+
+// The workspace's files, from the program's own path, so it works with or without a window.
+void DumpWorkspace(Transcript& transcript) {
+    if (const auto tempDir = workspace::ComputeTempDir(platform::ProgramPath())) {
+        DumpFiles(transcript, platform::BoundedView(*tempDir));
     }
 }
 
@@ -141,7 +144,14 @@ void DumpRecent(Transcript& transcript, const CDunmereUnzipView& view,
 
 CommandResult RunDumpLine(ProgramState& state, Transcript& transcript, const ScriptLine& line) {
     constexpr std::string_view kUsage =
-        "list|state|file-menu|toolbar|columns|selection|workspace|recent|title";
+        "list|state|file-menu|toolbar|columns|selection|workspace|recent|title|folder PATH";
+    // A folder's files: the path runs to the end of the line.
+    if (constexpr std::string_view kFolder = "folder "; line.argument &&
+                                                        line.argument->starts_with(kFolder) &&
+                                                        line.argument->size() > kFolder.size()) {
+        DumpFiles(transcript, DevicePathArgument(line.argument->substr(kFolder.size())));
+        return CommandResult::Ok();
+    }
     std::string error;
     const auto words = LineWords(line, 1, kUsage, error);
     if (!words) {

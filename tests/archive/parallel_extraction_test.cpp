@@ -120,12 +120,14 @@ const std::vector<ParallelCase>& Rows() {
         const ZipEntry first = Deflated("one/same.txt", Text(300000, 1));
         const ZipEntry second = Deflated("two\\same.txt", Text(200000, 2));
         auto sameFiles = Contents(Join(early, middle, late));
-        sameFiles["same.txt"] = second.data;
+        sameFiles["same.txt"] = first.data;
+        sameFiles["same (2).txt"] = second.data;
 
         const ZipEntry readme = Deflated("Readme.txt", Text(250000, 3));
         const ZipEntry README = Deflated("README.TXT", Text(50000, 4));
         auto twinFiles = Contents(Join(early, late));
-        twinFiles["Readme.txt"] = README.data;
+        twinFiles["Readme.txt"] = readme.data;
+        twinFiles["README (2).TXT"] = README.data;
 
         const ZipEntry lower = Deflated("dir/a.txt", Text(90000, 5));
         auto existingFiles = Contents(Join(early, late));
@@ -140,13 +142,13 @@ const std::vector<ParallelCase>& Rows() {
         auto damagedFiles = Contents(Join(early, damaged, late));
 
         return std::vector<ParallelCase>{
-            {"LaterOfTwoSameBaseNamesWins",
+            {"TwoSameBaseNamesGetAFileEach",
              Join(early, std::vector{first}, middle, std::vector{second}, late),
              {},
              1,
              {},
              sameFiles},
-            {"TwinsInAnotherCaseKeepTheFirstSpelling",
+            {"TwinsInAnotherCaseGetAFileEach",
              Join(std::vector{readme}, early, late, std::vector{README}),
              {},
              1,

@@ -120,6 +120,32 @@ ZipArchive Large() {
     return archive;
 }
 
+// Three README.md in a folder tree, as desktop archivers write one (the third under a UTF-8
+// folder name, flag bit 11), each of its own size so that every file shows which entry it holds.
+ZipArchive ReadmeTree() {
+    test_support::ZipEntry chinese =
+        Stored("\xE9\xA1\xB9\xE7\x9B\xAE/\xE6\x96\x87\xE6\xA1\xA3/README.md",
+               "project documents: 3\n", DosDate(2021, 3, 3), DosTime(10, 0, 4));
+    chinese.extraFlags = 0x0800;
+    ZipArchive archive;
+    archive.entries = {
+        Stored("docs/README.md", "docs: 1\n", DosDate(2021, 1, 1), DosTime(10, 0, 0)),
+        Stored("src/README.md", "sources, the second: 2\n", DosDate(2021, 2, 2), DosTime(10, 0, 2)),
+        chinese,
+    };
+    return archive;
+}
+
+// Two names that differ only in the case of their letters.
+ZipArchive CasePair() {
+    ZipArchive archive;
+    archive.entries = {
+        Stored("README.md", "upper case\n", DosDate(2022, 5, 5), DosTime(9, 0, 0)),
+        Stored("readme.md", "the lower case one\n", DosDate(2022, 6, 6), DosTime(9, 0, 2)),
+    };
+    return archive;
+}
+
 }  // namespace
 
 void WriteViewerFixtures(const std::filesystem::path& dir) {
@@ -130,6 +156,8 @@ void WriteViewerFixtures(const std::filesystem::path& dir) {
     test_support::WriteZip(dir, "encrypted.zip", Encrypted());
     test_support::WriteZip(dir, "encrypted_ascii.zip", EncryptedAscii());
     test_support::WriteZip(dir, "large.zip", Large());
+    test_support::WriteZip(dir, "readme_tree.zip", ReadmeTree());
+    test_support::WriteZip(dir, "case_pair.zip", CasePair());
 
     // A device to extract into: main memory with two folders (and a file, which is not
     // offered), the card "Storage Card" with one folder, the card "SD" without "My Documents".

@@ -70,10 +70,10 @@ std::vector<ListsTheArchiveRow> ListsTheArchiveRows() {
     rows.push_back(
         {"same_base_name_in_two_folders",
          ZipArchive{{File("a/readme.txt", 10, DosDate(2001, 1, 2)), File("b/readme.txt", 20)}},
-         QStringList{"readme.txt|01/01/02|10b"}});
+         QStringList{"readme (2).txt|02/04/15|20b", "readme.txt|01/01/02|10b"}});
     rows.push_back({"names_differing_in_letter_case",
                     ZipArchive{{File("Readme.txt", 7), File("README.TXT", 9)}},
-                    QStringList{"Readme.txt|02/04/15|7b"}});
+                    QStringList{"README (2).TXT|02/04/15|9b", "Readme.txt|02/04/15|7b"}});
     return rows;
 }
 

@@ -1,6 +1,7 @@
 // The compact index of entry records by base name, over archives large enough to make it grow
 // many times: every name finds its own first entry's sizes and date, later entries of a base name
-// in another case lose, and a name that is no entry's finds nothing.
+// in another case are found under their numbered names, and a name that is no entry's finds
+// nothing.
 
 #include "workspace/entry_index.h"
 
@@ -52,16 +53,28 @@ TEST_F(EntryIndexTest, ThousandsOfNamesFindTheirFirstEntry) {
                     static_cast<unsigned>(1 + i % 28));
         zip.entries.push_back(entry);
     }
-    // The same base names again in upper case, later in the central directory: they lose.
+    // The same base names again in upper case, later in the central directory: they keep the
+    // name for the first and are found under numbered names of their own.
+    int twins = 0;
     for (int i = 0; i < kNames; i += 7) {
         ZipEntry entry;
         entry.name = Numbered("other\\FILE%05d.TXT", i);
         entry.data = std::string(500, 'y');
         zip.entries.push_back(entry);
+        ++twins;
     }
     const auto index = Build(zip);
     ASSERT_TRUE(index.has_value());
-    EXPECT_EQ(index->size(), static_cast<std::size_t>(kNames));
+    EXPECT_EQ(index->size(), static_cast<std::size_t>(kNames + twins));
+    for (int i = 0; i < kNames; ++i) {
+        const EntryRecordIndex::Record* twin = index->Find(Numbered("file%05d (2).txt", i));
+        if (i % 7 == 0) {
+            ASSERT_NE(twin, nullptr) << i;
+            EXPECT_EQ(twin->uncompressedSize, 500u) << i;
+        } else {
+            EXPECT_EQ(twin, nullptr) << i;
+        }
+    }
     for (int i = 0; i < kNames; ++i) {
         // The workspace's name may carry a path and any letter case.
         const std::string name = Numbered(i % 2 == 0 ? "file%05d.TXT" : "\\x\\FILE%05d.txt", i);

@@ -141,17 +141,20 @@ TEST_F(ListingTest, RowsAreNumberedInWorkspaceOrderAndShownByName) {
     EXPECT_EQ(m_list.rows[2].name, u"c");
 }
 
-TEST_F(ListingTest, SameBaseNameTwiceTakesTheFirstEntry) {
+// Two entries of one base name (in another case here) are two rows: the first keeps the name,
+// the later one is numbered, and each shows its own record.
+TEST_F(ListingTest, SameBaseNameTwiceGivesEachEntryItsRow) {
     ZipArchive zip;
     zip.entries = {Entry("docs/readme.txt", std::string(10, 'a'), DosDate(2002, 4, 15)),
                    Entry("old\\README.TXT", std::string(2000, 'b'), DosDate(1999, 12, 31))};
     Open(zip);
     List();
 
-    EXPECT_EQ(m_list.rows, (std::vector<ShownRow>{{u"readme.txt", u"02/04/15", u"10b", 10}}));
-    EXPECT_EQ(g_nTotalUnpacked, 10u);
-    EXPECT_EQ(g_nTotalPacked, 10u);
-    EXPECT_EQ(g_nFileCount, 1);
+    EXPECT_EQ(m_list.rows, (std::vector<ShownRow>{{u"README (2).TXT", u"99/12/31", u"1k", 2000},
+                                                  {u"readme.txt", u"02/04/15", u"10b", 10}}));
+    EXPECT_EQ(g_nTotalUnpacked, 2010u);
+    EXPECT_EQ(g_nTotalPacked, 2010u);
+    EXPECT_EQ(g_nFileCount, 2);
 }
 
 // The open flow hands the listing the index of the walk it read the archive with; the rows and
@@ -174,7 +177,7 @@ TEST_F(ListingTest, IndexOfTheOpensWalkListsTheSameRows) {
                            workspace::EntryRecordIndex::Of(*walked));
     EXPECT_EQ(m_list.rows, own);
     EXPECT_EQ(g_nTotalPacked, ownPacked);
-    EXPECT_EQ(g_nFileCount, 2);
+    EXPECT_EQ(g_nFileCount, 3);
 }
 
 // An archive gone since the walk (the clearing removed it) is reported as one that cannot be

@@ -279,12 +279,17 @@ INSTANTIATE_TEST_SUITE_P(
         ReopenCase{.name = "AnotherLetterCaseTakesTheNewSpelling",
                    .earlier = {"README.TXT", "b.txt"},
                    .entries = {"readme.txt", "B.txt"}},
-        // The second entry of a.txt truncates the file the first one claimed, as it would
-        // truncate a new one.
-        ReopenCase{.name = "TwoEntriesOfOneNameClaimOneFile",
+        // The second entry of a.txt has a placeholder of its own, numbered, which the same
+        // archive opened again claims as the first one claims a.txt.
+        ReopenCase{.name = "TwoEntriesOfOneNameClaimAFileEach",
+                   .earlier = {"x/a.txt", "y/A.TXT", "b.txt"},
+                   .entries = {"x/a.txt", "y/A.TXT", "b.txt"},
+                   .kept = {"A (2).TXT", "a.txt", "b.txt"}},
+        // Without that archive before, the numbered file is made anew.
+        ReopenCase{.name = "TwoEntriesOfOneNameAfterAnotherArchive",
                    .earlier = {"a.txt", "b.txt"},
                    .entries = {"x/a.txt", "y/A.TXT", "b.txt"},
-                   .kept = {"b.txt"}},
+                   .kept = {"a.txt", "b.txt"}},
         ReopenCase{.name = "AReadOnlyFileStopsTheClearingBeforeTheRest",
                    .earlier = {"a.txt", "b.txt", "c.txt"},
                    .change =
