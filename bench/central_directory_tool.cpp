@@ -3,7 +3,10 @@
 //   central_directory_tool ARCHIVE
 // ARCHIVE is a host path. Times, best of five each, the open's walk (CentralDirectory::Read) and
 // minizip's own answers asked entry by entry (each record with its name, then the move to the
-// next), which the walk must equal, and prints "entries N walk SECONDS minizip SECONDS".
+// next), which the walk must equal, and the numbering of entries that share a base name, made
+// from the walk in code page 936 (EntryRenames::Of, which the placeholders and the listing's
+// index each make of the open's walk); prints "entries N walk SECONDS minizip SECONDS renames
+// SECONDS".
 // Exit status 1 when the archive does not open or the two walks count different entries.
 
 #include <chrono>
@@ -13,6 +16,7 @@
 #include <string>
 
 #include "archive/central_directory.h"
+#include "archive/entry_renames.h"
 #include "archive/zip_handle.h"
 #include "platform/device_path.h"
 
@@ -71,6 +75,13 @@ int main(int argc, char** argv) {
                      walked, asked);
         return 1;
     }
-    std::printf("entries %zu walk %.6f minizip %.6f\n", walked, walk, minizip);
+    const std::optional<archive::CentralDirectory> directory =
+        archive::CentralDirectory::Read(path.c_str());
+    std::size_t renamed = 0;
+    const double renames =
+        Best([&](const char16_t*) { return archive::EntryRenames::Of(*directory, 936).size(); },
+             path.c_str(), renamed);
+    std::printf("entries %zu walk %.6f minizip %.6f renames %.6f\n", walked, walk, minizip,
+                renames);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -17,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "platform/registry/hive_text.h"
 #include "platform/unique_fd.h"
@@ -41,38 +43,100 @@ std::string ErrorText(int error) {
 constexpr std::size_t kMaxHiveBytes = 16u * 1024 * 1024;
 
 // Which version of a file was read: a replaced file has another inode, a rewritten one another
-// size or time.
+// size or time, one given to another owner or opened to others another owner or mode.
 struct FileStamp {
     dev_t device = 0;
     ino_t inode = 0;
     off_t size = 0;
     std::int64_t modified = 0;  // nanoseconds
+    uid_t owner = 0;
+    mode_t mode = 0;
 
     friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 
 FileStamp StampOf(const struct stat& info) {
-    return {info.st_dev, info.st_ino, info.st_size,
-            static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+    return {info.st_dev,
+            info.st_ino,
+            info.st_size,
+            static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+            info.st_uid,
+            info.st_mode};
+}
+
+// Why a hive's file or folder (`what`) cannot be trusted to hold what the user stored: it
+// belongs to another user (the machine hive may be root's as well), or its group or others may
+// write it, so someone else may have put there what a program of the user then runs. None when
+// it is the user's.
+std::optional<std::string> Distrust(const struct stat& info, Hive hive, std::string_view what) {
+    const uid_t user = ::geteuid();
+    if (info.st_uid != user && !(hive == Hive::LocalMachine && info.st_uid == 0)) {
+        return std::string(what) + " belongs to user " + std::to_string(info.st_uid) +
+               ", not to user " + std::to_string(user);
+    }
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        return std::string(what) + " may be written by " +
+               ((info.st_mode & S_IWOTH) != 0 ? "others" : "its group");
+    }
+    return std::nullopt;
+}
+
+std::string FolderOf(const std::string& path) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    return folder.empty() ? "." : folder;
 }
 
 struct FileText {
-    enum class Status { Missing, Read, Failed, Refused };
+    enum class Status { Missing, Read, Failed, Refused, Untrusted };
     Status status = Status::Missing;
     std::string text;
     int error = 0;
-    std::string refusal;  // with Refused: why the file is not taken for a hive
+    // With Refused: why the file is not taken for a hive; with Untrusted: why it is not trusted.
+    std::string refusal;
     FileStamp stamp;
 };
 
-FileText ReadFileText(const std::string& path) {
+// The hive's folder, opened for the file to be read from it, and whether it is the user's:
+// false with `result` filled when it is missing, cannot be opened or is not trusted.
+bool OpenHiveFolder(const std::string& path, Hive hive, UniqueFd& folder, FileText& result) {
+    folder = UniqueFd(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct stat info {};
+    if (!folder.Valid() || ::fstat(folder.Get(), &info) != 0) {
+        result.error = errno;
+        result.status = errno == ENOENT ? FileText::Status::Missing : FileText::Status::Failed;
+        return false;
+    }
+    if (auto distrust = Distrust(info, hive, "its folder")) {
+        result.status = FileText::Status::Untrusted;
+        result.refusal = std::move(*distrust);
+        return false;
+    }
+    return true;
+}
+
+FileText ReadFileText(const std::string& path, Hive hive) {
     FileText result;
-    // O_NONBLOCK: a FIFO in the hive's place must not block the open; it is refused below.
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    UniqueFd folder;
+    FileText folderResult;
+    const bool folderTrusted = OpenHiveFolder(path, hive, folder, folderResult);
+    if (!folderTrusted && folderResult.status != FileText::Status::Untrusted) {
+        return folderResult;
+    }
+    // O_NONBLOCK: a FIFO in the hive's place must not block the open; it is refused below. The
+    // file is opened in the folder whose owner was checked, whatever happens to the path.
+    const std::string leaf = std::filesystem::path(path).filename().string();
+    UniqueFd fd(
+        folder.Valid()
+            ? ::openat(folder.Get(), leaf.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)
+            : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!fd.Valid()) {
         result.error = errno;
         result.status = errno == ENOENT ? FileText::Status::Missing : FileText::Status::Failed;
         return result;
+    }
+    if (!folderTrusted) {
+        // A folder that is not the user's makes whatever hive it holds untrusted.
+        return folderResult;
     }
     struct stat info {};
     if (::fstat(fd.Get(), &info) != 0) {
@@ -95,6 +159,11 @@ FileText ReadFileText(const std::string& path) {
     if (static_cast<std::uint64_t>(info.st_size) > kMaxHiveBytes) {
         result.status = FileText::Status::Refused;
         result.refusal = tooLarge;
+        return result;
+    }
+    if (auto distrust = Distrust(info, hive, "the file")) {
+        result.status = FileText::Status::Untrusted;
+        result.refusal = std::move(*distrust);
         return result;
     }
     result.stamp = StampOf(info);
@@ -184,32 +253,68 @@ void Forget(const std::string& path) {
     cache.entries.erase(path);
 }
 
+// How long a read or save waits for another process's lock before it fails: a process that
+// hangs holding it must not hang every other one.
+constexpr std::chrono::milliseconds kLockWait{5000};
+
 // The advisory lock of one hive, held while the object lives. The lock file sits beside the
-// hive and is never removed, so every process locks the same inode.
+// hive and is never removed, so every process locks the same inode. It is never reached through
+// a link (which could make the open create a file anywhere the link points) and must be the
+// user's own regular file.
 class HiveLock {
   public:
-    explicit HiveLock(const std::string& hivePath) {
+    HiveLock(const std::string& hivePath, Hive hive) {
         const std::string lockPath = hivePath + ".lock";
-        m_fd = UniqueFd(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-        if (!m_fd.Valid()) {
-            m_error = errno;
+        m_fd = UniqueFd(
+            ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600));
+        struct stat info {};
+        if (!m_fd.Valid() || ::fstat(m_fd.Get(), &info) != 0) {
+            Fail(errno == ELOOP ? lockPath + " is a link" : lockPath + ": " + ErrorText(errno));
             return;
         }
-        while (::flock(m_fd.Get(), LOCK_EX) != 0) {
-            if (errno != EINTR) {
-                m_error = errno;
-                m_fd.Close();
+        if (!S_ISREG(info.st_mode)) {
+            Fail(lockPath + " is not a regular file");
+            return;
+        }
+        const uid_t user = ::geteuid();
+        if (info.st_uid != user && !(hive == Hive::LocalMachine && info.st_uid == 0)) {
+            Fail(lockPath + " belongs to user " + std::to_string(info.st_uid));
+            return;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+        std::chrono::milliseconds pause{1};
+        while (::flock(m_fd.Get(), LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            if (errno != EWOULDBLOCK) {
+                Fail(lockPath + ": " + ErrorText(errno));
                 return;
             }
+            const auto now = std::chrono::steady_clock::now();
+            if (now >= deadline) {
+                Fail(lockPath + " is held by another process for more than " +
+                     std::to_string(kLockWait.count() / 1000) + " s");
+                return;
+            }
+            std::this_thread::sleep_for(
+                std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+            pause = std::min(pause * 2, std::chrono::milliseconds(50));
         }
     }
 
     bool Held() const { return m_fd.Valid(); }
-    int Error() const { return m_error; }
+    // Why the lock is not held.
+    const std::string& Failure() const { return m_failure; }
 
   private:
+    void Fail(std::string failure) {
+        m_failure = std::move(failure);
+        m_fd.Close();
+    }
+
     UniqueFd m_fd;
-    int m_error = 0;
+    std::string m_failure;
 };
 
 std::string UtcStamp() {
@@ -254,14 +359,19 @@ std::optional<std::string> SetAsideDamaged(const std::string& path) {
 }
 
 void ReportDamaged(const std::string& path, const std::string& fault,
-                   const std::optional<std::string>& keptAs, int error) {
+                   const std::optional<std::string>& keptAs, const std::string& cause) {
     std::string line = path + " " + fault;
     if (keptAs) {
         line += "; the file is kept as " + *keptAs + " and the hive starts empty";
     } else {
-        line += "; the file could not be set aside (" + ErrorText(error) + ") and is read as empty";
+        line += "; the file could not be set aside (" + cause + ") and is read as empty";
     }
     Report(line);
+}
+
+void ReportDamaged(const std::string& path, const std::string& fault,
+                   const std::optional<std::string>& keptAs, int error) {
+    ReportDamaged(path, fault, keptAs, ErrorText(error));
 }
 
 std::string ParseFault(const HiveParseResult& parsed) {
@@ -340,6 +450,20 @@ mode_t NewFileMode(Hive hive) {
     return hive == Hive::LocalMachine ? 0644 : 0600;
 }
 
+// Makes the missing folders on the way to the hive's file, private to the user (the machine
+// hive's readable by all), whatever the umask: a folder its group may write would not be
+// trusted.
+void MakeHiveFolder(const std::string& path, Hive hive) {
+    const mode_t mode = hive == Hive::LocalMachine ? 0755 : 0700;
+    std::filesystem::path folder;
+    for (const auto& part : std::filesystem::path(FolderOf(path))) {
+        folder /= part;
+        if (::mkdir(folder.c_str(), mode) != 0 && errno != EEXIST) {
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 std::string_view HiveRootName(Hive hive) noexcept {
@@ -353,11 +477,15 @@ std::shared_ptr<const HiveDocument> LoadHive(Hive hive) {
     }
     const auto empty = [] { return std::make_shared<const HiveDocument>(); };
     const std::int64_t readAt = NowNanoseconds();
-    const FileText file = ReadFileText(path);
+    const FileText file = ReadFileText(path, hive);
     if (file.status == FileText::Status::Missing || file.status == FileText::Status::Failed) {
         if (file.status == FileText::Status::Failed) {
             Report(path + ": cannot be read (" + ErrorText(file.error) + "); read as empty");
         }
+        return empty();
+    }
+    if (file.status == FileText::Status::Untrusted) {
+        Report(path + ": " + file.refusal + "; not trusted, read as empty");
         return empty();
     }
     HiveParseResult parsed;
@@ -371,14 +499,15 @@ std::shared_ptr<const HiveDocument> LoadHive(Hive hive) {
         file.status == FileText::Status::Refused ? RefusalFault(file) : ParseFault(parsed);
     // Under the lock, and only if the file is still the damaged one: a writer may have
     // replaced it since, and a good file must never be set aside.
-    const HiveLock lock(path);
+    const HiveLock lock(path, hive);
     if (!lock.Held()) {
-        ReportDamaged(path, fault, std::nullopt, lock.Error());
+        ReportDamaged(path, fault, std::nullopt, lock.Failure());
         return empty();
     }
     const std::int64_t againAt = NowNanoseconds();
-    const FileText again = ReadFileText(path);
-    if (again.status == FileText::Status::Missing || again.status == FileText::Status::Failed) {
+    const FileText again = ReadFileText(path, hive);
+    if (again.status == FileText::Status::Missing || again.status == FileText::Status::Failed ||
+        again.status == FileText::Status::Untrusted) {
         return empty();
     }
     if (again.status == FileText::Status::Read && again.text != file.text) {
@@ -398,18 +527,35 @@ std::shared_ptr<const HiveDocument> LoadHive(Hive hive) {
 
 bool UpdateHive(Hive hive, const std::function<bool(HiveDocument&)>& change) {
     const std::string path = HiveFilePath(hive);
-    std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
-    const HiveLock lock(path);
+    MakeHiveFolder(path, hive);
+    // Nothing is written into a folder that another user may change under the save.
+    {
+        UniqueFd folder;
+        FileText refused;
+        if (!OpenHiveFolder(path, hive, folder, refused)) {
+            Report(path + ": " +
+                   (refused.status == FileText::Status::Untrusted
+                        ? refused.refusal + "; not trusted"
+                        : "its folder cannot be opened (" + ErrorText(refused.error) + ")") +
+                   ", not changed");
+            return false;
+        }
+    }
+    const HiveLock lock(path, hive);
     if (!lock.Held()) {
-        Report(path + ": cannot take the lock: " + ErrorText(lock.Error()));
+        Report(path + ": cannot take the lock: " + lock.Failure());
         return false;
     }
     RemoveStaleTemporaries(path);
-    const FileText file = ReadFileText(path);
+    const FileText file = ReadFileText(path, hive);
     if (file.status == FileText::Status::Failed) {
         // Writing now would throw away contents that could not be read.
         Report(path + ": cannot be read (" + ErrorText(file.error) + "); not changed");
+        return false;
+    }
+    if (file.status == FileText::Status::Untrusted) {
+        // Neither read nor replaced: what it holds is not the user's to lose or to keep.
+        Report(path + ": " + file.refusal + "; not trusted, not changed");
         return false;
     }
     HiveDocument document;

@@ -7,6 +7,13 @@
 // write re-reads the hive under an advisory lock and replaces the file atomically, so a second
 // instance's keys survive and no reader ever sees half a file. A hive file that cannot be parsed
 // is renamed aside, never overwritten, and treated as empty.
+//
+// A hive is trusted only when it is the user's: a hive file or its folder that belongs to
+// another user (root may own the machine hive) or that its group or others may write is read
+// as empty and never written, with a line on standard error, so that no other user can plant
+// what the user's programs then read or run. The lock file is never followed through a link and
+// must be the user's; a lock that another process holds longer than 5 s fails the read or the
+// save as an unreadable hive does.
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,10 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -69,6 +72,8 @@ class LauncherTest : public testing::Test {
     LauncherTest() : m_script(m_tools.Path(), "appmgr") {
         std::filesystem::create_directory(m_registry / "reg");
         std::filesystem::create_directory(m_registry / "work");
+        // Whatever the umask: a registry folder its group may write is not trusted.
+        std::filesystem::permissions(m_registry / "reg", std::filesystem::perms(0755));
     }
 
     ~LauncherTest() override {
@@ -78,6 +83,7 @@ class LauncherTest : public testing::Test {
 
     void WriteMachineHive(const std::string& text) const {
         std::ofstream(m_registry / "reg" / "HKLM.reg") << text;
+        std::filesystem::permissions(MachineHivePath(), std::filesystem::perms(0644));
     }
 
     // The hive with the application manager's default value in `valueData` form.
@@ -169,6 +175,62 @@ INSTANTIATE_TEST_SUITE_P(
                    "RegQueryValueExA of the default value returned 2 (ERROR_FILE_NOT_FOUND)"},
         MessageRow{"DamagedHive", std::string("REGEDIT4\n\n") + kKeySection + "@=\"/usr/bi",
                    kKeyNotFound}),
+    test_support::RowName());
+
+// A machine hive that someone else may have written names no application manager: the launcher
+// says it finds none and starts nothing, whatever the hive names.
+struct UntrustedRow {
+    const char* name;
+    std::function<void(const std::filesystem::path& folder, const std::filesystem::path& hive)>
+        change;
+    const char* refusal;
+    bool needsRoot = false;
+};
+
+class LauncherUntrustedHiveTest : public LauncherTest,
+                                  public testing::WithParamInterface<UntrustedRow> {};
+
+TEST_P(LauncherUntrustedHiveTest, FindsNoApplicationManagerAndStartsNothing) {
+    if (GetParam().needsRoot && ::geteuid() != 0) {
+        GTEST_SKIP() << "giving a file to another user needs root";
+    }
+    WriteAppPath(Quoted(m_script.Path().string()));
+    GetParam().change(m_registry / "reg", MachineHivePath());
+    const ProgramRun run = RunLauncher();
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Occurrences(run.standardError, kMessageLine), 1u) << run.standardError;
+    EXPECT_EQ(Occurrences(run.standardError,
+                          MachineHivePath().string() + ": " + GetParam().refusal + "; not trusted"),
+              1u)
+        << run.standardError;
+    EXPECT_EQ(m_script.Record(), "");
+}
+
+void ChangeMode(const std::filesystem::path& path, int mode) {
+    std::filesystem::permissions(path, std::filesystem::perms(mode));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trust, LauncherUntrustedHiveTest,
+    testing::Values(UntrustedRow{"HiveOthersMayWrite",
+                                 [](const auto&, const auto& hive) { ChangeMode(hive, 0666); },
+                                 "the file may be written by others"},
+                    UntrustedRow{"HiveItsGroupMayWrite",
+                                 [](const auto&, const auto& hive) { ChangeMode(hive, 0664); },
+                                 "the file may be written by its group"},
+                    UntrustedRow{"SharedRegistryFolder",
+                                 [](const auto& folder, const auto&) { ChangeMode(folder, 01777); },
+                                 "its folder may be written by others"},
+                    UntrustedRow{"AnotherUsersHive",
+                                 [](const auto&, const auto& hive) {
+                                     ASSERT_EQ(::chown(hive.c_str(), 65534, 65534), 0);
+                                 },
+                                 "the file belongs to user 65534, not to user 0", true},
+                    UntrustedRow{"AnotherUsersFolder",
+                                 [](const auto& folder, const auto&) {
+                                     ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+                                 },
+                                 "its folder belongs to user 65534, not to user 0", true}),
     test_support::RowName());
 
 TEST_F(LauncherTest, KeyMissingWithoutAnyHiveFolder) {
