@@ -22,6 +22,8 @@ inline constexpr std::u16string_view kErrorOpeningZipFile = u"Error opening ZIP 
 inline constexpr std::u16string_view kErrorOpenZipFile = u"Error open ZIP file";
 inline constexpr std::u16string_view kErrorOpeningOutputFiles = u"Error opening output file(s)";
 inline constexpr std::u16string_view kErrorWritingOutputFiles = u"Error writing output file(s)";
+// An entry whose data is damaged: a read that failed, or a size or CRC-32 other than stated.
+inline constexpr std::u16string_view kErrorReadingZipFile = u"Error reading ZIP file";
 inline constexpr std::u16string_view kUnzipError = u"Unzip error";
 inline constexpr std::u16string_view kRequestAFileError = u"Request a file error";
 inline constexpr std::u16string_view kErrorReadingZipComment = u"Error reading ZIP comment";

@@ -5,8 +5,10 @@
 
 #include "archive/entry_data_reader.h"
 #include "archive/isal_inflater.h"
+#include "archive/zip_failure_cause.h"
 #include "platform/device_failure_trace.h"
 #include "platform/failure_trace.h"
+#include "platform/pending_file.h"
 #include "platform/settings.h"
 
 namespace archive {
@@ -57,6 +59,7 @@ bool CopyEntrySteps(EntryDataReader& entry, platform::OutputFile& file, int& las
     if (entry.RawData() && entry.ArchiveFile() != nullptr) {
         if (CopyThroughIsal(*entry.ArchiveFile(), *entry.RawData(), file, memory, progress)) {
             lastRead = 0;
+            entry.PassedElsewhere();
             return true;
         }
         // A stop is no refusal: the caller deletes the file.
@@ -83,6 +86,65 @@ bool CopyEntrySteps(EntryDataReader& entry, platform::OutputFile& file, int& las
     }
     IsalMemory memory;
     return CopyEntrySteps(entry, file, lastRead, memory, progress);
+}
+
+int ShowPublishFailure(platform::ByteFileOutput::PublishResult result, const OutputPath& path,
+                       const platform::ByteFileOutput& output, const EntryAccess& access) {
+    if (result == platform::ByteFileOutput::PublishResult::NotCreated) {
+        ShowArchiveError(kErrorOpeningOutputFiles, kWorkerCaption, access.subject,
+                         CreateFailureCause(path, output));
+    } else {
+        ShowArchiveError(kErrorWritingOutputFiles, kWorkerCaption, access.subject,
+                         output.LastFailure());
+    }
+    return 1;
+}
+
+int WriteEntryFile(EntryDataReader& entry, const OutputPath& path, platform::ByteFileOutput& output,
+                   const unz_file_info64& info, const EntryAccess& access) {
+    auto pending =
+        path.Fits() ? output.CreatePending(path.Bytes(), kOutputBufferSize) : std::nullopt;
+    if (!pending) {
+        ShowArchiveError(kErrorOpeningOutputFiles, kWorkerCaption, access.subject,
+                         CreateFailureCause(path, output));
+        return 1;
+    }
+    platform::OutputFile& file = pending->Contents();
+    if (const auto modified = DosDateTimeToPosix(info.dosDate)) {
+        file.KeepModificationTime(*modified);
+    }
+    int lastRead = 0;
+    bool copied = false;
+    {
+        // The entry's report ends before any box.
+        ProgressScope progress(access.progress, path, info.uncompressed_size);
+        copied = CopyEntrySteps(entry, file, lastRead, &progress);
+        if (progress.Cancelled()) {
+            return kExtractionCancelled;  // dropping the pending file leaves nothing of it
+        }
+    }
+    if (!copied) {
+        file.Close();
+        ShowArchiveError(kErrorWritingOutputFiles, kWorkerCaption, access.subject,
+                         WriteFailureCause("cannot write", path, file.Error()));
+        return 1;
+    }
+    // A close that fails has lost written data, which must not pass as a complete extraction.
+    if (!file.Close()) {
+        ShowArchiveError(kErrorWritingOutputFiles, kWorkerCaption, access.subject,
+                         WriteFailureCause("cannot finish writing", path, file.Error()));
+        return 1;
+    }
+    if (!entry.Intact()) {
+        ShowArchiveError(kErrorReadingZipFile, kWorkerCaption, access.subject,
+                         CurrentEntryCause(entry.Handle(), entry.WhyNotIntact()));
+        return 1;
+    }
+    const auto published = output.Publish(std::move(*pending), path.Bytes());
+    if (published != platform::ByteFileOutput::PublishResult::Published) {
+        return ShowPublishFailure(published, path, output, access);
+    }
+    return 0;
 }
 
 ProgressScope::ProgressScope(ProgressObserver* observer, const OutputPath& path, std::uint64_t size)

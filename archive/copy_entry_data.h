@@ -106,43 +106,21 @@ bool CopyEntrySteps(EntryDataReader& entry, platform::OutputFile& file, int& las
 std::string CreateFailureCause(const OutputPath& path, const platform::ByteFileOutput& output);
 std::string WriteFailureCause(std::string_view what, const OutputPath& path, int error);
 
-// Creates or truncates the file at `path` and copies the steps of `entry` into it
-// (CopyEntrySteps); the file then gets the entry's modification time from `info`. 0 when the file
-// was written and closed; kExtractionCancelled when the progress observer of `access` stopped
-// it (the file is deleted, no box); 1 after the box of what failed: the file cannot be created
-// (also when the path does not fit), fewer bytes were written than read (the partial file
-// stays), or the close lost written data. The entry stays open either way.
-template <typename Reader>
-int WriteEntryFile(Reader& entry, const OutputPath& path, platform::ByteFileOutput& output,
-                   const unz_file_info64& info, const EntryAccess& access, int& lastRead) {
-    auto file = path.Fits() ? output.Create(path.Bytes(), kOutputBufferSize) : std::nullopt;
-    if (!file) {
-        ShowArchiveError(kErrorOpeningOutputFiles, kWorkerCaption, access.subject,
-                         CreateFailureCause(path, output));
-        return 1;
-    }
-    ProgressScope progress(access.progress, path, info.uncompressed_size);
-    if (!CopyEntrySteps(entry, *file, lastRead, &progress)) {
-        file->Close();
-        ShowArchiveError(kErrorWritingOutputFiles, kWorkerCaption, access.subject,
-                         WriteFailureCause("cannot write", path, file->Error()));
-        return 1;
-    }
-    if (progress.Cancelled()) {
-        file->Close();
-        output.Remove(path.Bytes());
-        return kExtractionCancelled;
-    }
-    if (const auto modified = DosDateTimeToPosix(info.dosDate)) {
-        file->KeepModificationTime(*modified);
-    }
-    // A close that fails has lost written data, which must not pass as a complete extraction.
-    if (!file->Close()) {
-        ShowArchiveError(kErrorWritingOutputFiles, kWorkerCaption, access.subject,
-                         WriteFailureCause("cannot finish writing", path, file->Error()));
-        return 1;
-    }
-    return 0;
-}
+// Copies the steps of `entry` (CopyEntrySteps) into a pending file beside `path` and, once the
+// data is complete and has passed its check (EntryDataReader::Intact), gives it the entry's
+// modification time from `info` and the name at `path`, replacing whatever stood there
+// (ByteFileOutput::Publish). Nothing ever stands under that name that is not the whole entry. 0
+// when the file is in place; kExtractionCancelled when the progress observer of `access` stopped
+// it (no box, and the name keeps what it held); 1 after the box of what failed: no file can be
+// made there (also when the path does not fit), fewer bytes were written than read or the data
+// could not be written out, or the data is damaged ("Error reading ZIP file": a negative step, a
+// size or CRC-32 other than the record states). The entry stays open either way.
+int WriteEntryFile(EntryDataReader& entry, const OutputPath& path, platform::ByteFileOutput& output,
+                   const unz_file_info64& info, const EntryAccess& access);
+
+// The box and trace line of a pending file that cannot take its place at `path`: Publish's
+// NotCreated or Failed. Returns 1.
+int ShowPublishFailure(platform::ByteFileOutput::PublishResult result, const OutputPath& path,
+                       const platform::ByteFileOutput& output, const EntryAccess& access);
 
 }  // namespace archive

@@ -1,6 +1,9 @@
 #include "archive/entry_data_reader.h"
 
+#include <isa-l/crc.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "archive/device_file_stream.h"
@@ -28,6 +31,8 @@ EntryDataReader::~EntryDataReader() {
 int EntryDataReader::Open() {
     unz_file_info64 info{};
     const int result = unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0);
+    m_recordSize = info.uncompressed_size;
+    m_recordCrc = static_cast<std::uint32_t>(info.crc);
     if (result != UNZ_OK || info.compression_method != Z_DEFLATED) {
         m_handedBack = true;
         return OpenCurrentEntry(m_zip);
@@ -66,6 +71,40 @@ int EntryDataReader::Open() {
 }
 
 int EntryDataReader::ReadStep(void* buffer) {
+    const int read = ReadStepUnchecked(buffer);
+    if (read > 0) {
+        // ISA-L's CRC-32 is zlib's, several times as fast.
+        m_handedCrc = crc32_gzip_refl(m_handedCrc, static_cast<const unsigned char*>(buffer),
+                                      static_cast<std::uint64_t>(read));
+        m_handedSize += static_cast<std::uint64_t>(read);
+    }
+    m_lastStep = read;
+    return read;
+}
+
+bool EntryDataReader::Intact() const {
+    return m_passedElsewhere ||
+           (m_lastStep == 0 && m_handedSize == m_recordSize && m_handedCrc == m_recordCrc);
+}
+
+std::string EntryDataReader::WhyNotIntact() const {
+    if (m_lastStep < 0) {
+        return "its data cannot be read (minizip result " + std::to_string(m_lastStep) + ")";
+    }
+    if (m_lastStep > 0) {
+        return "its data was not read to its end";
+    }
+    char crcs[48];
+    std::snprintf(crcs, sizeof crcs, "CRC-32 %08x, not %08x", static_cast<unsigned>(m_handedCrc),
+                  static_cast<unsigned>(m_recordCrc));
+    if (m_handedSize != m_recordSize) {
+        return "its data came to " + std::to_string(m_handedSize) + " bytes, not the " +
+               std::to_string(m_recordSize) + " its record states (" + crcs + ")";
+    }
+    return std::string("its data is damaged: ") + crcs;
+}
+
+int EntryDataReader::ReadStepUnchecked(void* buffer) {
     if (m_step == 0) {
         return 0;
     }

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "archive/isal_inflater.h"
 
@@ -50,6 +51,19 @@ class EntryDataReader {
     // unzCloseCurrentFile; its result says nothing about the steps already read.
     int Close();
 
+    // After a step of 0 or less: whether the steps handed out are the entry's whole data as its
+    // record states it, ending cleanly (a step of 0, never a negative one) at the stated
+    // uncompressed size with the stated CRC-32. False before that step, after a negative one,
+    // and for data that is short, long or damaged: minizip's steps stop at the stated size and
+    // leave a CRC-32 mismatch unsaid, and neither may pass for a complete file.
+    bool Intact() const;
+    // The entry's data was checked as a whole elsewhere (IsalInflater) and passed.
+    void PassedElsewhere() { m_passedElsewhere = true; }
+    // Why Intact is false, in words for a trace line.
+    std::string WhyNotIntact() const;
+    // The handle whose current entry this reads.
+    unzFile Handle() const { return m_zip; }
+
     // After Open, where a deflated entry's data lies in the archive file, for an inflater that
     // reads it beside this reader (IsalInflater): none for a stored or an encrypted entry or
     // without the archive file. Reading it there leaves this reader's steps as they are.
@@ -58,6 +72,7 @@ class EntryDataReader {
     const DeviceFileStream* ArchiveFile() const { return m_file; }
 
   private:
+    int ReadStepUnchecked(void* buffer);
     int ReadAhead(void* buffer);
     void Inflate();
     int ReadThroughMinizip(void* buffer);
@@ -87,6 +102,13 @@ class EntryDataReader {
     std::size_t m_outputSize = 0;
     std::size_t m_begin = 0;  // m_output[m_begin, m_end) is inflated and not handed out yet
     std::size_t m_end = 0;
+    // What the record states of the whole data, and what the steps handed out came to.
+    std::uint64_t m_recordSize = 0;
+    std::uint32_t m_recordCrc = 0;
+    std::uint64_t m_handedSize = 0;
+    std::uint32_t m_handedCrc = 0;
+    int m_lastStep = 1;  // above 0 until a step of 0 or less ends the data
+    bool m_passedElsewhere = false;
 };
 
 }  // namespace archive

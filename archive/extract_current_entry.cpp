@@ -31,9 +31,7 @@ int ExtractCurrentEntry(unzFile zip, const OutputPath& path, platform::ByteFileO
         return 1;
     }
     // The entry stays open on the failure paths; closing the archive closes it.
-    int lastRead = 0;
-    if (const int written = WriteEntryFile(entry, path, output, info, access, lastRead);
-        written != 0) {
+    if (const int written = WriteEntryFile(entry, path, output, info, access); written != 0) {
         return written;
     }
     entry.Close();

@@ -10,11 +10,12 @@ namespace archive {
 
 class DeviceFileStream;
 
-// Copies the current entry's data into the file at `path`, created or truncated through
-// `output`, in steps of 16,384 bytes. 0 on success, 1 on failure after its message box:
-// the entry's data cannot be opened (no file is created), the file cannot be created (also
-// when the path does not fit), or fewer bytes were written than read (the partial file stays).
-// A read error or damaged data ends the copy like the end of the data and counts as success.
+// Copies the current entry's data into the file at `path` through `output` (WriteEntryFile: a
+// pending file that takes the name only once it holds the whole, checked data), in steps of
+// 16,384 bytes. 0 on success, 1 on failure after its message box: the entry's data cannot be
+// opened, no file can be made at `path` (also when the path does not fit), fewer bytes were
+// written than read, or the data is damaged (a read error, a size or CRC-32 other than stated).
+// On every failure the name keeps what it held.
 // `file`, when given, is the archive file `zip` reads (ArchiveFileOf), through which deflated
 // data is read faster; the results are the same without it. An encrypted entry goes to
 // ExtractEncryptedEntry with `access` (extract_encrypted_entry.h). The file gets the entry's

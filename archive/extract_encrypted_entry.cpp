@@ -22,23 +22,6 @@ constexpr int kAnswersAllowed = 3;
 
 enum class Attempt { Extracted, WrongPassword, Failed, Cancelled };
 
-// Writes in place, as a plain entry is written: when no pending file can be made beside it.
-Attempt WriteInPlace(EncryptedEntryReader& entry, const unz_file_info64& info,
-                     const OutputPath& path, platform::ByteFileOutput& output,
-                     const EntryAccess& access) {
-    int lastRead = 0;
-    if (const int written = WriteEntryFile(entry, path, output, info, access, lastRead);
-        written != 0) {
-        return written == kExtractionCancelled ? Attempt::Cancelled : Attempt::Failed;
-    }
-    entry.Close();
-    if (lastRead < 0 || !entry.Verified()) {
-        output.Remove(path.Bytes());
-        return Attempt::WrongPassword;
-    }
-    return Attempt::Extracted;
-}
-
 // One try with `password`; every failure but a wrong password has shown its box. The data goes
 // into a pending file that gets the entry's name only once it has come to the entry's CRC, so
 // that a wrong password that passed the check byte (or damage, which no password mends) leaves
@@ -60,7 +43,9 @@ Attempt TryPassword(unzFile zip, const unz_file_info64& info, const std::string&
     auto pending =
         path.Fits() ? output.CreatePending(path.Bytes(), kOutputBufferSize) : std::nullopt;
     if (!pending) {
-        return WriteInPlace(entry, info, path, output, access);
+        ShowArchiveError(kErrorOpeningOutputFiles, kWorkerCaption, access.subject,
+                         CreateFailureCause(path, output));
+        return Attempt::Failed;
     }
     if (const auto modified = DosDateTimeToPosix(info.dosDate)) {
         pending->Contents().KeepModificationTime(*modified);
@@ -87,20 +72,12 @@ Attempt TryPassword(unzFile zip, const unz_file_info64& info, const std::string&
     if (lastRead < 0 || !entry.Verified()) {
         return Attempt::WrongPassword;
     }
-    using Result = platform::ByteFileOutput::PublishResult;
-    switch (output.Publish(std::move(*pending), path.Bytes())) {
-        case Result::Published:
-            return Attempt::Extracted;
-        case Result::NotCreated:
-            ShowArchiveError(kErrorOpeningOutputFiles, kWorkerCaption, access.subject,
-                             CreateFailureCause(path, output));
-            return Attempt::Failed;
-        case Result::Failed:
-            break;
+    const auto published = output.Publish(std::move(*pending), path.Bytes());
+    if (published != platform::ByteFileOutput::PublishResult::Published) {
+        ShowPublishFailure(published, path, output, access);
+        return Attempt::Failed;
     }
-    ShowArchiveError(kErrorWritingOutputFiles, kWorkerCaption, access.subject,
-                     output.LastFailure());
-    return Attempt::Failed;
+    return Attempt::Extracted;
 }
 
 }  // namespace

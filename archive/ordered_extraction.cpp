@@ -147,27 +147,20 @@ int OrderedExtraction::FinishPooled(Entry& entry) {
         stopped = true;
     }
     if (stopped) {
-        // Nothing of this entry or a later one is seen, and no box is shown. A file already
-        // under the entry's name goes too, as a stop leaves the file it truncated.
+        // Nothing of this entry or a later one is seen, and no box is shown; a file already
+        // under the entry's name keeps what it held.
         done.file.reset();
         DropJobs();
-        m_output.Remove(entry.path.Bytes());
         return kExtractionCancelled;
     }
     if (done.written) {
         using Result = platform::ByteFileOutput::PublishResult;
         const Result published = m_output.Publish(std::move(*done.file), entry.path.Bytes());
         report.End();  // the entry's report ends before any box
-        switch (published) {
-            case Result::Published:
-                return 0;
-            case Result::NotCreated:
-                ShowArchiveError(kErrorOpeningOutputFiles, kWorkerCaption, m_access.subject,
-                                 CreateFailureCause(entry.path, m_output));
-                return 1;
-            case Result::Failed:
-                break;
+        if (published == Result::Published) {
+            return 0;
         }
+        return ShowPublishFailure(published, entry.path, m_output, m_access);
     }
     report.End();
     return ExtractHere(entry);

@@ -8,14 +8,14 @@
 // of a later entry is seen, and of two entries with one output path the later wins.
 //
 // Whatever a worker cannot answer as ExtractCurrentEntry would (an entry that cannot be opened,
-// an encrypted one, a write that failed) is done again by ExtractCurrentEntry itself on the
-// calling thread at the entry's turn, its boxes shown there; the later entries' pending files are
-// dropped first, so that the disk is as full as it would be without them.
+// an encrypted one, a write that failed, damaged data) is done again by ExtractCurrentEntry itself
+// on the calling thread at the entry's turn, its boxes shown there; the later entries' pending
+// files are dropped first, so that the disk is as full as it would be without them.
 //
 // The progress observer of `access` hears of the entry being finished, from the calling thread,
 // while its worker writes it (and of the rest once it is written, in pieces of 256 KiB); a stop
-// drops that entry's file and every later one, so nothing of them is seen, and deletes a file
-// already under that entry's name, as the copy in place has always left it.
+// drops that entry's file and every later one, so nothing of them is seen; a file already under
+// that entry's name keeps what it held.
 
 #include <minizip/unzip.h>
 

@@ -49,8 +49,9 @@ bool WritePendingEntry(const ZipHandle& zip, const unz64_file_pos& entry,
     {
         // The scope names no file: only this job's counters hear of it.
         ProgressScope scope(&observer, OutputPath({}, {}), info.uncompressed_size);
-        written =
-            CopyEntrySteps(reader, file.Contents(), lastRead, memory, &scope) && !scope.Cancelled();
+        // Damaged data is the calling thread's to report: it reads the entry again itself.
+        written = CopyEntrySteps(reader, file.Contents(), lastRead, memory, &scope) &&
+                  !scope.Cancelled() && reader.Intact();
     }
     reader.Close();
     return file.Contents().Close() && written;

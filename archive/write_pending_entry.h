@@ -18,7 +18,7 @@ namespace archive {
 // contents; the bytes written go to `progress` as they are, and its stop ends the copy. True when
 // ExtractCurrentEntry would have written the same and succeeded; false for whatever the calling
 // thread must answer itself: an entry that cannot be found or opened, an encrypted one (its
-// password is asked there), a write that failed.
+// password is asked there), a write that failed, damaged data.
 bool WritePendingEntry(const ZipHandle& zip, const unz64_file_pos& entry,
                        platform::PendingFile& file, IsalMemory& memory, JobProgress& progress);
 

@@ -60,9 +60,9 @@ void CheckArchiveMessage(std::u16string_view text, std::u16string_view caption,
         caption == kWorkerCaption || caption == kEntryWorkerCaption || caption == kMemberCaption,
         "archive messages carry one of the archive captions");
     constexpr std::array kTexts = {
-        kErrorOpeningZipFile,     kErrorOpenZipFile,   kErrorOpeningOutputFiles,
-        kErrorWritingOutputFiles, kUnzipError,         kRequestAFileError,
-        kErrorReadingZipComment,  kErrorReadingZipInfo};
+        kErrorOpeningZipFile,     kErrorOpenZipFile,    kErrorOpeningOutputFiles,
+        kErrorWritingOutputFiles, kUnzipError,          kRequestAFileError,
+        kErrorReadingZipComment,  kErrorReadingZipInfo, kErrorReadingZipFile};
     FUZZ_CHECK(std::find(kTexts.begin(), kTexts.end(), text) != kTexts.end(),
                "archive messages are the archive operations' own texts");
 }

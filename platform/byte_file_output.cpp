@@ -29,52 +29,6 @@
 
 namespace platform {
 
-namespace {
-
-// Copies the whole of the file `from` to the position of `to`, in the kernel where it can.
-bool CopyFileContents(int from, int to) {
-    off_t offset = 0;
-    for (;;) {
-        const ssize_t n = ::copy_file_range(from, &offset, to, nullptr, 1 << 30, 0);
-        if (n > 0) {
-            continue;
-        }
-        if (n == 0) {
-            return true;
-        }
-        if (errno == EINTR) {
-            continue;
-        }
-        if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
-            return false;
-        }
-        break;  // not between these two files: copied through a buffer
-    }
-    std::vector<char> buffer(64 * 1024);
-    for (;;) {
-        const ssize_t n = ::pread(from, buffer.data(), buffer.size(), offset);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return n == 0;
-        }
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t written = ::write(to, buffer.data() + done, n - done);
-            if (written < 0 && errno == EINTR) {
-                continue;
-            }
-            if (written <= 0) {
-                return false;
-            }
-            done += written;
-        }
-        offset += n;
-    }
-}
-
-}  // namespace
-
 // The names of one host directory by folded name, and the directory itself, opened once at its
 // real host path (its own components matched case-insensitively) so that files are created by
 // name alone.
@@ -536,49 +490,64 @@ ByteFileOutput::PublishResult ByteFileOutput::Publish(PendingFile pending, const
     if (!Resolve(pathBytes, target)) {
         return PublishResult::NotCreated;
     }
+    const DirectoryHandle& directory = target.index->directory;
     // A name that nothing holds yet simply becomes the pending file's; anything in the way
-    // (something that appeared meanwhile, a folder that refuses it) takes Create's road below.
+    // (something that appeared meanwhile) is replaced below.
     FoldedNameSet& names = target.index->names;
-    if (const FoldedNameSet::Lookup found = names.Locate(target.key); !found.Spelling()) {
+    const FoldedNameSet::Lookup found = names.Locate(target.key);
+    const std::optional<std::string_view>& existing = found.Spelling();
+    if (!existing) {
         RecordName(pending.m_file.Get(), target.requested, target);
-        if (pending.LinkAs(target.index->directory, target.requested)) {
+        if (pending.LinkAs(directory, target.requested)) {
             names.InsertAt(found, target.key, target.requested);
             return PublishResult::Published;
         }
     }
-    std::string name;
-    UniqueFd fd = CreateAt(target, name);
-    if (!fd.Valid()) {
-        return PublishResult::NotCreated;
+    // The existing spelling keeps its name, as truncating it would have kept it.
+    const std::string name(existing ? *existing : std::string_view(target.requested));
+    if (target.index->holdsKeptFiles && m_kept->Holds(name)) {
+        m_kept->Claim(name, target.deviceName);
     }
-    struct stat existing {};
-    if (::fstat(fd.Get(), &existing) != 0) {
-        m_failure =
-            ErrnoCause("cannot examine " + target.index->directory.HostPath() + "/" + name, errno);
+    const std::string hostName = directory.HostPath() + "/" + name;
+    // What stands there is replaced, never written into: a link is not followed, and a file of
+    // another user's (or one with other names) stays as it was wherever else it is reached from.
+    // A plain file of ours passes its permission bits on, as truncating it would have kept them;
+    // anything else gives way to a new file of ours with the permission bits of a new file. What
+    // writing could not have replaced either fails as its creation would: a folder, a FIFO or a
+    // device, a file of ours that we may not write.
+    std::optional<mode_t> mode;
+    struct stat st {};
+    if (directory.StatEntry(name, st)) {
+        const bool ours = st.st_uid == ::geteuid();
+        if (S_ISDIR(st.st_mode)) {
+            m_failure = ErrnoCause("cannot create " + hostName, EISDIR);
+            return PublishResult::NotCreated;
+        }
+        if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+            m_failure = "cannot create " + hostName + ": not a regular file";
+            return PublishResult::NotCreated;
+        }
+        if (S_ISREG(st.st_mode) && ours && !directory.MayWrite(name)) {
+            m_failure = ErrnoCause("cannot create " + hostName, EACCES);
+            return PublishResult::NotCreated;
+        }
+        if (S_ISREG(st.st_mode) && ours) {
+            mode = st.st_mode & 07777;
+        }
+    }
+    // A shortened name keeps the whole name recorded on the file it replaces.
+    if (const auto recorded =
+            IsShortenedHostName(name) ? directory.RecordedName(name) : std::nullopt) {
+        RecordDeviceName(pending.m_file.Get(), *recorded);
+    } else {
+        RecordName(pending.m_file.Get(), name, target);
+    }
+    if (!pending.MoveTo(directory, name, mode)) {
+        m_failure = ErrnoCause("cannot replace " + hostName, errno);
         return PublishResult::Failed;
     }
-    const bool plainFileOfOurs =
-        S_ISREG(existing.st_mode) && existing.st_nlink == 1 && existing.st_uid == ::geteuid();
-    // A shortened name's file is written through too: it keeps the whole name recorded on it.
-    if (plainFileOfOurs && !IsShortenedHostName(name) &&
-        pending.MoveTo(target.index->directory, name, existing.st_mode & 07777)) {
-        return PublishResult::Published;
-    }
-    // Into the file itself, which keeps its links, its owner, its mode and its recorded name, as
-    // writing it would; it takes the pending file's times, as renaming would have kept them.
-    struct stat written {};
-    if (!CopyFileContents(pending.m_file.Get(), fd.Get()) ||
-        ::fstat(pending.m_file.Get(), &written) != 0) {
-        m_failure =
-            ErrnoCause("cannot write " + target.index->directory.HostPath() + "/" + name, errno);
-        return PublishResult::Failed;
-    }
-    const std::array<timespec, 2> times{written.st_atim, written.st_mtim};
-    ::futimens(fd.Get(), times.data());
-    if (!fd.Close()) {
-        m_failure = ErrnoCause(
-            "cannot finish writing " + target.index->directory.HostPath() + "/" + name, errno);
-        return PublishResult::Failed;
+    if (!existing) {
+        names.InsertAt(found, target.key, target.requested);
     }
     return PublishResult::Published;
 }

@@ -124,15 +124,16 @@ class ByteFileOutput {
     std::optional<PendingFile> CreatePending(const char* pathBytes, std::size_t bufferSize = 0);
 
     enum class PublishResult {
-        Published,   // the file at `pathBytes` now holds the pending file's content
+        Published,   // the file at `pathBytes` is now the pending file
         NotCreated,  // Create would give no stream for `pathBytes`; nothing changed
-        Failed,      // the file at `pathBytes` was created or truncated, but holds nothing else
+        Failed,      // the pending file could not take the name; nothing changed
     };
     // Gives `pending`, complete, the place Create(pathBytes) would write: the same name (the
-    // existing spelling in another letter case), the same failures, the same file truncated.
-    // A new or plain file of ours is replaced by renaming the pending one over it, keeping its
-    // permission bits; any other file (linked elsewhere, another owner's, no regular file, one
-    // under a shortened name) gets the content copied in, as writing it would.
+    // existing spelling in another letter case) and the same refusals (a folder, a FIFO, a
+    // read-only file of ours). Whatever stands there is replaced by renaming the pending file
+    // over it, never written into: a link is not followed, another user's file stays hers
+    // wherever else it is reached, and the new file is ours, with the permission bits of the
+    // plain file of ours it replaces, else those of a new file.
     PublishResult Publish(PendingFile pending, const char* pathBytes);
 
     // Why the last Create, CreatePending or Publish that failed gave no file, in words with the

@@ -194,6 +194,14 @@ bool DirectoryHandle::RenameFileNoReplace(const std::string& from, const std::st
     return ::renameat2(m_fd.Get(), from.c_str(), m_fd.Get(), to.c_str(), RENAME_NOREPLACE) == 0;
 }
 
+bool DirectoryHandle::StatEntry(const std::string& name, struct stat& st) const {
+    return ::fstatat(m_fd.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool DirectoryHandle::MayWrite(const std::string& name) const {
+    return ::faccessat(m_fd.Get(), name.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
 bool DirectoryHandle::UnlinkFile(const std::string& name) const {
     return ::unlinkat(m_fd.Get(), name.c_str(), 0) == 0;
 }

@@ -4,6 +4,8 @@
 // the directory's path once (overlays, letter case, the walk from the root) and then examines,
 // deletes, removes and creates thousands of entries by name alone.
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -68,6 +70,10 @@ class DirectoryHandle {
     bool RenameFile(const std::string& from, const std::string& to) const;
     // The same, but refused when an entry `to` exists.
     bool RenameFileNoReplace(const std::string& from, const std::string& to) const;
+    // lstat of the entry `name`: what stands under that name itself, never where a link leads.
+    bool StatEntry(const std::string& name, struct stat& st) const;
+    // Whether the effective user may write the file `name`, as opening it for writing would ask.
+    bool MayWrite(const std::string& name) const;
     // Removes the name `name` of a file of our own, whatever its attributes.
     bool UnlinkFile(const std::string& name) const;
     // Which directory this is: the same pair means the same directory, whatever its path.

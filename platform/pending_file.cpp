@@ -82,13 +82,14 @@ bool PendingFile::LinkAs(const DirectoryHandle& directory, const std::string& na
     return linked;
 }
 
-bool PendingFile::MoveTo(const DirectoryHandle& directory, const std::string& name, mode_t mode) {
+bool PendingFile::MoveTo(const DirectoryHandle& directory, const std::string& name,
+                         std::optional<mode_t> mode) {
     if (!m_file.Valid() || directory.HostPath() != m_hostDirectory) {
         return false;
     }
     struct stat own {};
-    if (::fstat(m_file.Get(), &own) != 0 ||
-        ((own.st_mode & 07777) != mode && ::fchmod(m_file.Get(), mode) != 0)) {
+    if (mode && (::fstat(m_file.Get(), &own) != 0 ||
+                 ((own.st_mode & 07777) != *mode && ::fchmod(m_file.Get(), *mode) != 0))) {
         return false;
     }
     std::string linked = m_name;

@@ -39,8 +39,10 @@ class PendingFile {
           m_name(std::move(name)) {}
 
     // Gives the file the name `name` in `directory`, its own folder, with the permission bits
-    // `mode`, replacing what is there: false when that cannot be done, nothing changed then.
-    bool MoveTo(const DirectoryHandle& directory, const std::string& name, mode_t mode);
+    // `mode` (none: those it was made with), replacing what is there: false when that cannot be
+    // done, nothing changed then.
+    bool MoveTo(const DirectoryHandle& directory, const std::string& name,
+                std::optional<mode_t> mode);
     // Gives the file the name `name` in `directory`, its own folder, where nothing has that name:
     // false when something has, or when the name cannot be made; nothing changed then.
     bool LinkAs(const DirectoryHandle& directory, const std::string& name);

@@ -116,13 +116,13 @@ void CDunmereUnzipView::OnFileView() {
     }
     platform::NameBytes bytes{};
     WideNameToBytes(bytes.data(), path.data(), kNameBytesCapacity);
-    // The entry lands over its placeholder. A failure has shown its boxes; the viewer opens
-    // regardless, on whatever the workspace file now holds. Cancelled, it shows nothing.
+    // The entry lands over its placeholder. The viewer opens only over an entry extracted whole:
+    // after a failure its boxes are the last thing shown, since an empty viewer would pass the
+    // placeholder off as an empty file. Cancelled, it shows nothing.
     {
         view::ExtractProgress progress(m_archive, framework::Tr(view::texts::kProgressView),
                                        m_progressClock);
-        m_archive.ExtractEntry(bytes.data());
-        if (progress.Cancelled()) {
+        if (m_archive.ExtractEntry(bytes.data()) == 0 || progress.Cancelled()) {
             return;
         }
     }

@@ -29,6 +29,8 @@ inline const RecordedMessage kOpeningZip = Box(u"Error opening ZIP file", u"r1iv
 inline const RecordedMessage kOpeningZipForEntry = Box(u"Error opening ZIP file", u"r1ivuva Error");
 inline const RecordedMessage kOpenEntry = Box(u"Error open ZIP file", u"r1ivuva");
 inline const RecordedMessage kOpeningOutput = Box(u"Error opening output file(s)", u"r1ivuva");
+inline const RecordedMessage kWritingOutput = Box(u"Error writing output file(s)", u"r1ivuva");
+inline const RecordedMessage kReadingZip = Box(u"Error reading ZIP file", u"r1ivuva");
 inline const RecordedMessage kUnzipError = Box(u"Unzip error", u"Unzip");
 inline const RecordedMessage kRequestError = Box(u"Request a file error", u"Unzip");
 

@@ -38,6 +38,7 @@ struct ManifestEntry {
     std::string method;
     std::uint64_t compressedSize;
     std::uint64_t uncompressedSize;
+    bool damaged;  // its data does not come to its stated size and CRC-32
 };
 
 struct ManifestFile {
@@ -423,11 +424,13 @@ TEST_P(CorpusTest, PlaceholdersEntryRecordsAndExtraction) {
     }
     EXPECT_EQ(messages.Messages(), std::vector<RecordedMessage>{});
 
-    // Extraction stops at the first entry that is neither stored nor deflated, or whose data
-    // cannot be opened; everything before it stays extracted.
+    // Extraction stops at the first entry that is neither stored nor deflated, whose data
+    // cannot be opened, or whose data is damaged; everything before it stays extracted.
     const bool methodsReadable = std::all_of(file.entries.begin(), file.entries.end(), [](auto& e) {
         return e.method == "stored" || e.method == "deflate";
     });
+    const bool damaged =
+        std::any_of(file.entries.begin(), file.entries.end(), [](auto& e) { return e.damaged; });
     FixedPassword password(listing.password != nullptr ? listing.password : "");
     if (listing.password != nullptr) {
         archive.SetPasswordProvider(&password);
@@ -435,7 +438,14 @@ TEST_P(CorpusTest, PlaceholdersEntryRecordsAndExtraction) {
     archive.SetOutputDir(extracted.DeviceBytes().c_str());
     const int result = archive.ExtractAll();
     const std::set<std::string> extractedNames = FileNames(extracted.Path());
-    if (methodsReadable && !listing.entryUnreadable) {
+    if (methodsReadable && !listing.entryUnreadable && damaged) {
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(messages.Messages(), (std::vector{ErrorBox(u"Error reading ZIP file", u"r1ivuva"),
+                                                    ErrorBox(archive::kUnzipError, u"Unzip")}));
+        EXPECT_TRUE(std::includes(placeholderNames.begin(), placeholderNames.end(),
+                                  extractedNames.begin(), extractedNames.end()));
+        EXPECT_LT(extractedNames.size(), placeholderNames.size());
+    } else if (methodsReadable && !listing.entryUnreadable) {
         EXPECT_EQ(result, 1);
         EXPECT_EQ(messages.Messages(), std::vector<RecordedMessage>{});
         EXPECT_EQ(extractedNames, placeholderNames);

@@ -1,6 +1,7 @@
 // A full disk during ExtractAll, as a real short write: a child process runs the extraction
 // under a file size limit, with SIGXFSZ ignored so that the write returns short instead of
-// killing it. The child reports its result and boxes through a pipe.
+// killing it. The child reports its result and boxes through a pipe. With one worker and with
+// eight, no incomplete file ever stands under an entry's name.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -13,7 +14,9 @@
 
 #include "platform/text_utf.h"
 #include "tests/archive/archive_test_helpers.h"
+#include "tests/support/host_files.h"
 #include "tests/support/row_name.h"
+#include "tests/support/scoped_env.h"
 
 namespace {
 
@@ -75,37 +78,48 @@ std::string ExtractInChild(ArchiveSandbox& sandbox) {
 
 struct FullDiskCase {
     const char* name;
-    std::size_t size;  // of the deflated entry that meets the limit
+    std::size_t size;     // of the deflated entry that meets the limit
+    const char* workers;  // DUNMERE_EXTRACT_WORKERS
 };
 
 using test_support::PrintTo;
 
 class FullDisk : public ::testing::TestWithParam<FullDiskCase> {};
 
-TEST_P(FullDisk, ShortWriteStopsExtractAllAndKeepsThePartialFile) {
+TEST_P(FullDisk, ShortWriteStopsExtractAllAndLeavesNoPartialFile) {
+    const test_support::ScopedEnv pool("DUNMERE_EXTRACT_WORKERS", GetParam().workers);
     ArchiveSandbox sandbox;
     const std::string big = Data(GetParam().size);
     sandbox.WriteArchive({.entries = {{.name = "first.txt", .data = "first"},
                                       {.name = "big.bin", .data = big, .method = 8},
                                       {.name = "last.txt", .data = "last"}}});
+    // A file the user had under the name stays as it was.
+    test_support::WriteBytes(sandbox.OutputDir() / "last.txt", "the user's own");
 
     EXPECT_EQ(ExtractInChild(sandbox),
               "result 0\n"
               "r1ivuva|Error writing output file(s)|error\n"
               "Unzip|Unzip error|error\n");
-    const auto files = FilesIn(sandbox.OutputDir());
-    EXPECT_EQ(files.size(), 2u) << "last.txt must not be tried";
-    EXPECT_EQ(files.at("first.txt"), "first");
-    const std::string& partial = files.at("big.bin");
-    EXPECT_EQ(partial.size(), kFileSizeLimit);
-    EXPECT_EQ(partial, big.substr(0, partial.size()));
+    EXPECT_EQ(FilesIn(sandbox.OutputDir()),
+              (std::map<std::string, std::string>{{"first.txt", "first"},
+                                                  {"last.txt", "the user's own"}}));
+    // Nothing else either, not even a hidden file.
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& item :
+         std::filesystem::directory_iterator(sandbox.OutputDir())) {
+        ++entries;
+    }
+    EXPECT_EQ(entries, 2u);
 }
 
 // The smaller entry fits the output file's buffer, so the limit shows at the close; the larger is
 // several times the buffer, so a write of a later step comes back short while the copy still runs.
-INSTANTIATE_TEST_SUITE_P(Entries, FullDisk,
-                         ::testing::Values(FullDiskCase{"SmallerThanTheOutputBuffer", 100000},
-                                           FullDiskCase{"LargerThanTheOutputBuffer", 1000000}),
-                         test_support::RowName());
+INSTANTIATE_TEST_SUITE_P(
+    Entries, FullDisk,
+    ::testing::Values(FullDiskCase{"SmallerThanTheOutputBufferOneWorker", 100000, "1"},
+                      FullDiskCase{"SmallerThanTheOutputBufferEightWorkers", 100000, "8"},
+                      FullDiskCase{"LargerThanTheOutputBufferOneWorker", 1000000, "1"},
+                      FullDiskCase{"LargerThanTheOutputBufferEightWorkers", 1000000, "8"}),
+    test_support::RowName());
 
 }  // namespace

@@ -24,6 +24,7 @@ using archive_test::kOpenEntry;
 using archive_test::kOpeningOutput;
 using archive_test::kOpeningZip;
 using archive_test::kOpeningZipForEntry;
+using archive_test::kReadingZip;
 using archive_test::kRequestError;
 using archive_test::kUnzipError;
 using test_support::RecordedMessage;
@@ -175,13 +176,14 @@ const std::vector<OperationRow>& Rows() {
          1,
          {},
          {{"text.txt", std::string(50000, 'z')}}},
+        // Data that ends before its stated size is damaged: no file of that name.
         {"StoredStatedSizeLargerThanData",
          {{.name = "short.txt", .data = "hello", .statedUncompressedSize = 100}},
          Operation::ExtractEntry,
          "short.txt",
-         1,
-         {},
-         {{"short.txt", "hello"}}},
+         0,
+         {kReadingZip, kRequestError},
+         {}},
 
         // Same base name in two folders: the first entry keeps the name, the later one is
         // numbered before its extension, and each name reaches its own entry.

@@ -30,6 +30,7 @@ using archive_test::FilesIn;
 using archive_test::kOpenEntry;
 using archive_test::kOpeningOutput;
 using archive_test::kOpeningZipForEntry;
+using archive_test::kReadingZip;
 using archive_test::kRequestError;
 using archive_test::kUnzipError;
 using test_support::DeflateDamage;
@@ -78,26 +79,6 @@ std::vector<ZipEntry> Join(const Parts&... parts) {
     return all;
 }
 
-// What minizip alone gives for the entry `name` of `archive`: its steps of 16,384 bytes up to
-// the first result of 0 or less, as the copy has always written them.
-std::string ThroughMinizip(const std::filesystem::path& archive, const char* name) {
-    unzFile zip = unzOpen64(archive.c_str());
-    std::string data;
-    if (zip == nullptr || unzLocateFile(zip, name, 1) != UNZ_OK ||
-        unzOpenCurrentFile(zip) != UNZ_OK) {
-        ADD_FAILURE() << "minizip cannot read " << name;
-    } else {
-        std::vector<char> step(16384);
-        for (int n; (n = unzReadCurrentFile(zip, step.data(), 16384)) > 0;) {
-            data.append(step.data(), static_cast<std::size_t>(n));
-        }
-    }
-    if (zip != nullptr) {
-        unzClose(zip);
-    }
-    return data;
-}
-
 struct ParallelCase {
     const char* name;
     std::vector<ZipEntry> entries;
@@ -106,8 +87,6 @@ struct ParallelCase {
     int result;
     std::vector<RecordedMessage> messages;
     std::map<std::string, std::string> files;  // the output folder's files afterwards
-    // Entries whose file holds what minizip gives, not their data.
-    std::vector<const char*> damaged = {};
 };
 
 using test_support::PrintTo;
@@ -139,7 +118,6 @@ const std::vector<ParallelCase>& Rows() {
         const std::vector<ZipEntry> damaged = {
             Deflated("corrupt.txt", Text(200000, 6), DeflateDamage::Corrupt),
             Deflated("cut.txt", Text(150000, 7), DeflateDamage::Truncate)};
-        auto damagedFiles = Contents(Join(early, damaged, late));
 
         return std::vector<ParallelCase>{
             {"TwoSameBaseNamesGetAFileEach",
@@ -172,13 +150,13 @@ const std::vector<ParallelCase>& Rows() {
              0,
              {kOpeningOutput, kUnzipError},
              Contents(early)},
-            {"DamagedEntriesAreWrittenAsMinizipGivesThem",
+            // Damaged data fails its entry as a failed write does: nothing of it is seen.
+            {"DamagedEntryHidesEveryLaterEntry",
              Join(early, damaged, late),
              {},
-             1,
-             {},
-             damagedFiles,
-             {"corrupt.txt", "cut.txt"}},
+             0,
+             {kReadingZip, kUnzipError},
+             Contents(early)},
         };
     }();
     return rows;
@@ -200,11 +178,7 @@ TEST_P(ParallelExtractAllTest, FinishesInTheArchivesOrder) {
                 test_support::WriteBytes(sandbox.OutputDir() / name, content);
             }
         }
-        auto expected = row.files;
-        for (const char* name : row.damaged) {
-            expected[name] = ThroughMinizip(sandbox.ArchivePath(), name);
-            EXPECT_LT(expected[name].size(), row.files.at(name).size()) << name;
-        }
+        const auto& expected = row.files;
 
         EXPECT_EQ(sandbox.Archive().ExtractAll(), row.result);
         EXPECT_EQ(sandbox.Messages(), row.messages);

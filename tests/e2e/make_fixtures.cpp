@@ -57,6 +57,41 @@ ZipArchive Method12() {
     return archive;
 }
 
+// Text that deflates, long enough to take many copy steps.
+std::string Words(std::size_t size) {
+    std::string text;
+    for (std::size_t i = 0; text.size() < size; ++i) {
+        text += std::to_string(i * 7919) + " words, ";
+    }
+    text.resize(size);
+    return text;
+}
+
+// Damaged entries between two intact ones: a stored and a deflated entry whose CRC-32 is wrong,
+// an entry whose record states 10 of its 100,000 bytes, a deflate stream cut in half.
+ZipArchive Damaged() {
+    ZipArchive archive;
+    ZipEntry crcStored = Stored("crc_stored.txt", Words(100000), DosDate(2002, 4, 15), 0);
+    crcStored.statedCrc = 0x12345678;
+    ZipEntry crcDeflated = crcStored;
+    crcDeflated.name = "crc_deflated.txt";
+    crcDeflated.data = Words(200000);
+    crcDeflated.method = 8;
+    ZipEntry shortSize = Stored("short_size.txt", Words(100000), DosDate(2002, 4, 15), 0);
+    shortSize.statedUncompressedSize = 10;
+    shortSize.statedCompressedSize = 10;
+    ZipEntry cut = Stored("cut.txt", Words(100000), DosDate(2002, 4, 15), 0);
+    cut.method = 8;
+    cut.damage = test_support::DeflateDamage::Truncate;
+    archive.entries = {Stored("good.txt", "good\n", DosDate(2002, 4, 15), 0),
+                       crcStored,
+                       crcDeflated,
+                       shortSize,
+                       cut,
+                       Stored("late.txt", "late\n", DosDate(2002, 4, 15), 0)};
+    return archive;
+}
+
 ZipArchive EmptyWithPrefix() {
     ZipArchive archive;
     archive.prefix = "bytes in front of the end record\n";
@@ -107,6 +142,7 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(dir);
         test_support::WriteZip(dir, "happy.zip", Happy());
         test_support::WriteZip(dir, "method12.zip", Method12());
+        test_support::WriteZip(dir, "damaged_entries.zip", Damaged());
         test_support::WriteZip(dir, "empty.zip", ZipArchive{});
         test_support::WriteZip(dir, "empty_prefixed.zip", EmptyWithPrefix());
         WriteTexts(dir);

@@ -149,17 +149,52 @@ INSTANTIATE_TEST_SUITE_P(
             nullptr}),
     test_support::RowName());
 
-// A file with a second link is written through, as truncating and writing it would: both names
-// show the new content.
-TEST_F(PendingFileTest, FileWithAnotherLinkIsWrittenInPlace) {
+// A file with a second link is replaced, never written into: the other name, which may lie in
+// any folder, keeps what it held.
+TEST_F(PendingFileTest, FileWithAnotherLinkIsReplacedAndTheOtherNameKeepsItsContent) {
     m_dir.WriteFile("a.txt", "old content");
     ASSERT_EQ(link((m_dir / "a.txt").c_str(), (m_private / "other.txt").c_str()), 0);
     ByteFileOutput output;
     ASSERT_EQ(output.Publish(Pending(output, "a.txt", "new"), PathBytes("a.txt").c_str()),
               Result::Published);
     EXPECT_EQ(ReadBytes(m_dir / "a.txt"), "new");
-    EXPECT_EQ(ReadBytes(m_private / "other.txt"), "new");
+    EXPECT_EQ(ReadBytes(m_private / "other.txt"), "old content");
     EXPECT_EQ(HostNames(m_dir.Path()), std::vector<std::string>{"a.txt"});
+}
+
+// A file another user planted under the name, open to everyone and linked from a folder of
+// hers: it is replaced by a file of ours with a new file's permission bits, and her file keeps
+// what it held. Changing a file's owner takes root.
+TEST_F(PendingFileTest, AnotherUsersFileIsReplacedByOneOfOurs) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "planting a file of another user needs root";
+    }
+    const auto planted = m_dir.WriteFile("a.txt", "hers");
+    ASSERT_EQ(chmod(planted.c_str(), 0666), 0);
+    ASSERT_EQ(chown(planted.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(link(planted.c_str(), (m_private / "hers.txt").c_str()), 0);
+    ByteFileOutput output;
+    ASSERT_EQ(output.Publish(Pending(output, "a.txt", "ours"), PathBytes("a.txt").c_str()),
+              Result::Published);
+    struct stat st {};
+    ASSERT_EQ(lstat((m_dir / "a.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, geteuid());
+    EXPECT_EQ(st.st_nlink, 1u);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    EXPECT_EQ(ReadBytes(m_dir / "a.txt"), "ours");
+    EXPECT_EQ(ReadBytes(m_private / "hers.txt"), "hers");
+}
+
+// A read-only file of ours refuses the name as opening it for writing would.
+TEST_F(PendingFileTest, ReadOnlyFileOfOursIsRefusedAsItsOpenWould) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root may write any file";
+    }
+    chmod(m_dir.WriteFile("a.txt", "kept").c_str(), 0444);
+    ByteFileOutput output;
+    EXPECT_EQ(output.Publish(Pending(output, "a.txt", "new"), PathBytes("a.txt").c_str()),
+              Result::NotCreated);
+    EXPECT_EQ(ReadBytes(m_dir / "a.txt"), "kept");
 }
 
 TEST_F(PendingFileTest, TwoNamesThatFoldAlikeKeepTheFirstSpellingAndTheLaterContent) {

@@ -184,7 +184,7 @@ std::string BuildZip(const ZipArchive& archive) {
     std::string central;
     for (const ZipEntry& entry : archive.entries) {
         const std::string payload = StoredPayload(entry);
-        const std::uint32_t crc = Crc(entry.data);
+        const std::uint32_t crc = entry.statedCrc.value_or(Crc(entry.data));
         const std::uint32_t compressed =
             entry.statedCompressedSize.value_or(Size32(payload.size()));
         const std::uint32_t uncompressed =

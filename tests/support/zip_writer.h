@@ -46,6 +46,8 @@ struct ZipEntry {
     std::uint16_t dosTime = DosTime(13, 26, 36);
     std::string comment{};
     DeflateDamage damage = DeflateDamage::None;  // only with method 8
+    // A CRC-32 written into both headers instead of the data's own.
+    std::optional<std::uint32_t> statedCrc{};
     // Sizes written into both headers instead of the real ones.
     std::optional<std::uint32_t> statedUncompressedSize{};
     std::optional<std::uint32_t> statedCompressedSize{};
