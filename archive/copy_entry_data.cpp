@@ -8,6 +8,7 @@
 #include "archive/zip_failure_cause.h"
 #include "platform/device_failure_trace.h"
 #include "platform/failure_trace.h"
+#include "platform/host_folder.h"
 #include "platform/pending_file.h"
 #include "platform/settings.h"
 
@@ -50,7 +51,11 @@ std::string WriteFailureCause(std::string_view what, const OutputPath& path, int
     }
     std::string subject(what);
     subject += ' ';
-    subject += platform::TracedOutputPath(path.Bytes());
+    if (path.Folder() != nullptr) {
+        subject += path.Folder()->HostPath() + "/" + platform::TracedName(path.Bytes());
+    } else {
+        subject += platform::TracedOutputPath(path.Bytes());
+    }
     return error != 0 ? platform::ErrnoCause(subject, error) : subject + ": nothing was written";
 }
 

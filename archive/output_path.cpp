@@ -13,8 +13,19 @@ OutputPath::OutputPath(std::string_view directory, std::string_view baseName) {
              platform::AppendBounded(m_bytes, baseName);
 }
 
+OutputPath::OutputPath(const platform::HostFolder& folder, std::string_view leafName)
+    : m_folder(&folder) {
+    m_hasDirectory = true;
+    m_fits = platform::CopyBounded(m_bytes, leafName);
+}
+
 OutputPath OutputPathInOutputDir(std::string_view baseName) {
     return OutputPath(platform::BoundedView(g_szOutputDir), baseName);
+}
+
+OutputPath OutputPathFor(const OutputTarget& target, std::string_view baseName) {
+    return target.folder != nullptr ? OutputPath(*target.folder, baseName)
+                                    : OutputPathInOutputDir(baseName);
 }
 
 }  // namespace archive

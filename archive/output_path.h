@@ -6,7 +6,12 @@
 #include <array>
 #include <string_view>
 
+#include "archive/output_target.h"
 #include "platform/bounded_string.h"
+
+namespace platform {
+class HostFolder;
+}
 
 namespace archive {
 
@@ -23,20 +28,28 @@ extern std::array<char, platform::kMaxPath> g_szOutputDir;
 class OutputPath {
   public:
     OutputPath(std::string_view directory, std::string_view baseName);
+    // The file `leafName` in `folder`: the path's bytes are the leaf alone, which fits whenever it
+    // fits 260 bytes.
+    OutputPath(const platform::HostFolder& folder, std::string_view leafName);
 
     bool Fits() const { return m_fits; }
     // False when the directory was empty: no output folder was set, or its name had no form in
     // the names' code page.
     bool HasDirectory() const { return m_hasDirectory; }
     const char* Bytes() const { return m_bytes.data(); }
+    // The folder of a leaf path; null for a path in g_szOutputDir.
+    const platform::HostFolder* Folder() const { return m_folder; }
 
   private:
     std::array<char, platform::kMaxPath> m_bytes{};
+    const platform::HostFolder* m_folder = nullptr;
     bool m_fits = false;
     bool m_hasDirectory = false;
 };
 
 // The output path for `baseName` in g_szOutputDir.
 OutputPath OutputPathInOutputDir(std::string_view baseName);
+// The output path for `baseName` where `target` puts it: its folder, else g_szOutputDir.
+OutputPath OutputPathFor(const OutputTarget& target, std::string_view baseName);
 
 }  // namespace archive

@@ -50,8 +50,8 @@ int CUnzipArchive::CreatePlaceholders(const CentralDirectory* walked,
     return 1;
 }
 
-int CUnzipArchive::ExtractAll() {
-    if (const int result = ExtractAllFromZip(m_szPath.data(), Access()); result != 0) {
+int CUnzipArchive::ExtractAll(const OutputTarget& target) {
+    if (const int result = ExtractAllFromZip(m_szPath.data(), Access(), target); result != 0) {
         // A stop asked for through the observer is no error to report.
         if (result != kExtractionCancelled) {
             ShowArchiveError(kUnzipError, kMemberCaption);
@@ -61,8 +61,9 @@ int CUnzipArchive::ExtractAll() {
     return 1;
 }
 
-int CUnzipArchive::ExtractEntry(const char* name) {
-    if (const int result = ExtractEntryFromZip(m_szPath.data(), name, Access()); result != 0) {
+int CUnzipArchive::ExtractEntry(const char* name, const OutputTarget& target) {
+    if (const int result = ExtractEntryFromZip(m_szPath.data(), name, Access(), target);
+        result != 0) {
         if (result != kExtractionCancelled) {
             ShowArchiveError(kRequestAFileError, kMemberCaption);
         }
@@ -71,15 +72,18 @@ int CUnzipArchive::ExtractEntry(const char* name) {
     return 1;
 }
 
-int CUnzipArchive::ExtractEntries(std::span<const char* const> names) {
+int CUnzipArchive::ExtractEntries(std::span<const char* const> names, const OutputTarget& target) {
     int extracted = 0;
-    ExtractEntriesFromZip(m_szPath.data(), names, Access(), [&](std::size_t, int result) {
-        if (result == 0) {
-            ++extracted;
-        } else if (result != kExtractionCancelled) {
-            ShowArchiveError(kRequestAFileError, kMemberCaption);
-        }
-    });
+    ExtractEntriesFromZip(
+        m_szPath.data(), names, Access(),
+        [&](std::size_t, int result) {
+            if (result == 0) {
+                ++extracted;
+            } else if (result != kExtractionCancelled) {
+                ShowArchiveError(kRequestAFileError, kMemberCaption);
+            }
+        },
+        target);
     return extracted;
 }
 

@@ -15,6 +15,7 @@
 #include "archive/archive_passwords.h"
 #include "archive/entry_access.h"
 #include "archive/output_path.h"
+#include "archive/output_target.h"
 #include "archive/progress_observer.h"
 #include "archive/test_entries.h"
 #include "platform/bounded_string.h"
@@ -59,13 +60,13 @@ class CUnzipArchive {
     // (CreatePlaceholdersFromWalk).
     int CreatePlaceholders(const CentralDirectory* walked = nullptr,
                            platform::KeptEmptyFiles* kept = nullptr);
-    // Every file entry, flat into g_szOutputDir.
-    int ExtractAll();
-    // The entry whose base name matches that of `name` (bare name or whole path).
-    int ExtractEntry(const char* name);
+    // Every file entry, flat into `target` (by default g_szOutputDir).
+    int ExtractAll(const OutputTarget& target = {});
+    // The entry whose base name matches that of `name` (bare name or whole path), into `target`.
+    int ExtractEntry(const char* name, const OutputTarget& target = {});
     // ExtractEntry for each of `names` in turn, with its results and boxes in that order, the
     // entries written at once by the pool; the number of names extracted.
-    int ExtractEntries(std::span<const char* const> names);
+    int ExtractEntries(std::span<const char* const> names, const OutputTarget& target = {});
 
     // Reads every file entry and checks it against its size and CRC-32 (test_entries.h), with
     // the progress observer and the password provider of the extractions.

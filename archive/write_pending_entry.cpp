@@ -48,7 +48,8 @@ bool WritePendingEntry(const ZipHandle& zip, const unz64_file_pos& entry,
     bool written = false;
     {
         // The scope names no file: only this job's counters hear of it.
-        ProgressScope scope(&observer, OutputPath({}, {}), info.uncompressed_size);
+        ProgressScope scope(&observer, OutputPath(std::string_view(), std::string_view()),
+                            info.uncompressed_size);
         // Damaged data is the calling thread's to report: it reads the entry again itself.
         written = CopyEntrySteps(reader, file.Contents(), lastRead, memory, &scope) &&
                   !scope.Cancelled() && reader.Intact();

@@ -62,6 +62,12 @@ int ForEachFileEntry(const TraceSubject& subject, Act act) {
     return 0;
 }
 
+// The output of an operation that writes where `target` says.
+std::unique_ptr<platform::ByteFileOutput> OutputFor(const OutputTarget& target) {
+    return target.folder != nullptr ? std::make_unique<platform::ByteFileOutput>(*target.folder)
+                                    : std::make_unique<platform::ByteFileOutput>();
+}
+
 // Finishes entries of `extraction` while `more` holds: 0, or the result of the first that
 // failed or was stopped.
 template <typename More>
@@ -76,14 +82,15 @@ int FinishWhile(OrderedExtraction& extraction, More more) {
 
 }  // namespace
 
-int ExtractAllFromZip(const char16_t* zipPath, const EntryAccess& access) {
-    platform::ByteFileOutput output;
+int ExtractAllFromZip(const char16_t* zipPath, const EntryAccess& access,
+                      const OutputTarget& target) {
+    auto output = OutputFor(target);
     EntryAccess traced = access;
     traced.subject = {kExtractAllOperation, zipPath};
-    OrderedExtraction extraction(zipPath, output, traced);
+    OrderedExtraction extraction(zipPath, *output, traced);
     const int walked = ForEachFileEntry(
-        traced.subject, [&extraction](const ZipHandle& zip, std::string_view base) {
-            extraction.Add(zip.get(), OutputPathInOutputDir(base));
+        traced.subject, [&extraction, &target](const ZipHandle& zip, std::string_view base) {
+            extraction.Add(zip.get(), OutputPathFor(target, base));
             return FinishWhile(extraction, [&] { return extraction.Full(); });
         });
     return walked != 0 ? walked : FinishWhile(extraction, [&] { return !extraction.Empty(); });
@@ -176,7 +183,8 @@ int CreatePlaceholdersFromWalk(const char16_t* zipPath, const CentralDirectory& 
     return 0;
 }
 
-int ExtractEntryFromZip(const char16_t* zipPath, const char* name, const EntryAccess& access) {
+int ExtractEntryFromZip(const char16_t* zipPath, const char* name, const EntryAccess& access,
+                        const OutputTarget& target) {
     EntryAccess traced = access;
     traced.subject = {kExtractEntryOperation, zipPath};
     std::string cause;
@@ -189,20 +197,21 @@ int ExtractEntryFromZip(const char16_t* zipPath, const char* name, const EntryAc
         TraceArchiveFailure(traced.subject, EntryCause(name, kNoEntryOfThatName));
         return 1;
     }
-    platform::ByteFileOutput output;
-    OrderedExtraction extraction(zipPath, output, traced);
+    auto output = OutputFor(target);
+    OrderedExtraction extraction(zipPath, *output, traced);
     const std::string_view base = RequestBaseName(std::string_view(name), platform::AnsiCodePage());
-    extraction.Add(zip.get(), OutputPathInOutputDir(base));
+    extraction.Add(zip.get(), OutputPathFor(target, base));
     return extraction.FinishOldest().result;
 }
 
 void ExtractEntriesFromZip(const char16_t* zipPath, std::span<const char* const> names,
                            const EntryAccess& access,
-                           const std::function<void(std::size_t, int)>& finished) {
-    platform::ByteFileOutput output;
+                           const std::function<void(std::size_t, int)>& finished,
+                           const OutputTarget& target) {
+    auto output = OutputFor(target);
     EntryAccess traced = access;
     traced.subject = {kExtractOperation, zipPath};
-    OrderedExtraction extraction(zipPath, output, traced);
+    OrderedExtraction extraction(zipPath, *output, traced);
     bool stopped = false;
     const auto finishWhile = [&](auto more) {
         while (!stopped && more()) {
@@ -233,7 +242,7 @@ void ExtractEntriesFromZip(const char16_t* zipPath, std::span<const char* const>
         }
         const std::string_view base =
             RequestBaseName(std::string_view(names[i]), platform::AnsiCodePage());
-        extraction.Add(zip.get(), OutputPathInOutputDir(base), i);
+        extraction.Add(zip.get(), OutputPathFor(target, base), i);
         finishWhile([&] { return extraction.Full(); });
     }
     finishAll();

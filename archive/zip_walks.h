@@ -1,7 +1,8 @@
 #pragma once
 
-// The workers that open an archive by its path, walk its entries and write into g_szOutputDir:
-// the placeholders, Extract all and the extraction of entries by name. Each opens the archive
+// The workers that open an archive by its path, walk its entries and write them: the
+// placeholders (into g_szOutputDir), Extract all and the extraction of entries by name (where
+// their OutputTarget says: its folder, else g_szOutputDir). Each opens the archive
 // itself and shows the detailed message of what failed; the members of CUnzipArchive add their
 // summary.
 
@@ -10,6 +11,7 @@
 #include <span>
 
 #include "archive/entry_access.h"
+#include "archive/output_target.h"
 
 namespace platform {
 class KeptEmptyFiles;
@@ -34,18 +36,20 @@ int CreatePlaceholdersFromZip(const char16_t* zipPath);
 int CreatePlaceholdersFromWalk(const char16_t* zipPath, const CentralDirectory& walked,
                                platform::KeptEmptyFiles* kept = nullptr);
 
-// Extracts every file entry of the archive at `zipPath` flat into g_szOutputDir, each under
+// Extracts every file entry of the archive at `zipPath` flat into `target`, each under
 // the name its placeholder has, in central directory order: entries sharing a base name each
 // get a file of their own. 0 on success; 1 after the first failure, which stops the walk (the files
 // written before stay). A record that cannot be read ends the walk as if the list had ended.
 // Encrypted entries get their passwords through `access`.
-int ExtractAllFromZip(const char16_t* zipPath, const EntryAccess& access = {});
+int ExtractAllFromZip(const char16_t* zipPath, const EntryAccess& access = {},
+                      const OutputTarget& target = {});
 
 // Extracts the entry that FindEntryByBaseName finds for the request base name of `name` into
-// g_szOutputDir, under the caller's form of that base name (its letter case). 0 on success; 1
+// `target`, under the caller's form of that base name (its letter case). 0 on success; 1
 // when the archive cannot be opened (with its message), when nothing matches (silently), or
 // when the extraction fails. An encrypted entry gets its password through `access`.
-int ExtractEntryFromZip(const char16_t* zipPath, const char* name, const EntryAccess& access = {});
+int ExtractEntryFromZip(const char16_t* zipPath, const char* name, const EntryAccess& access = {},
+                        const OutputTarget& target = {});
 
 // ExtractEntryFromZip for each of `names` in turn, the entries written at once by the pool:
 // every name gets the result and the boxes ExtractEntryFromZip gives it, in the order of
@@ -53,6 +57,7 @@ int ExtractEntryFromZip(const char16_t* zipPath, const char* name, const EntryAc
 // asked for through the progress observer ends the request there (kExtractionCancelled).
 void ExtractEntriesFromZip(const char16_t* zipPath, std::span<const char* const> names,
                            const EntryAccess& access,
-                           const std::function<void(std::size_t, int)>& finished);
+                           const std::function<void(std::size_t, int)>& finished,
+                           const OutputTarget& target = {});
 
 }  // namespace archive

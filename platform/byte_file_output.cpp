@@ -17,6 +17,7 @@
 #include "platform/failure_trace.h"
 #include "platform/folded_name_set.h"
 #include "platform/host_entry.h"
+#include "platform/host_folder.h"
 #include "platform/installed_name_converter.h"
 #include "platform/kept_empty_files.h"
 #include "platform/name_converter.h"
@@ -175,6 +176,10 @@ bool OutputFile::Rewind() {
 
 ByteFileOutput::ByteFileOutput() : m_codePage(AnsiCodePage()) {}
 
+ByteFileOutput::ByteFileOutput(const HostFolder& folder) : ByteFileOutput() {
+    m_folder = &folder;
+}
+
 ByteFileOutput::~ByteFileOutput() = default;
 
 std::u16string ByteFileOutput::DecodeName(std::string_view bytes) {
@@ -217,7 +222,16 @@ ByteFileOutput::DirectoryIndex* ByteFileOutput::IndexFor(const std::string& host
     if (!directory) {
         return nullptr;  // not kept: a missing directory is asked about again next time
     }
-    auto index = std::make_unique<DirectoryIndex>(DirectoryIndex{std::move(*directory), {}});
+    auto index = BuildIndex(std::move(*directory));
+    if (!index) {
+        return nullptr;
+    }
+    return m_indexes.emplace(hostDirectory, std::move(index)).first->second.get();
+}
+
+std::unique_ptr<ByteFileOutput::DirectoryIndex> ByteFileOutput::BuildIndex(
+    DirectoryHandle directory) {
+    auto index = std::make_unique<DirectoryIndex>(DirectoryIndex{std::move(directory), {}});
     // The clearing left nothing here but the kept files, which count as deleted: the index of
     // an emptied folder is empty.
     index->holdsKeptFiles = m_kept != nullptr && m_kept->KeptIn(index->directory);
@@ -246,7 +260,30 @@ ByteFileOutput::DirectoryIndex* ByteFileOutput::IndexFor(const std::string& host
             index->names.Respell(key, name);  // several spellings: the first in name order wins
         }
     }
-    return m_indexes.emplace(hostDirectory, std::move(index)).first->second.get();
+    return index;
+}
+
+bool ByteFileOutput::ResolveInFolder(const char* pathBytes, Target& target) {
+    if (!m_folder->IsOpen()) {
+        m_failure = m_folder->Failure();
+        return false;
+    }
+    if (!m_folderIndex) {
+        auto directory = m_folder->Directory().Duplicate();
+        m_folderIndex = directory ? BuildIndex(std::move(*directory)) : nullptr;
+        if (!m_folderIndex) {
+            m_failure = ErrnoCause("cannot read the folder " + m_folder->HostPath(), errno);
+            return false;
+        }
+    }
+    const std::u16string leaf = DecodeName(std::string_view(pathBytes));
+    // One name in the folder, never a way out of it.
+    if (!IsPlainDeviceComponent(leaf) || leaf.find(u'/') != std::u16string::npos) {
+        m_failure = "not a file name of the folder " + m_folder->HostPath();
+        return false;
+    }
+    ResolveLeaf(m_folderIndex.get(), leaf, target);
+    return true;
 }
 
 ByteFileOutput::DirectoryIndex* ByteFileOutput::ResolveFolder(const std::u16string& devicePath,
@@ -313,6 +350,9 @@ bool ByteFileOutput::Resolve(const char* pathBytes, Target& target) {
     if (pathBytes == nullptr || *pathBytes == '\0') {
         m_failure = "no file name";
         return false;
+    }
+    if (m_folder != nullptr) {
+        return ResolveInFolder(pathBytes, target);
     }
     for (std::size_t i = 0; i < m_anticipated.size(); ++i) {
         if (m_anticipated[i].index != nullptr && m_anticipatedBytes[i] == pathBytes) {

@@ -27,11 +27,13 @@
 #include <unordered_map>
 
 #include "platform/device_path.h"
+#include "platform/directory_handle.h"
 #include "platform/name_converter.h"
 #include "platform/unique_fd.h"
 
 namespace platform {
 
+class HostFolder;
 class KeptEmptyFiles;
 class PendingFile;
 
@@ -84,6 +86,10 @@ class OutputFile {
 class ByteFileOutput {
   public:
     ByteFileOutput();
+    // Output into `folder` alone (it must outlive this object): every path handed to this object
+    // is then one leaf name, whose bytes alone go through the ANSI code page, so the folder's own
+    // name never needs a form in it. A folder that is not open fails every file with its cause.
+    explicit ByteFileOutput(const HostFolder& folder);
     ~ByteFileOutput();
     ByteFileOutput(const ByteFileOutput&) = delete;
     ByteFileOutput& operator=(const ByteFileOutput&) = delete;
@@ -168,6 +174,10 @@ class ByteFileOutput {
     static void RecordName(int fd, const std::string& name, const Target& target);
     std::u16string DecodeName(std::string_view bytes);
     DirectoryIndex* IndexFor(const std::string& hostDirectory);
+    // The index of `directory`, read from its entries; null when they cannot be read.
+    std::unique_ptr<DirectoryIndex> BuildIndex(DirectoryHandle directory);
+    // Resolve for the leaf name `pathBytes` in the folder given at construction.
+    bool ResolveInFolder(const char* pathBytes, Target& target);
 
     std::uint32_t m_codePage;
     NameConverter* m_names = nullptr;           // the installed converter or m_ownNames
@@ -189,6 +199,8 @@ class ByteFileOutput {
     KeptEmptyFiles* m_kept = nullptr;
     std::size_t m_expectedFiles = 0;
     std::size_t m_expectedNameBytes = 0;
+    const HostFolder* m_folder = nullptr;  // the one folder of every path, when given
+    std::unique_ptr<DirectoryIndex> m_folderIndex;
 };
 
 }  // namespace platform

@@ -95,6 +95,7 @@ class DirectoryHandle {
     const std::string& HostPath() const { return m_hostPath; }
 
   private:
+    friend class HostFolder;  // which walks to its folder descriptor by descriptor
     DirectoryHandle(UniqueFd fd, std::string hostPath)
         : m_fd(std::move(fd)), m_hostPath(std::move(hostPath)) {}
     UniqueFd m_fd;

@@ -3,6 +3,7 @@
 // handed over, and calls the archive operations on m_archive; those operations show their own
 // failures. A view that was given no dialogs runs none of these commands.
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "framework/wait_cursor.h"
 #include "platform/bounded_string.h"
 #include "platform/device_path.h"
+#include "platform/host_folder.h"
 #include "platform/text_utf.h"
 #include "view/desktop_handover.h"
 #include "view/dunmere_unzip_view.h"
@@ -20,22 +22,22 @@
 #include "view/resource_ids.h"
 #include "view/shown_texts.h"
 #include "workspace/listing.h"
-#include "workspace/output_folder.h"
 
 namespace {
 
 constexpr auto kNameBytesCapacity = static_cast<std::int32_t>(platform::kNameBytes);
 
-// Points the archive operations at the destination the Extract-to dialog composed. A destination
-// that does not fit a wide path is refused rather than cut, since the cut path could name some
-// other folder; the command then extracts nothing.
-bool SetDestination(archive::CUnzipArchive& archive, std::u16string_view destination) {
+// The destination the Extract-to dialog composed, opened once for the whole command: every file
+// of the command is made in that folder by name alone, and only the entries' names go through
+// the names' code page. A destination that does not fit a wide path is refused rather than cut,
+// since the cut path could name some other folder; the command then extracts nothing. One that
+// cannot be opened still runs the command, whose files each fail as files that cannot be made.
+std::optional<platform::HostFolder> OpenDestination(std::u16string_view destination) {
     platform::WidePath wide{};
     if (!platform::CopyBounded(wide, destination)) {
-        return false;
+        return std::nullopt;
     }
-    workspace::SetOutputFolder(archive, wide.data());
-    return true;
+    return platform::HostFolder::OpenDevice(destination);
 }
 
 // After a successful extraction the destination goes to the file manager when the person asked
@@ -137,7 +139,8 @@ void CDunmereUnzipView::OnFileExtract() {
     if (chosen.result != framework::IDOK) {
         return;
     }
-    if (!SetDestination(m_archive, chosen.destination)) {
+    const std::optional<platform::HostFolder> destination = OpenDestination(chosen.destination);
+    if (!destination) {
         return;
     }
     // The selected rows in increasing index order, extracted together under the wait cursor and
@@ -167,7 +170,8 @@ void CDunmereUnzipView::OnFileExtract() {
     bool succeeded = false;
     {
         framework::CWaitCursor wait;
-        succeeded = m_archive.ExtractEntries(requests) == static_cast<int>(requests.size()) &&
+        succeeded = m_archive.ExtractEntries(requests, {.folder = &*destination}) ==
+                        static_cast<int>(requests.size()) &&
                     !progress.Cancelled();
     }
     OpenFolderWhenAsked(chosen, succeeded);
@@ -184,12 +188,13 @@ void CDunmereUnzipView::OnFileExtractAll() {
     bool succeeded = false;
     {
         framework::CWaitCursor wait;
-        if (!SetDestination(m_archive, chosen.destination)) {
+        const std::optional<platform::HostFolder> destination = OpenDestination(chosen.destination);
+        if (!destination) {
             return;
         }
         const view::ExtractProgress progress(
             m_archive, framework::Tr(view::texts::kProgressExtractAll), m_progressClock);
-        succeeded = m_archive.ExtractAll() != 0;
+        succeeded = m_archive.ExtractAll({.folder = &*destination}) != 0;
     }
     OpenFolderWhenAsked(chosen, succeeded);
 }
