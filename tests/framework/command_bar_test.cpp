@@ -202,9 +202,9 @@ TEST_F(CommandBarTest, RecentFilesReplaceTheirMenuItem) {
         platform::registry::Hive::CurrentUser, u"Software\\Dunmere\\Unzip\\Recent File List",
         {{u"File1", u"\\srv\\new.zip"}, {u"File2", u"\\old & odd.zip"}}));
     Start();
-    const std::vector<std::string> expected{
-        "&Open...:on",  "&Close:off", "&1 /srv/new.zip:on", "&2 /old && odd.zip:on",
-        "&About...:on", "&Exit:on"};
+    const std::vector<std::string> expected{"&Open...:on",        "&Close:off",
+                                            "&1 /srv/new.zip:on", "&2 /old && odd.zip:on",
+                                            "&About...:on",       "&Exit:on"};
     EXPECT_EQ(OpenFileMenu(), expected);
     // Asking again gives the same menu, not a second set of entries.
     EXPECT_EQ(OpenFileMenu(), expected);
