@@ -103,8 +103,43 @@ bool CListCtrl::SetColumnWidth(int column, int cx) {
     if (widget == nullptr || column < 0 || column >= GetColumnCount() || cx < 0) {
         return false;
     }
-    widget->setColumnWidth(column, cx);
+    if (column == widget->FillColumn()) {
+        widget->SetFillMinimum(cx);
+    } else {
+        widget->setColumnWidth(column, cx);
+    }
     return true;
+}
+
+void CListCtrl::SetFillColumn(int column) {
+    if (ListWidget* widget = List()) {
+        widget->SetFillColumn(column);
+    }
+}
+
+bool CListCtrl::SetItemData(int item, std::uint64_t data) {
+    return m_model->SetData(item, data);
+}
+
+std::uint64_t CListCtrl::GetItemData(int item) const {
+    return m_model->Data(item);
+}
+
+void CListCtrl::SortItems(const std::function<int(int, int)>& compare) {
+    m_model->SortRows([&compare](int a, int b) { return compare(a, b) < 0; });
+}
+
+void CListCtrl::SetSortIndicator(int column, bool ascending) {
+    m_sortColumn = column;
+    m_sortAscending = ascending;
+    ListWidget* widget = List();
+    if (widget == nullptr) {
+        return;
+    }
+    widget->header()->setSortIndicatorShown(column >= 0);
+    // Qt draws the arrow of an ascending sort pointing up, as the desktop's lists do.
+    widget->header()->setSortIndicator(column,
+                                       ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
 int CListCtrl::GetColumnWidth(int column) const {
@@ -135,6 +170,10 @@ bool CListCtrl::SetItemText(int item, int subItem, std::u16string_view text) {
 
 std::u16string CListCtrl::GetItemText(int item, int subItem) const {
     return std::u16string(m_model->Text(item, subItem));
+}
+
+std::u16string_view CListCtrl::GetItemTextView(int item, int subItem) const {
+    return m_model->Text(item, subItem);
 }
 
 int CListCtrl::GetItemImage(int item) const {
@@ -318,6 +357,12 @@ void CListCtrl::SendTapAndHold(Point screen) {
 void CListCtrl::SendRightClick(Point screen) {
     if (m_events != nullptr) {
         m_events->OnListRightClick(screen);
+    }
+}
+
+void CListCtrl::SendColumnClick(int column) {
+    if (m_events != nullptr && column >= 0 && column < GetColumnCount()) {
+        m_events->OnListColumnClick(column);
     }
 }
 

@@ -7,6 +7,7 @@
 // that order append at the end. Keeping 100,000 rows costs little.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -77,6 +78,8 @@ class ListCtrlEvents {
     // A character typed into the list. Returns true when the list's default key handling is
     // to follow.
     virtual bool OnListChar(unsigned character) = 0;
+    // A click on the header of `column` (LVN_COLUMNCLICK).
+    virtual void OnListColumnClick(int column) { (void)column; }
     virtual void OnListSelectionChanged() = 0;
 };
 
@@ -111,6 +114,8 @@ class CListCtrl : public CWnd {
     int InsertItem(int item, std::u16string_view text, int image = -1);
     bool SetItemText(int item, int subItem, std::u16string_view text);
     std::u16string GetItemText(int item, int subItem) const;
+    // The same without a copy: valid until the list next changes.
+    std::u16string_view GetItemTextView(int item, int subItem) const;
     int GetItemImage(int item) const;
     bool DeleteItem(int item);
     bool DeleteAllItems();
@@ -122,6 +127,22 @@ class CListCtrl : public CWnd {
     bool SetItemState(int item, unsigned state, unsigned mask);
     unsigned GetItemState(int item, unsigned mask) const;
     int GetSelectedCount() const;
+
+    // A number kept with each row (the row's item data), 0 until set.
+    bool SetItemData(int item, std::uint64_t data);
+    std::uint64_t GetItemData(int item) const;
+    // Puts the rows in the order of `compare` (negative when row a comes before row b, by their
+    // indices before the sort); rows it finds equal keep their order, and the selection stays
+    // on the same rows.
+    void SortItems(const std::function<int(int, int)>& compare);
+    // The header's sort arrow on `column`, pointing up for ascending; -1 shows none.
+    void SetSortIndicator(int column, bool ascending);
+    int GetSortColumn() const { return m_sortColumn; }
+    bool IsSortAscending() const { return m_sortAscending; }
+
+    // The column that takes whatever width the others leave; SetColumnWidth then gives the
+    // least width it keeps. -1: none.
+    void SetFillColumn(int column);
 
     // Hit-testing in client coordinates. Returns the row's index or -1, with LVHT_ flags.
     int HitTest(Point client, unsigned* flags = nullptr) const;
@@ -136,6 +157,7 @@ class CListCtrl : public CWnd {
     void SendDoubleTap();
     void SendTapAndHold(Point screen);
     void SendRightClick(Point screen);
+    void SendColumnClick(int column);
     void SendChar(unsigned character);
 
     // How long a press must be held to count as tap-and-hold (700 ms unless set).
@@ -164,6 +186,8 @@ class CListCtrl : public CWnd {
     std::unique_ptr<CHeaderCtrl> m_header;
     std::uint32_t m_style = 0;
     std::uint32_t m_exStyle = 0;
+    int m_sortColumn = -1;
+    bool m_sortAscending = true;
 };
 
 }  // namespace framework

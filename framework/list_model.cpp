@@ -203,6 +203,46 @@ bool ListModel::RemoveRow(int row) {
     return true;
 }
 
+bool ListModel::SetData(int row, std::uint64_t data) {
+    if (row < 0 || row >= Rows()) {
+        return false;
+    }
+    m_rows[static_cast<std::size_t>(row)].data = data;
+    return true;
+}
+
+std::uint64_t ListModel::Data(int row) const {
+    return row >= 0 && row < Rows() ? m_rows[static_cast<std::size_t>(row)].data : 0;
+}
+
+void ListModel::SortRows(const std::function<bool(int, int)>& before) {
+    Announce();
+    std::vector<int> order(m_rows.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = static_cast<int>(i);
+    }
+    std::stable_sort(order.begin(), order.end(), before);
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // Where each old row goes, for the views' persistent indexes (selection, current row).
+    std::vector<int> newRow(order.size());
+    std::deque<Row> sorted;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        newRow[static_cast<std::size_t>(order[i])] = static_cast<int>(i);
+        sorted.push_back(std::move(m_rows[static_cast<std::size_t>(order[i])]));
+    }
+    m_rows = std::move(sorted);
+    const QModelIndexList before_ = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before_.size());
+    for (const QModelIndex& index : before_) {
+        after << (index.isValid() && index.row() < static_cast<int>(newRow.size())
+                      ? this->index(newRow[static_cast<std::size_t>(index.row())], index.column())
+                      : QModelIndex());
+    }
+    changePersistentIndexList(before_, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
 void ListModel::RemoveAllRows() {
     if (m_rows.empty()) {
         return;

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,12 @@ class ListModel final : public QAbstractTableModel {
     // Valid until the next change of the list.
     std::u16string_view Text(int row, int column) const;
     int Image(int row) const;
+    // A number the list's owner keeps with each row (0 until set).
+    bool SetData(int row, std::uint64_t data);
+    std::uint64_t Data(int row) const;
+    // Puts the rows in the order `before` gives (a strict weak order of row indices), keeping
+    // rows that compare equal in their order; views keep their selection and current row.
+    void SortRows(const std::function<bool(int, int)>& before);
     bool RemoveRow(int row);
     void RemoveAllRows();
 
@@ -63,6 +70,7 @@ class ListModel final : public QAbstractTableModel {
         std::unique_ptr<Cell[]> more;
         std::uint32_t count = 0;
         int image = -1;
+        std::uint64_t data = 0;
 
         Cell At(std::size_t column) const;
         Cell& Slot(std::size_t column);

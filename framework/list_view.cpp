@@ -47,6 +47,10 @@ void CListView::OnListRightClick(Point screen) {
     OnRightClick(screen);
 }
 
+void CListView::OnListColumnClick(int column) {
+    OnColumnClick(column);
+}
+
 void CListView::OnListContextKey(int row, Point screen) {
     OnContextKey(row, screen);
 }

@@ -30,6 +30,8 @@ class CListView : public CView, private ListCtrlEvents {
     // Tap-and-hold on the list (the reflected GN_CONTEXTMENU), the point in screen coordinates.
     // Base: nothing.
     virtual void OnTapAndHold(Point screen) { (void)screen; }
+    // A click on the header of `column`. Base: nothing.
+    virtual void OnColumnClick(int column) { (void)column; }
     // A mouse's right click on the list, the point in screen coordinates. Base: the
     // tap-and-hold.
     virtual void OnRightClick(Point screen) { OnTapAndHold(screen); }
@@ -53,6 +55,7 @@ class CListView : public CView, private ListCtrlEvents {
     void OnListDoubleTap() override;
     void OnListTapAndHold(Point screen) override;
     void OnListRightClick(Point screen) override;
+    void OnListColumnClick(int column) override;
     void OnListContextKey(int row, Point screen) override;
     void OnListSysKey(unsigned virtualKey) override;
     bool OnListChar(unsigned character) override;

@@ -44,6 +44,18 @@ ListWidget::ListWidget(QWidget* parent) : QTreeView(parent) {
     setItemDelegate(new CellDelegate(this));
     header()->setStretchLastSection(false);
     header()->setSectionsMovable(false);
+    header()->setSectionsClickable(true);
+    connect(header(), &QHeaderView::sectionClicked, this, [this](int column) {
+        if (m_events != nullptr) {
+            m_events->OnListColumnClick(column);
+        }
+    });
+    // A column the user widens or narrows takes its width from the fill column.
+    connect(header(), &QHeaderView::sectionResized, this, [this](int column, int, int) {
+        if (column != m_fillColumn) {
+            FitFillColumn();
+        }
+    });
     m_holdTimer.setSingleShot(true);
     m_holdTimer.setInterval(kDefaultHoldMilliseconds);
     connect(&m_holdTimer, &QTimer::timeout, this, [this] { OnHoldTimeout(); });
@@ -232,6 +244,37 @@ void ListWidget::OnHoldTimeout() {
         selectionModel()->setCurrentIndex(m_currentBeforePress, QItemSelectionModel::NoUpdate);
     }
     DeliverTapAndHold(m_pressScreen);
+}
+
+void ListWidget::SetFillColumn(int column) {
+    m_fillColumn = column;
+    FitFillColumn();
+}
+
+void ListWidget::SetFillMinimum(int minimum) {
+    m_fillMinimum = std::max(minimum, 0);
+    FitFillColumn();
+}
+
+void ListWidget::FitFillColumn() {
+    if (m_fitting || m_fillColumn < 0 || model() == nullptr ||
+        m_fillColumn >= model()->columnCount()) {
+        return;
+    }
+    int others = 0;
+    for (int column = 0; column < model()->columnCount(); ++column) {
+        if (column != m_fillColumn && !header()->isSectionHidden(column)) {
+            others += header()->sectionSize(column);
+        }
+    }
+    m_fitting = true;
+    setColumnWidth(m_fillColumn, std::max(m_fillMinimum, viewport()->width() - others));
+    m_fitting = false;
+}
+
+void ListWidget::updateGeometries() {
+    QTreeView::updateGeometries();
+    FitFillColumn();
 }
 
 void ListWidget::contextMenuEvent(QContextMenuEvent* event) {

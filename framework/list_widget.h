@@ -21,6 +21,11 @@ class ListWidget final : public QTreeView {
     void SetEvents(ListCtrlEvents* events) { m_events = events; }
     ListCtrlEvents* Events() const { return m_events; }
 
+    // The column that takes the width the others leave (at least `minimum`); -1 for none.
+    void SetFillColumn(int column);
+    int FillColumn() const { return m_fillColumn; }
+    void SetFillMinimum(int minimum);
+
     // How long a press must be held to count as tap-and-hold.
     void SetHoldDelay(int milliseconds) { m_holdTimer.setInterval(milliseconds); }
 
@@ -46,10 +51,13 @@ class ListWidget final : public QTreeView {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // The viewport changed its size (the window did, or a scroll bar came or went).
+    void updateGeometries() override;
 
   private:
     QStyleOptionViewItem CellOption(int row) const;
     void OnHoldTimeout();
+    void FitFillColumn();
 
     ListCtrlEvents* m_events = nullptr;
     QTimer m_holdTimer;
@@ -58,6 +66,9 @@ class ListWidget final : public QTreeView {
     QItemSelection m_selectionBeforePress;
     QPersistentModelIndex m_currentBeforePress;
     bool m_holdFired = false;
+    int m_fillColumn = -1;
+    int m_fillMinimum = 0;
+    bool m_fitting = false;
 };
 
 }  // namespace framework

@@ -11,6 +11,7 @@
 #include "framework/frame_wnd.h"
 #include "framework/message_box.h"
 #include "framework/recent_file_list.h"
+#include "platform/registry/registry.h"
 #include "platform/text_utf.h"
 
 namespace framework {
@@ -87,6 +88,36 @@ void CWinApp::LoadStdProfileSettings(unsigned maxRecentFiles) {
     m_pRecentFileList = std::make_unique<CRecentFileList>(
         GetAppRegistryKey() + u"\\Recent File List", u"File%d", static_cast<int>(maxRecentFiles));
     m_pRecentFileList->ReadList();
+}
+
+std::u16string CWinApp::GetProfileString(std::u16string_view section, std::u16string_view entry,
+                                         std::u16string_view fallback) const {
+    namespace registry = platform::registry;
+    const std::optional<registry::Key> key = registry::Key::Open(
+        registry::Hive::CurrentUser, GetAppRegistryKey() + u"\\" + std::u16string(section));
+    std::uint32_t type = 0;
+    std::uint32_t size = 0;
+    if (!key || key->QueryValueW(entry, &type, nullptr, &size) != registry::kErrorSuccess ||
+        type != registry::kRegSz) {
+        return std::u16string(fallback);
+    }
+    std::u16string text(size / sizeof(char16_t) + 1, u'\0');
+    if (key->QueryValueW(entry, &type, text.data(), &size) != registry::kErrorSuccess) {
+        return std::u16string(fallback);
+    }
+    text.resize(std::min<std::size_t>(text.size(), size / sizeof(char16_t)));
+    if (const std::size_t end = text.find(u'\0'); end != std::u16string::npos) {
+        text.resize(end);
+    }
+    return text;
+}
+
+bool CWinApp::WriteProfileString(std::u16string_view section, std::u16string_view entry,
+                                 std::u16string_view value) const {
+    namespace registry = platform::registry;
+    return registry::SetStringValues(registry::Hive::CurrentUser,
+                                     GetAppRegistryKey() + u"\\" + std::u16string(section),
+                                     {{std::u16string(entry), std::u16string(value)}});
 }
 
 void CWinApp::AddToRecentFileList(std::u16string_view path) {

@@ -53,6 +53,12 @@ class CWinApp : public CCmdTarget {
     // Loads the standard settings: the recent-file list of `maxRecentFiles` entries (none for 0)
     // under "<app key>\Recent File List".
     void LoadStdProfileSettings(unsigned maxRecentFiles = 4);
+    // A string value under "<app key>\<section>" of HKEY_CURRENT_USER; `fallback` when it is
+    // missing or unreadable. Writing returns false when the registry could not be written.
+    std::u16string GetProfileString(std::u16string_view section, std::u16string_view entry,
+                                    std::u16string_view fallback = {}) const;
+    bool WriteProfileString(std::u16string_view section, std::u16string_view entry,
+                            std::u16string_view value) const;
     CRecentFileList* GetRecentFileList() const { return m_pRecentFileList.get(); }
     // Puts `path` on top of the recent-file list (when there is one).
     void AddToRecentFileList(std::u16string_view path);

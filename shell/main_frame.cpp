@@ -1,6 +1,8 @@
 #include "shell/main_frame.h"
 
+#include <QByteArray>
 #include <QMainWindow>
+#include <QString>
 
 #include <algorithm>
 #include <array>
@@ -8,9 +10,12 @@
 
 #include "framework/command_bar.h"
 #include "framework/resource_module.h"
+#include "framework/win_app.h"
 #include "shell/dunmere_unzip_app.h"
 #include "view/command_bar_tooltips.h"
+#include "view/dunmere_unzip_view.h"
 #include "view/resource_ids.h"
+#include "view/window_settings.h"
 
 namespace {
 
@@ -32,10 +37,11 @@ constexpr std::array<TBBUTTON, 6> kButtons = {{
 
 constexpr std::size_t kStringBufferChars = 256;
 
-// The first size of the window, in logical pixels. On the handheld the frame always filled the
-// screen; a desktop window given no size takes what its contents ask for, which is a handheld's
-// size. The list fills the window below the command bar and keeps its own column widths.
-constexpr int kInitialWidth = 360;
+// The size of the window on its first run, in logical pixels. On the handheld the frame always
+// filled the screen; on a desktop the window opens at this size until the user gives it another,
+// which the next run restores. The list fills the window below the command bar, its Name column
+// taking the width the others leave.
+constexpr int kInitialWidth = 640;
 constexpr int kInitialHeight = 480;
 
 }  // namespace
@@ -65,10 +71,39 @@ int CMainFrame::OnCreate(framework::CREATESTRUCT* cs) {
         g_pszToolTips[i] = LoadStringCopy(ids::IDS_TOOLTIP_FIRST + static_cast<std::uint32_t>(i));
     }
     Widget()->resize(kInitialWidth, kInitialHeight);
+    RestoreWindowPlace();
     return 0;
 }
 
+void CMainFrame::RestoreWindowPlace() {
+    if (GetApp() == nullptr) {
+        return;
+    }
+    const std::u16string saved =
+        GetApp()->GetProfileString(view::kSettingsSection, view::kWindowEntry);
+    if (saved.empty()) {
+        return;
+    }
+    // Qt checks the record and keeps the window on a screen that exists now; a record it cannot
+    // read leaves the first size.
+    Widget()->restoreGeometry(QByteArray::fromBase64(QString::fromStdU16String(saved).toLatin1()));
+}
+
+void CMainFrame::SaveWindowPlace() {
+    if (GetApp() == nullptr || Widget() == nullptr) {
+        return;
+    }
+    const QByteArray record = Widget()->saveGeometry().toBase64();
+    GetApp()->WriteProfileString(view::kSettingsSection, view::kWindowEntry,
+                                 QString::fromLatin1(record).toStdU16String());
+    if (auto* view = dynamic_cast<CDunmereUnzipView*>(GetActiveView())) {
+        view->SaveColumnWidths();
+    }
+}
+
 void CMainFrame::OnDestroy() {
+    // What the window looked like goes first, while the window and its list still exist.
+    SaveWindowPlace();
     CFrameWnd::OnDestroy();
     for (std::unique_ptr<char16_t[]>& text : g_pszToolTips) {
         text.reset();

@@ -20,6 +20,9 @@ class CMainFrame : public framework::CFrameWnd {
     bool PreCreateWindow(framework::CREATESTRUCT& cs) override;
     int OnCreate(framework::CREATESTRUCT* cs) override;
     void OnDestroy() override;
+    // The window's place and size of the last run, and this run's for the next.
+    void RestoreWindowPlace();
+    void SaveWindowPlace();
     // Closes exactly as the close button does; the workspace is left as it is.
     void OnHibernate() override;
     // A dropped archive opens as one named on the command line.

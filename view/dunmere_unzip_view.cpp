@@ -4,15 +4,12 @@
 #include "framework/header_ctrl.h"
 #include "framework/resource_module.h"
 #include "framework/translation.h"
+#include "framework/win_app.h"
 #include "view/command_bar_tooltips.h"
 #include "view/resource_ids.h"
 #include "view/shown_texts.h"
-
-namespace {
-
-constexpr int kNameColumnWidth = 120;
-
-}  // namespace
+#include "view/window_settings.h"
+#include "workspace/list_columns.h"
 
 CDunmereUnzipView::CDunmereUnzipView(view::ViewDialogs* dialogs,
                                      archive::PasswordProvider* passwords)
@@ -68,11 +65,51 @@ void CDunmereUnzipView::OnInitialUpdate() {
     if (header != nullptr && header->GetItemCount() != 0) {
         return;
     }
-    const auto heading = [](std::uint32_t id) { return framework::LoadString(id).value_or(u""); };
-    list.InsertColumn(workspace::kNameColumn, heading(ids::IDS_COLUMN_NAME));
-    list.InsertColumn(workspace::kTimeColumn, heading(ids::IDS_COLUMN_TIME));
-    list.InsertColumn(workspace::kSizeColumn, heading(ids::IDS_COLUMN_SIZE));
-    list.SetColumnWidth(workspace::kNameColumn, kNameColumnWidth);
-    list.SetColumnWidth(workspace::kTimeColumn, workspace::kTimeColumnWidth);
-    list.SetColumnWidth(workspace::kSizeColumn, workspace::kSizeColumnWidth);
+    const auto& columns = workspace::ListColumns();
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        list.InsertColumn(static_cast<int>(i),
+                          framework::LoadString(columns[i].headingId).value_or(u""));
+    }
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i].fillsTheRest) {
+            list.SetFillColumn(static_cast<int>(i));
+        }
+        list.SetColumnWidth(static_cast<int>(i), columns[i].width);
+    }
+    RestoreColumnWidths();
+}
+
+void CDunmereUnzipView::RestoreColumnWidths() {
+    framework::CFrameWnd* frame = GetParentFrame();
+    if (frame == nullptr || frame->GetApp() == nullptr) {
+        return;
+    }
+    const std::u16string saved =
+        frame->GetApp()->GetProfileString(view::kSettingsSection, view::kColumnWidthsEntry);
+    const std::vector<int> widths = view::ParseColumnWidths(saved);
+    framework::CListCtrl& list = GetListCtrl();
+    const auto& columns = workspace::ListColumns();
+    if (widths.size() != columns.size()) {
+        return;
+    }
+    // The fill column's width follows from the others'.
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (!columns[i].fillsTheRest) {
+            list.SetColumnWidth(static_cast<int>(i), widths[i]);
+        }
+    }
+}
+
+void CDunmereUnzipView::SaveColumnWidths() {
+    framework::CFrameWnd* frame = GetParentFrame();
+    if (frame == nullptr || frame->GetApp() == nullptr) {
+        return;
+    }
+    std::vector<int> widths;
+    const framework::CListCtrl& list = GetListCtrl();
+    for (int i = 0; i < list.GetColumnCount(); ++i) {
+        widths.push_back(list.GetColumnWidth(i));
+    }
+    frame->GetApp()->WriteProfileString(view::kSettingsSection, view::kColumnWidthsEntry,
+                                        view::ColumnWidthsText(widths));
 }

@@ -55,11 +55,20 @@ class CDunmereUnzipView : public framework::CListView, private workspace::Listin
     void OnDblClk() override;
     void OnTapAndHold(framework::Point screen) override;
     void OnRightClick(framework::Point screen) override;
+    void OnColumnClick(int column) override;
     void OnContextKey(int row, framework::Point screen) override;
     void OnSysKeyDown(unsigned virtualKey) override;
     void OnChar(unsigned character, unsigned repeatCount, unsigned flags) override;
 
+  public:
+    // The list's column widths into the registry, for the next run (the frame calls it as it
+    // closes, while the list still exists).
+    void SaveColumnWidths();
+
   private:
+    // The widths the last run left, when there are any.
+    void RestoreColumnWidths();
+
     // Message map, by concern.
     void MapOpenCommands();
     void MapRecentFileCommands();

@@ -5,6 +5,7 @@
 
 #include "view/dunmere_unzip_view.h"
 #include "workspace/clear_directory.h"
+#include "workspace/list_columns.h"
 #include "workspace/size_text.h"
 #include "workspace/temp_dir.h"
 
@@ -21,6 +22,9 @@ void CDunmereUnzipView::RefreshList() {
 }
 
 void CDunmereUnzipView::RefreshList(std::optional<workspace::EntryRecordIndex> walked) {
+    // A listing comes in the list's own order, by name as the rows are inserted; no header
+    // claims another.
+    GetListCtrl().SetSortIndicator(-1, true);
     // The rows reach the list's widget together once the listing ends.
     const framework::CListCtrl::Filling filling(GetListCtrl());
     // Rows are looked up in the archive the accessor holds, which a cancelled Open dialog leaves
@@ -30,13 +34,33 @@ void CDunmereUnzipView::RefreshList(std::optional<workspace::EntryRecordIndex> w
 
 int CDunmereUnzipView::InsertRow(workspace::ListRow row, int n) {
     framework::CListCtrl& list = GetListCtrl();
+    const auto& columns = workspace::ListColumns();
+    workspace::CellBuffer buffer{};
     // The list sorts the row into place and reports where it landed.
-    const int index = list.InsertItem(n - 1, platform::BoundedView(row.name), 0);
-    list.SetItemText(index, workspace::kTimeColumn, platform::BoundedView(row.date));
-    std::array<char16_t, workspace::kSizeTextChars> size{};
-    workspace::FormatSize(size.data(), row.size);
-    list.SetItemText(index, workspace::kSizeColumn, platform::BoundedView(size));
+    const int index = list.InsertItem(n - 1, columns[0].cellText(row, buffer), 0);
+    for (std::size_t column = 1; column < columns.size(); ++column) {
+        list.SetItemText(index, static_cast<int>(column), columns[column].cellText(row, buffer));
+    }
+    list.SetItemData(index, workspace::ItemData(row));
     return 1;
+}
+
+void CDunmereUnzipView::OnColumnClick(int column) {
+    framework::CListCtrl& list = GetListCtrl();
+    const auto& columns = workspace::ListColumns();
+    if (column < 0 || static_cast<std::size_t>(column) >= columns.size()) {
+        return;
+    }
+    // A second click on the same header reverses the order.
+    const bool ascending = !(list.GetSortColumn() == column && list.IsSortAscending());
+    const auto compare = columns[static_cast<std::size_t>(column)].compare;
+    list.SortItems([&list, compare, ascending](int a, int b) {
+        const workspace::SortedRow first{list.GetItemTextView(a, 0), list.GetItemData(a)};
+        const workspace::SortedRow second{list.GetItemTextView(b, 0), list.GetItemData(b)};
+        const int order = compare(first, second);
+        return ascending ? order : -order;
+    });
+    list.SetSortIndicator(column, ascending);
 }
 
 int CDunmereUnzipView::RowCount() {

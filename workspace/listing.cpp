@@ -75,6 +75,8 @@ ListRow RowOf(const platform::FindData& file, const EntryRecordIndex::Record& re
     date.wMonth = record.month;
     date.wDay = record.day;
     FormatShortDate(date, row.date.data(), row.date.size());
+    row.dateKey =
+        static_cast<std::uint32_t>(record.year) * 10000 + record.month * 100u + record.day;
     return row;
 }
 

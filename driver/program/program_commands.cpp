@@ -203,6 +203,25 @@ CommandResult RightClick(ProgramState& state, const ScriptLine& line) {
     return RunRightClickLine(view->GetListCtrl(), line);
 }
 
+CommandResult ClickHeader(ProgramState& state, const ScriptLine& line) {
+    std::string error;
+    const auto column =
+        NumberArgument(line, "I", "expected: click-header I (a column number)", error);
+    if (!column) {
+        return CommandResult::BadLine(error);
+    }
+    CDunmereUnzipView* view = state.View();
+    if (view == nullptr) {
+        return NoWindow(line);
+    }
+    framework::CListCtrl& list = view->GetListCtrl();
+    if (*column >= list.GetColumnCount()) {
+        return CommandResult::Fail("the list has no column " + std::to_string(*column));
+    }
+    list.SendColumnClick(*column);
+    return CommandResult::Ok();
+}
+
 CommandResult Resize(ProgramState& state, const ScriptLine& line) {
     std::string error;
     const auto words = LineWords(line, 2, "W H", error);
@@ -278,6 +297,8 @@ void RegisterProgramCommands(CommandTable& table, Transcript& transcript) {
     table.Add("tap-hold", [state](const ScriptLine& line) { return TapHold(*state, line); });
     table.Add("right-click", [state](const ScriptLine& line) { return RightClick(*state, line); });
     table.Add("resize", [state](const ScriptLine& line) { return Resize(*state, line); });
+    table.Add("click-header",
+              [state](const ScriptLine& line) { return ClickHeader(*state, line); });
     table.Add("key", [state](const ScriptLine& line) { return Key(*state, line); });
     for (const char* name : {"double-tap", "low-memory", "close-window", "exit"}) {
         table.Add(name, [state](const ScriptLine& line) { return Gesture(*state, line); });

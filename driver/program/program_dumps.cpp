@@ -13,6 +13,7 @@
 #include "shell/main_frame.h"
 #include "view/dunmere_unzip_view.h"
 #include "view/registry_location.h"
+#include "workspace/list_columns.h"
 #include "workspace/listing_totals.h"
 #include "workspace/temp_dir.h"
 
@@ -24,12 +25,16 @@ const char* EnabledText(bool enabled) {
     return enabled ? "enabled" : "disabled";
 }
 
+// One field per column of the list's table, in its order.
 void DumpList(Transcript& transcript, const framework::CListCtrl& list) {
     const int count = list.GetItemCount();
+    const auto columns = static_cast<int>(workspace::ListColumns().size());
     for (int row = 0; row < count; ++row) {
-        transcript.Line({"row", TranscriptText(list.GetItemText(row, 0)),
-                         TranscriptText(list.GetItemText(row, 1)),
-                         TranscriptText(list.GetItemText(row, 2))});
+        std::vector<std::string> fields{"row"};
+        for (int column = 0; column < columns; ++column) {
+            fields.push_back(TranscriptText(list.GetItemText(row, column)));
+        }
+        transcript.Line(fields);
     }
     transcript.Line({"rows", std::to_string(count)});
 }

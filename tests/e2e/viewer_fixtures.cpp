@@ -146,6 +146,24 @@ ZipArchive CasePair() {
     return archive;
 }
 
+// Names whose numbers and letter case decide their natural order (chapter-2, Chapter-9,
+// chapter-10, chapter-10a, then the UTF-8 name 会议纪要.txt), dates across the century and sizes
+// across the units, so that each column orders them differently; two share a date.
+ZipArchive Chapters() {
+    ZipArchive archive;
+    archive.entries = {
+        Stored("chapter-10.txt", std::string(2048, 't'), DosDate(2002, 4, 15), DosTime(9, 0, 0)),
+        Stored("chapter-2.txt", "2", DosDate(2010, 1, 2), DosTime(9, 0, 0)),
+        Stored("Chapter-9.txt", std::string(1100000, 'n'), DosDate(1999, 12, 31), DosTime(9, 0, 0)),
+        Stored("chapter-10a.txt", std::string(2100, 'a'), DosDate(2002, 4, 15), DosTime(9, 0, 0)),
+        Stored("\xE4\xBC\x9A\xE8\xAE\xAE\xE7\xBA\xAA\xE8\xA6\x81.txt", "abc", DosDate(2005, 6, 7),
+               DosTime(9, 0, 0)),
+    };
+    // The last name is UTF-8, said by flag bit 11.
+    archive.entries.back().extraFlags = 0x0800;
+    return archive;
+}
+
 }  // namespace
 
 void WriteViewerFixtures(const std::filesystem::path& dir) {
@@ -158,6 +176,7 @@ void WriteViewerFixtures(const std::filesystem::path& dir) {
     test_support::WriteZip(dir, "large.zip", Large());
     test_support::WriteZip(dir, "readme_tree.zip", ReadmeTree());
     test_support::WriteZip(dir, "case_pair.zip", CasePair());
+    test_support::WriteZip(dir, "chapters.zip", Chapters());
 
     // A device to extract into: main memory with two folders (and a file, which is not
     // offered), the card "Storage Card" with one folder, the card "SD" without "My Documents".

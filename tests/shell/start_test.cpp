@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <QAbstractScrollArea>
 #include <QMainWindow>
 #include <QStringList>
 #include <QTest>
@@ -118,14 +119,15 @@ TEST(Start, WindowOpensAtADesktopSize) {
     // Laid out as it would be on a screen before it is painted.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 
-    ASSERT_EQ(window->size(), QSize(360, 480));
+    ASSERT_EQ(window->size(), QSize(640, 480));
     // The list is the client area: the whole width, and the height the command bar leaves.
     ASSERT_EQ(window->centralWidget(), list);
     ASSERT_EQ(list->width(), window->width());
     ASSERT_EQ(list->height() + bar->height(), window->height());
-    // The columns keep their own widths in the wider list.
+    // Time and Size keep their widths; Name takes the rest of the rows' width.
     const framework::CListCtrl& columns = session.View()->GetListCtrl();
-    ASSERT_EQ(columns.GetColumnWidth(0), 120);
+    const int rowsWidth = qobject_cast<QAbstractScrollArea*>(list)->viewport()->width();
+    ASSERT_EQ(columns.GetColumnWidth(0), rowsWidth - 120);
     ASSERT_EQ(columns.GetColumnWidth(1), 70);
     ASSERT_EQ(columns.GetColumnWidth(2), 50);
 }

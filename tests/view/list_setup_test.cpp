@@ -3,12 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
+#include <QAbstractScrollArea>
+
 #include <QStringList>
 
 #include <string>
 #include <vector>
 
 #include "framework/list_ctrl.h"
+#include "shell/main_frame.h"
 #include "tests/support/program/program_session.h"
 #include "tests/support/qt/qt_text.h"
 #include "tests/support/row_name.h"
@@ -29,6 +34,13 @@ QStringList Columns(const framework::CListCtrl& list) {
         columns << Q(list.GetColumnHeading(i)) + " " + QString::number(list.GetColumnWidth(i));
     }
     return columns;
+}
+
+// The width the list's rows get: its viewport, laid out as on a screen.
+int RowsWidth(const ProgramSession& session) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    auto* area = qobject_cast<QAbstractScrollArea*>(session.View()->GetSafeHwnd());
+    return area != nullptr ? area->viewport()->width() : -1;
 }
 
 ZipArchive Files(int count) {
@@ -53,12 +65,15 @@ TEST(ListSetup, ListStyles) {
     ASSERT_EQ(list.GetExtendedStyle(), framework::LVS_EX_FULLROWSELECT);
 }
 
+// Name takes the width that Time and Size leave.
 TEST(ListSetup, ColumnsAfterStart) {
     ProgramSession session;
     ASSERT_TRUE(session.Start());
 
+    const int width = RowsWidth(session);
+    ASSERT_GT(width - 120, 120);
     ASSERT_EQ(Columns(session.View()->GetListCtrl()),
-              (QStringList{"Name 120", "Time 70", "Size 50"}));
+              (QStringList{"Name " + QString::number(width - 120), "Time 70", "Size 50"}));
 }
 
 TEST(ListSetup, SecondFirstUpdateAddsNoColumns) {
@@ -68,20 +83,26 @@ TEST(ListSetup, SecondFirstUpdateAddsNoColumns) {
 
     view->OnInitialUpdate();
 
-    ASSERT_EQ(Columns(view->GetListCtrl()), (QStringList{"Name 120", "Time 70", "Size 50"}));
+    ASSERT_EQ(
+        Columns(view->GetListCtrl()),
+        (QStringList{"Name " + QString::number(RowsWidth(session) - 120), "Time 70", "Size 50"}));
     ASSERT_EQ(view->GetListCtrl().GetExtendedStyle(), framework::LVS_EX_FULLROWSELECT);
 }
 
+// In a window too narrow for the three, Name keeps its least width: 120, or 107 from 15 rows
+// on, which leaves room for a scroll bar. `nameWidth` -1: the width Time and Size leave.
 struct NameColumnNarrowsForManyRowsRow {
     std::string name;
     int files;
+    int windowWidth;
     int nameWidth;
 };
 
 std::vector<NameColumnNarrowsForManyRowsRow> NameColumnNarrowsForManyRowsRows() {
     std::vector<NameColumnNarrowsForManyRowsRow> rows;
-    rows.push_back({"14_rows", 14, 120});
-    rows.push_back({"15_rows", 15, 107});
+    rows.push_back({"14_rows", 14, 200, 120});
+    rows.push_back({"15_rows", 15, 200, 107});
+    rows.push_back({"15_rows_in_a_wide_window", 15, 900, -1});
     return rows;
 }
 
@@ -92,11 +113,14 @@ TEST_P(NameColumnTest, NarrowsForManyRows) {
     ProgramSession session;
     ASSERT_TRUE(session.Start());
 
+    session.Frame()->ResizeWindow(row.windowWidth, 400);
+
     session.OpenThroughDialog(session.DevicePath(session.WriteArchive("n.zip", Files(row.files))));
 
     const framework::CListCtrl& list = session.View()->GetListCtrl();
     ASSERT_EQ(list.GetItemCount(), row.files);
-    ASSERT_EQ(list.GetColumnWidth(0), row.nameWidth);
+    const int width = RowsWidth(session);
+    ASSERT_EQ(list.GetColumnWidth(0), row.nameWidth >= 0 ? row.nameWidth : width - 120);
     ASSERT_EQ(list.GetColumnCount(), 3);
 }
 

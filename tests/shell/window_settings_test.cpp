@@ -1,0 +1,147 @@
+// What the window keeps from one run to the next: its size and the widths of the list's
+// columns, restored on the next start; a damaged record is passed over. And the list's header as
+// a person clicks it: the rows sort by that column, the header shows the arrow, and a second
+// click reverses.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractScrollArea>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QMainWindow>
+#include <QStringList>
+#include <QTest>
+#include <QTreeView>
+
+#include <string>
+#include <vector>
+
+#include "framework/list_ctrl.h"
+#include "platform/registry/registry.h"
+#include "shell/dunmere_unzip_app.h"
+#include "shell/main_frame.h"
+#include "tests/support/program/program_session.h"
+#include "tests/support/program/zip_entries.h"
+#include "tests/support/qt/qt_text.h"
+#include "tests/support/row_name.h"
+#include "view/dunmere_unzip_view.h"
+#include "view/window_settings.h"
+
+using test_support::File;
+using test_support::ProgramSession;
+using test_support::Q;
+using test_support::ZipArchive;
+
+namespace {
+
+using test_support::PrintTo;
+
+int RowsWidth(const ProgramSession& session) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    return qobject_cast<QAbstractScrollArea*>(session.View()->GetSafeHwnd())->viewport()->width();
+}
+
+std::vector<int> Widths(const ProgramSession& session) {
+    const framework::CListCtrl& list = session.View()->GetListCtrl();
+    std::vector<int> widths;
+    for (int i = 0; i < list.GetColumnCount(); ++i) {
+        widths.push_back(list.GetColumnWidth(i));
+    }
+    return widths;
+}
+
+TEST(window_settings, sizeAndColumnsComeBackOnTheNextStart) {
+    ProgramSession session;
+    ASSERT_TRUE(session.Start());
+    session.Frame()->ResizeWindow(900, 700);
+    session.View()->GetListCtrl().SetColumnWidth(1, 95);
+    session.View()->GetListCtrl().SetColumnWidth(2, 64);
+    session.Shutdown();
+
+    ASSERT_TRUE(session.Start());
+    session.Frame()->Widget()->show();
+    ASSERT_EQ(session.Frame()->Widget()->size(), QSize(900, 700));
+    const int width = RowsWidth(session);
+    ASSERT_EQ(Widths(session), (std::vector<int>{width - 95 - 64, 95, 64}));
+}
+
+struct DamagedRow {
+    std::string name;
+    std::u16string columns;
+    std::u16string window;
+};
+
+std::vector<DamagedRow> DamagedRows() {
+    return {{"not_numbers", u"abc,70,50", u"!!!"},
+            {"too_few", u"70,50", u""},
+            {"zero_width", u"0,70,50", u"AAAA"},
+            {"far_too_wide", u"100,99999,50", u"bm90IGEgZ2VvbWV0cnk="}};
+}
+
+class damagedSettings : public testing::TestWithParam<DamagedRow> {};
+
+// A record the program cannot use leaves the first size and the columns' own widths.
+TEST_P(damagedSettings, row) {
+    ProgramSession session;
+    ASSERT_TRUE(platform::registry::SetStringValues(
+        platform::registry::Hive::CurrentUser, u"Software\\Dunmere\\Unzip\\Settings",
+        {{std::u16string(view::kColumnWidthsEntry), GetParam().columns},
+         {std::u16string(view::kWindowEntry), GetParam().window}}));
+    ASSERT_TRUE(session.Start());
+    ASSERT_EQ(session.Frame()->Widget()->size(), QSize(640, 480));
+    const int width = RowsWidth(session);
+    ASSERT_EQ(Widths(session), (std::vector<int>{width - 120, 70, 50}));
+}
+
+INSTANTIATE_TEST_SUITE_P(window_settings, damagedSettings, testing::ValuesIn(DamagedRows()),
+                         test_support::RowName());
+
+QStringList Names(const ProgramSession& session) {
+    QStringList names;
+    const framework::CListCtrl& list = session.View()->GetListCtrl();
+    for (int row = 0; row < list.GetItemCount(); ++row) {
+        names << Q(list.GetItemText(row, 0));
+    }
+    return names;
+}
+
+TEST(window_settings, headerClicksSortAndShowTheArrow) {
+    ProgramSession session;
+    ASSERT_TRUE(session.Start());
+    ZipArchive zip{{File("b10.txt", "12345"), File("B9.txt", "1"), File("a.txt", "123")}};
+    zip.entries[0].dosDate = test_support::DosDate(2001, 1, 1);
+    zip.entries[1].dosDate = test_support::DosDate(1999, 1, 1);
+    zip.entries[2].dosDate = test_support::DosDate(2003, 1, 1);
+    session.OpenThroughDialog(session.DevicePath(session.WriteArchive("s.zip", zip)));
+    QMainWindow* window = session.Frame()->Widget();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* tree = qobject_cast<QTreeView*>(session.View()->GetSafeHwnd());
+    QHeaderView* header = tree->header();
+    const auto click = [header](int column) {
+        const QPoint at(header->sectionViewportPosition(column) + 5, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    };
+
+    // The list's own order first, with no arrow.
+    ASSERT_EQ(Names(session), (QStringList{"a.txt", "b10.txt", "B9.txt"}));
+    ASSERT_FALSE(header->isSortIndicatorShown());
+    click(0);
+    ASSERT_EQ(Names(session), (QStringList{"a.txt", "B9.txt", "b10.txt"}));
+    ASSERT_TRUE(header->isSortIndicatorShown());
+    ASSERT_EQ(header->sortIndicatorSection(), 0);
+    ASSERT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    click(0);
+    ASSERT_EQ(Names(session), (QStringList{"b10.txt", "B9.txt", "a.txt"}));
+    ASSERT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    click(1);
+    ASSERT_EQ(Names(session), (QStringList{"B9.txt", "b10.txt", "a.txt"}));
+    ASSERT_EQ(header->sortIndicatorSection(), 1);
+    ASSERT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    click(2);
+    ASSERT_EQ(Names(session), (QStringList{"B9.txt", "a.txt", "b10.txt"}));
+    click(2);
+    ASSERT_EQ(Names(session), (QStringList{"b10.txt", "a.txt", "B9.txt"}));
+}
+
+}  // namespace
