@@ -31,7 +31,6 @@ inline constexpr std::uint32_t WS_TABSTOP = 0x00010000;
 // The creation parameters a window's pre-creation hook may change.
 struct CREATESTRUCT {
     std::uint32_t style = 0;
-    std::uint32_t dwExStyle = 0;
     std::u16string lpszClass;
     std::u16string lpszName;
 };
