@@ -102,9 +102,9 @@ std::vector<LanguagesRow> LanguagesRows() {
     return rows;
 }
 
-class messageLanguages : public testing::TestWithParam<LanguagesRow> {};
+class MessageLanguagesTest : public testing::TestWithParam<LanguagesRow> {};
 
-TEST_P(messageLanguages, row) {
+TEST_P(MessageLanguagesTest, FollowTheLocaleSettings) {
     test_support::ScopedEnv env;
     env.Set("LANGUAGE", GetParam().language);
     env.Set("LC_ALL", GetParam().all);
@@ -116,7 +116,7 @@ TEST_P(messageLanguages, row) {
     EXPECT_EQ(framework::CatalogueFor(languages), GetParam().catalogue);
 }
 
-INSTANTIATE_TEST_SUITE_P(translation, messageLanguages, testing::ValuesIn(LanguagesRows()),
+INSTANTIATE_TEST_SUITE_P(Locales, MessageLanguagesTest, testing::ValuesIn(LanguagesRows()),
                          test_support::RowName());
 
 // A catalogue of two texts, standing in for the program's.
@@ -137,7 +137,7 @@ class TwoTexts final : public QTranslator {
     }
 };
 
-TEST(translation, resourcesGoThroughTheCatalogue) {
+TEST(Translation, ResourcesGoThroughTheCatalogue) {
     framework::ResourceModule module;
     module.strings = {{1, u"Name:"}, {2, u"Untranslated"}};
     module.menus = {{7,
@@ -170,7 +170,7 @@ TEST(translation, resourcesGoThroughTheCatalogue) {
     EXPECT_EQ(texts, (std::vector<std::string>{"Name:", "Untranslated", "File", "Open..."}));
 }
 
-TEST(translation, noCatalogueForEnglish) {
+TEST(Translation, NoCatalogueForEnglish) {
     const framework::Translations english(std::vector<std::string>{"en_GB.UTF-8"});
     EXPECT_EQ(english.Catalogue(), "");
     EXPECT_EQ(Utf8(framework::Tr(u"Open...")), "Open...");

@@ -60,9 +60,9 @@ std::vector<CatalogueRow> CatalogueRows() {
     return {{"simplified", "zh_CN.UTF-8", "zh_CN"}, {"traditional", "zh_TW.UTF-8", "zh_TW"}};
 }
 
-class everyTextIsTranslated : public testing::TestWithParam<CatalogueRow> {};
+class CatalogueTest : public testing::TestWithParam<CatalogueRow> {};
 
-TEST_P(everyTextIsTranslated, row) {
+TEST_P(CatalogueTest, TranslatesEveryText) {
     const framework::Translations translations(std::vector<std::string>{GetParam().locale});
     ASSERT_EQ(translations.Catalogue(), GetParam().catalogue);
     QStringList faults;
@@ -94,7 +94,7 @@ TEST_P(everyTextIsTranslated, row) {
     ASSERT_EQ(faults, QStringList{});
 }
 
-INSTANTIATE_TEST_SUITE_P(translations, everyTextIsTranslated, testing::ValuesIn(CatalogueRows()),
+INSTANTIATE_TEST_SUITE_P(Catalogues, CatalogueTest, testing::ValuesIn(CatalogueRows()),
                          test_support::RowName());
 
 // The texts the program shows once started under `locale`.
@@ -140,7 +140,7 @@ Shown StartUnder(const std::optional<std::string>& locale) {
     return shown;
 }
 
-TEST(translations, simplifiedChineseWindow) {
+TEST(Translations, SimplifiedChineseWindow) {
     const Shown shown = StartUnder("zh_CN.UTF-8");
     EXPECT_EQ(
         shown.fileMenu,
@@ -158,7 +158,7 @@ TEST(translations, simplifiedChineseWindow) {
     EXPECT_EQ(shown.qtCancel, "取消");
 }
 
-TEST(translations, traditionalChineseWindow) {
+TEST(Translations, TraditionalChineseWindow) {
     const Shown shown = StartUnder("zh_TW.UTF-8");
     EXPECT_EQ(
         shown.fileMenu,
@@ -175,7 +175,7 @@ TEST(translations, traditionalChineseWindow) {
                                         "解壓縮|解壓縮錯誤|10", "解壓縮|檔案開啟失敗！|30"}));
 }
 
-TEST(translations, englishEverywhereElse) {
+TEST(Translations, EnglishEverywhereElse) {
     for (const char* locale : {"C", "en_US.UTF-8", "de_DE.UTF-8"}) {
         const Shown shown = StartUnder(std::string(locale));
         EXPECT_EQ(shown.fileMenu.front(), "Open... 57601") << locale;
