@@ -50,7 +50,7 @@ std::vector<int> Widths(const ProgramSession& session) {
     return widths;
 }
 
-TEST(window_settings, sizeAndColumnsComeBackOnTheNextStart) {
+TEST(WindowSettings, SizeAndColumnsComeBackOnTheNextStart) {
     ProgramSession session;
     ASSERT_TRUE(session.Start());
     session.Frame()->ResizeWindow(900, 700);
@@ -78,10 +78,10 @@ std::vector<DamagedRow> DamagedRows() {
             {"far_too_wide", u"100,99999,50", u"bm90IGEgZ2VvbWV0cnk="}};
 }
 
-class damagedSettings : public testing::TestWithParam<DamagedRow> {};
+class DamagedWindowSettingsTest : public testing::TestWithParam<DamagedRow> {};
 
 // A record the program cannot use leaves the first size and the columns' own widths.
-TEST_P(damagedSettings, row) {
+TEST_P(DamagedWindowSettingsTest, LeaveTheFirstSizeAndColumnWidths) {
     ProgramSession session;
     ASSERT_TRUE(platform::registry::SetStringValues(
         platform::registry::Hive::CurrentUser, u"Software\\Dunmere\\Unzip\\Settings",
@@ -93,7 +93,7 @@ TEST_P(damagedSettings, row) {
     ASSERT_EQ(Widths(session), (std::vector<int>{width - 120, 70, 50}));
 }
 
-INSTANTIATE_TEST_SUITE_P(window_settings, damagedSettings, testing::ValuesIn(DamagedRows()),
+INSTANTIATE_TEST_SUITE_P(Records, DamagedWindowSettingsTest, testing::ValuesIn(DamagedRows()),
                          test_support::RowName());
 
 QStringList Names(const ProgramSession& session) {
@@ -105,7 +105,7 @@ QStringList Names(const ProgramSession& session) {
     return names;
 }
 
-TEST(window_settings, headerClicksSortAndShowTheArrow) {
+TEST(WindowSettings, HeaderClicksSortAndShowTheArrow) {
     ProgramSession session;
     ASSERT_TRUE(session.Start());
     ZipArchive zip{{File("b10.txt", "12345"), File("B9.txt", "1"), File("a.txt", "123")}};

@@ -45,14 +45,14 @@ std::vector<NaturalRow> NaturalRows() {
     };
 }
 
-class naturalOrder : public testing::TestWithParam<NaturalRow> {};
+class NaturalOrderTest : public testing::TestWithParam<NaturalRow> {};
 
-TEST_P(naturalOrder, row) {
+TEST_P(NaturalOrderTest, PutsNumbersInTheirOrder) {
     EXPECT_EQ(Sign(workspace::CompareNatural(GetParam().a, GetParam().b)), GetParam().order);
     EXPECT_EQ(Sign(workspace::CompareNatural(GetParam().b, GetParam().a)), -GetParam().order);
 }
 
-INSTANTIATE_TEST_SUITE_P(list_columns, naturalOrder, testing::ValuesIn(NaturalRows()),
+INSTANTIATE_TEST_SUITE_P(Names, NaturalOrderTest, testing::ValuesIn(NaturalRows()),
                          test_support::RowName());
 
 workspace::ListRow Row(const std::u16string& name, std::uint32_t size, std::uint32_t dateKey) {
@@ -79,9 +79,9 @@ std::vector<ColumnOrderRow> ColumnOrderRows() {
     };
 }
 
-class columnOrder : public testing::TestWithParam<ColumnOrderRow> {};
+class ColumnOrderTest : public testing::TestWithParam<ColumnOrderRow> {};
 
-TEST_P(columnOrder, row) {
+TEST_P(ColumnOrderTest, SortsTheRowsByTheColumn) {
     const std::vector<workspace::ListRow> rows{
         Row(u"chapter-10", 2048, 20020415), Row(u"chapter-2", 5, 20020415),
         Row(u"Chapter-9", 1100000, 19991231), Row(u"chapter-10a", 5, 20100102)};
@@ -99,10 +99,10 @@ TEST_P(columnOrder, row) {
     EXPECT_EQ(names, GetParam().order);
 }
 
-INSTANTIATE_TEST_SUITE_P(list_columns, columnOrder, testing::ValuesIn(ColumnOrderRows()),
+INSTANTIATE_TEST_SUITE_P(Columns, ColumnOrderTest, testing::ValuesIn(ColumnOrderRows()),
                          test_support::RowName());
 
-TEST(list_columns, cellsAndWidthRules) {
+TEST(ListColumns, CellsAndWidthRules) {
     workspace::ListRow row = Row(u"a.txt", 1100000, 20020415);
     const std::u16string date = u"02/04/15";
     std::copy(date.begin(), date.end(), row.date.begin());
