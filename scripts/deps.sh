@@ -19,3 +19,6 @@ need_packages() {
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config zlib1g-dev libminizip-dev libisal-dev libicu-dev
     qt6-base-dev libqt6svg6 libgl-dev libgtest-dev libgmock-dev libbenchmark-dev python3 dbus-daemon
     desktop-file-utils appstream dpkg-dev file qt6-l10n-tools qt6-translations-l10n)
+# What the tests need besides the build: lintian judges the Debian package, tzdata gives the
+# time zones the local-time tests read.
+TEST_PACKAGES=(lintian tzdata)

@@ -5,7 +5,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 source scripts/deps.sh
-need_packages "${BUILD_PACKAGES[@]}" clang-format
+need_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" clang-format
 
 jobs=$(nproc)
 status=0
