@@ -2,19 +2,26 @@
 // the offscreen platform, run by the program's own modal host. Prints the seconds from DoModal
 // to the end of the text box's first paint, the first screen of text.
 //
-// Usage: view_file_tool view FILE      the whole dialog
+// Usage: view_file_tool view FILE      the whole dialog, the first in a fresh process
+//        view_file_tool view-warm FILE the same after a first dialog on the file's first 4 KiB,
+//                                      as the program's window has drawn with the same fonts
+//        view_file_tool end FILE       view-warm, then Ctrl+End: also prints the seconds from
+//                                      the key to the end of the paint of the last screen
 //        view_file_tool convert FILE   only what the dialog does to the bytes: map the file with
 //                                      a terminator and convert its text as the dialog does
 //                                      (ConvertDisplayText: the NUL cut, the code page of the
 //                                      text, the whole text through BytesToWide)
 //
-// Both print "seconds S chars N", N the wide characters of the text, so a run that converted
-// nothing shows at once.
+// `view` prints "seconds S bytes N", N the bytes of the text the box shows; `convert` prints
+// "seconds S chars N", N the wide characters of the text. A run that shows or converts nothing
+// shows at once.
 
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QTimer>
+#include <QWidget>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -24,6 +31,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+
+#include <unistd.h>
 
 #include "encoding/display_text.h"
 #include "framework/modal_host.h"
@@ -43,19 +52,32 @@ double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Stops the clock when the text box has finished its first paint, then closes the dialog with
-// OK as a person would.
+// Stops the clock when the text box has finished a paint, then either closes the dialog with
+// OK as a person would or, for the first paint of a run that goes on to the end, presses
+// Ctrl+End in the box and waits for the paint of the last screen.
 class FirstScreen final : public QObject {
   public:
-    explicit FirstScreen(CViewFileDlg& dialog) : m_dialog(dialog) {}
+    FirstScreen(CViewFileDlg& dialog, bool thenEnd) : m_dialog(dialog), m_thenEnd(thenEnd) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !m_painted && watched->parent() != nullptr &&
+        if (event->type() == QEvent::Paint && !m_waiting && watched->parent() != nullptr &&
             watched->parent()->property("dialogControlId").toInt() == ids::IDC_VIEW_TEXT) {
-            m_painted = true;
+            m_waiting = true;
+            QWidget* box = qobject_cast<QWidget*>(watched->parent());
             // Queued, so that it runs once this paint is done.
-            QTimer::singleShot(0, this, [this] {
-                seconds = SecondsSince(start);
+            QTimer::singleShot(0, this, [this, box] {
+                if (seconds == 0) {
+                    seconds = SecondsSince(start);
+                    if (m_thenEnd) {
+                        m_waiting = false;
+                        endStart = Clock::now();
+                        QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+                        QApplication::sendEvent(box, &end);
+                        return;
+                    }
+                } else {
+                    endSeconds = SecondsSince(endStart);
+                }
                 m_dialog.PressButton(framework::IDOK);
             });
         }
@@ -63,14 +85,59 @@ class FirstScreen final : public QObject {
     }
 
     Clock::time_point start;
+    Clock::time_point endStart;
     double seconds = 0;
+    double endSeconds = 0;
 
   private:
     CViewFileDlg& m_dialog;
-    bool m_painted = false;
+    bool m_thenEnd;
+    bool m_waiting = false;
 };
 
-int RunView(int argc, char** argv, const std::u16string& path) {
+struct Shown {
+    double seconds = 0;
+    double endSeconds = 0;
+    std::size_t bytes = 0;
+};
+
+// One run of the dialog on `path` on the program's own modal host.
+Shown ShowOnce(QApplication& app, const std::u16string& path, bool thenEnd) {
+    CViewFileDlg dialog(path.c_str());
+    FirstScreen clock(dialog, thenEnd);
+    app.installEventFilter(&clock);
+    clock.start = Clock::now();
+    dialog.DoModal();
+    app.removeEventFilter(&clock);
+    // The text's size from its bytes: converting it whole here would count in the peak memory.
+    return {clock.seconds, clock.endSeconds,
+            dialog.Text() != nullptr ? dialog.Text()->Bytes().size() : 0};
+}
+
+// The program opens View from its window, which has drawn its list with the same fonts and
+// style before; a first dialog on the file's first 4 KiB does that here, outside the clock.
+void WarmUp(QApplication& app, const char* hostPath) {
+    std::FILE* in = std::fopen(hostPath, "rb");
+    if (in == nullptr) {
+        return;
+    }
+    char head[4096];
+    const std::size_t read = std::fread(head, 1, sizeof head, in);
+    std::fclose(in);
+    char name[] = "/tmp/view_file_tool.XXXXXX";
+    const int fd = ::mkstemp(name);
+    if (fd < 0) {
+        return;
+    }
+    const bool written = ::write(fd, head, read) == static_cast<ssize_t>(read);
+    ::close(fd);
+    if (written) {
+        ShowOnce(app, platform::DevicePathFromHost(name), false);
+    }
+    ::unlink(name);
+}
+
+int RunView(int argc, char** argv, const char* hostPath, bool warm, bool thenEnd) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
@@ -78,15 +145,17 @@ int RunView(int argc, char** argv, const std::u16string& path) {
     framework::ScopedResourceModule resources(shell::ProgramResources());
     framework::QtModalHost host;
     framework::ScopedModalHost installed(host);
-
-    CViewFileDlg dialog(path.c_str());
-    FirstScreen clock(dialog);
-    app.installEventFilter(&clock);
-    clock.start = Clock::now();
-    dialog.DoModal();
-    app.removeEventFilter(&clock);
-    std::printf("seconds %.6f chars %zu\n", clock.seconds, dialog.GetText().size());
-    return dialog.GetText().empty() || clock.seconds == 0 ? 1 : 0;
+    if (warm) {
+        WarmUp(app, hostPath);
+    }
+    const Shown shown = ShowOnce(app, platform::DevicePathFromHost(hostPath), thenEnd);
+    if (thenEnd) {
+        std::printf("seconds %.6f end %.6f bytes %zu\n", shown.seconds, shown.endSeconds,
+                    shown.bytes);
+    } else {
+        std::printf("seconds %.6f bytes %zu\n", shown.seconds, shown.bytes);
+    }
+    return shown.bytes == 0 || shown.seconds == 0 || (thenEnd && shown.endSeconds == 0) ? 1 : 0;
 }
 
 int RunConvert(const std::u16string& path) {
@@ -114,10 +183,13 @@ int RunConvert(const std::u16string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 || (std::strcmp(argv[1], "view") != 0 && std::strcmp(argv[1], "convert") != 0)) {
-        std::fprintf(stderr, "usage: view_file_tool view|convert FILE\n");
-        return 2;
+    const std::string mode = argc == 3 ? argv[1] : "";
+    if (mode == "view" || mode == "view-warm" || mode == "end") {
+        return RunView(argc, argv, argv[2], mode != "view", mode == "end");
     }
-    const std::u16string path = platform::DevicePathFromHost(argv[2]);
-    return std::strcmp(argv[1], "view") == 0 ? RunView(argc, argv, path) : RunConvert(path);
+    if (mode == "convert") {
+        return RunConvert(platform::DevicePathFromHost(argv[2]));
+    }
+    std::fprintf(stderr, "usage: view_file_tool view|view-warm|end|convert FILE\n");
+    return 2;
 }

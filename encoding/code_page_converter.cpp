@@ -102,6 +102,22 @@ std::int32_t CCodePageConverter::ConvertToUnicode(const char* source, std::int32
                           m_nCodePage, source, sourceLength, dest, destCapacity);
 }
 
+CCodePageConverter::Part CCodePageConverter::ConvertPartToUnicode(const char* source,
+                                                                  std::size_t sourceSize,
+                                                                  char16_t* dest,
+                                                                  std::size_t destCapacity) {
+    if (m_pMultiLanguage == nullptr || source == nullptr || dest == nullptr || sourceSize == 0 ||
+        destCapacity == 0) {
+        return {};
+    }
+    // The service counts in 32 bits; a longer stretch is converted in the next call.
+    auto size = static_cast<std::uint32_t>(std::min<std::size_t>(sourceSize, kMaxTextLength));
+    auto capacity = static_cast<std::uint32_t>(std::min<std::size_t>(destCapacity, kMaxTextLength));
+    std::uint32_t mode = 0;
+    m_pMultiLanguage->ConvertStringToUnicode(&mode, m_nCodePage, source, &size, dest, &capacity);
+    return {size, std::min<std::size_t>(capacity, destCapacity)};
+}
+
 std::int32_t CCodePageConverter::ConvertFromUnicode(const char16_t* source,
                                                     std::int32_t sourceLength, char* dest,
                                                     std::int32_t destCapacity) {

@@ -4,6 +4,7 @@
 // outside this folder converts only through BytesToWide and WideToBytes, each of which sets
 // the code page and converts one NUL-terminated text.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -38,6 +39,17 @@ class CCodePageConverter {
     std::int32_t ConvertFromUnicode(const char16_t* source, std::int32_t sourceLength, char* dest,
                                     std::int32_t destCapacity);
 
+    // Converts exactly `sourceSize` bytes of `source` (nothing is added after them and no NUL
+    // ends them) into at most `destCapacity` wide characters, stopping before the first
+    // character that does not fit. Tells the bytes consumed and the characters written, so a
+    // long text can be converted a stretch at a time.
+    struct Part {
+        std::size_t consumed = 0;
+        std::size_t written = 0;
+    };
+    Part ConvertPartToUnicode(const char* source, std::size_t sourceSize, char16_t* dest,
+                              std::size_t destCapacity);
+
     // The lossless name conversions (platform/name_converter.h), opened at the first use; null
     // when ICU cannot provide them.
     platform::NameConverter* NameConversions();
@@ -59,6 +71,12 @@ extern CCodePageConverter& g_converter;
 // `destCapacity` wide characters. Returns the characters written, terminator included.
 std::int32_t BytesToWide(char16_t* dest, const char* source, std::int32_t destCapacity,
                          std::int32_t codePage);
+
+// Sets the code page of g_converter and converts exactly `sourceSize` bytes of `source` with
+// CCodePageConverter::ConvertPartToUnicode.
+CCodePageConverter::Part BytesToWidePart(char16_t* dest, std::size_t destCapacity,
+                                         const char* source, std::size_t sourceSize,
+                                         std::int32_t codePage);
 
 // Sets the code page of g_converter and converts the wide text `source` into `dest` of
 // `destCapacity` bytes. Returns the bytes written, terminator included.

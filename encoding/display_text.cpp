@@ -1,6 +1,7 @@
 #include "encoding/display_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -241,6 +242,141 @@ std::size_t ConvertDisplayText(std::span<const char> bytes, char16_t* dest,
         dest[shown] = u'\0';
     }
     return shown;
+}
+
+DisplayTextPlan PlanDisplayText(std::span<const char> bytes, DetectionWindow window) {
+    DisplayTextPlan plan;
+    if (const Utf16 order = Utf16Mark(bytes); order != Utf16::None) {
+        plan.codePage = order == Utf16::Little ? kUtf16LeCodePage : kUtf16BeCodePage;
+        plan.begin = 2;
+        plan.length = bytes.size() - 2;
+        // The first NUL character ends the text: a zero byte that starts a zero unit.
+        for (std::size_t at = 2; at < bytes.size();) {
+            const void* zero = std::memchr(bytes.data() + at, 0, bytes.size() - at);
+            if (zero == nullptr) {
+                break;
+            }
+            const auto z = static_cast<std::size_t>(static_cast<const char*>(zero) - bytes.data());
+            const std::size_t unit = z - (z - 2) % 2;
+            if (unit + 1 < bytes.size() && bytes[unit] == 0 && bytes[unit + 1] == 0) {
+                plan.length = unit - 2;
+                break;
+            }
+            at = z + 1;
+        }
+        return plan;
+    }
+    const std::size_t length = TextLength(bytes);
+    const std::string_view text = ByteText(bytes.data(), length);
+    plan.begin = length - text.size();
+    plan.length = text.size();
+    plan.codePage = plan.begin > 0 ? 1 : ByteTextCodePage(text, window);
+    if (plan.codePage == 1) {
+        const std::size_t cut = platform::CutUtf8Tail(text);
+        if (cut > 0 && platform::IsMultiByteUtf8(text.substr(0, text.size() - cut))) {
+            plan.cutTail = cut;
+        }
+    }
+    return plan;
+}
+
+int DisplayTextUnitBytes(const DisplayTextPlan& plan) {
+    return plan.codePage == kUtf16LeCodePage || plan.codePage == kUtf16BeCodePage ? 2 : 1;
+}
+
+bool DisplayTextUnitsSwapped(const DisplayTextPlan& plan) {
+    constexpr bool kLittleHost = std::endian::native == std::endian::little;
+    return (plan.codePage == kUtf16BeCodePage && kLittleHost) ||
+           (plan.codePage == kUtf16LeCodePage && !kLittleHost);
+}
+
+bool DisplayTextMayHoldWideLineEnds(const DisplayTextPlan& plan) {
+    return plan.codePage != 936 && plan.codePage != 950;
+}
+
+namespace {
+
+// UTF-16 as ConvertUtf16 reads it: pairs kept, a lone surrogate and an odd last byte U+FFFD.
+DisplayTextPart ConvertUtf16Part(const DisplayTextPlan& plan, const unsigned char* text,
+                                 std::size_t from, std::size_t to, char16_t* dest,
+                                 std::size_t capacity) {
+    const bool little = plan.codePage == kUtf16LeCodePage;
+    const auto unitAt = [&](std::size_t at) {
+        return static_cast<char16_t>(little ? text[at] | (text[at + 1] << 8)
+                                            : (text[at] << 8) | text[at + 1]);
+    };
+    const std::size_t evenTo = to - (to - from) % 2;
+    std::size_t at = from;
+    std::size_t written = 0;
+    while (at + 2 <= evenTo && written < capacity) {
+        const char16_t unit = unitAt(at);
+        if (platform::IsHighSurrogate(unit) && at + 4 <= evenTo &&
+            platform::IsLowSurrogate(unitAt(at + 2))) {
+            if (written + 2 > capacity) {
+                break;
+            }
+            dest[written++] = unit;
+            dest[written++] = unitAt(at + 2);
+            at += 4;
+        } else {
+            dest[written++] = platform::IsSurrogate(unit) ? kReplacement : unit;
+            at += 2;
+        }
+    }
+    if (at == evenTo && evenTo < to && written < capacity) {
+        dest[written++] = kReplacement;  // the odd last byte
+        at = to;
+    }
+    return {at - from, written};
+}
+
+}  // namespace
+
+DisplayTextPart ConvertDisplayTextPart(const DisplayTextPlan& plan, std::span<const char> bytes,
+                                       std::size_t from, std::size_t to, char16_t* dest,
+                                       std::size_t capacity) {
+    to = std::min(to, plan.length);
+    if (from >= to || dest == nullptr || capacity == 0) {
+        return {};
+    }
+    const char* text = bytes.data() + plan.begin;
+    if (DisplayTextUnitBytes(plan) == 2) {
+        return ConvertUtf16Part(plan, reinterpret_cast<const unsigned char*>(text), from, to, dest,
+                                capacity);
+    }
+    const std::size_t wholeEnd = plan.length - plan.cutTail;
+    if (to < plan.length) {
+        const CCodePageConverter::Part part =
+            BytesToWidePart(dest, capacity, text + from, to - from, plan.codePage);
+        return {part.consumed, part.written};
+    }
+    if (plan.cutTail > 0) {
+        // The whole characters, then one mark for the character cut short.
+        CCodePageConverter::Part part;
+        if (from < wholeEnd) {
+            part = BytesToWidePart(dest, capacity, text + from, wholeEnd - from, plan.codePage);
+            if (from + part.consumed < wholeEnd || part.written == capacity) {
+                return {part.consumed, part.written};
+            }
+        }
+        dest[part.written] = kReplacement;
+        return {to - from, part.written + 1};
+    }
+    // The whole conversion reads the terminator with the text and keeps what it gives only when
+    // it ends in the terminator's NUL (a lead byte could take the NUL as its trail byte); else
+    // it converts the text alone. The same here, for the text's last stretch.
+    const CCodePageConverter::Part withNul =
+        BytesToWidePart(dest, capacity, text + from, to - from + 1, plan.codePage);
+    if (withNul.consumed <= to - from) {
+        // Cut short by the capacity, before the end.
+        return {withNul.consumed, withNul.written};
+    }
+    if (withNul.written > 0 && dest[withNul.written - 1] == u'\0') {
+        return {to - from, withNul.written - 1};
+    }
+    const CCodePageConverter::Part alone =
+        BytesToWidePart(dest, capacity, text + from, to - from, plan.codePage);
+    return {alone.consumed, alone.written};
 }
 
 }  // namespace encoding

@@ -44,4 +44,43 @@ std::size_t ConvertDisplayText(std::span<const char> bytes, char16_t* dest, Dete
 // 1201 for UTF-16 with its mark, else a code page of our converter.
 std::int32_t DisplayTextCodePage(const char* text, std::size_t length, DetectionWindow window);
 
+// How a text is read, decided once before any of it is converted: the code page and where its
+// bytes are. A long text is then converted a stretch at a time with ConvertDisplayTextPart,
+// which gives, piece by piece, exactly what ConvertDisplayText gives for the whole.
+struct DisplayTextPlan {
+    std::int32_t codePage = 1;
+    // The text's bytes within the bytes the plan was made from: after a byte order mark, up to
+    // the first NUL (for UTF-16, the first NUL character, or an odd last byte included).
+    std::size_t begin = 0;
+    std::size_t length = 0;
+    // Bytes at the end of UTF-8 text that start a character cut short, shown as one U+FFFD.
+    std::size_t cutTail = 0;
+};
+
+// The plan of the text of `bytes`, with the same terminator rule as ConvertDisplayText.
+DisplayTextPlan PlanDisplayText(std::span<const char> bytes, DetectionWindow window);
+
+// Bytes per unit of a line end in the plan's text: 2 for UTF-16, else 1 (no other code page we
+// read has a line feed or carriage return byte inside a longer character). For UTF-16, whether
+// its units' bytes are swapped from the host's order.
+int DisplayTextUnitBytes(const DisplayTextPlan& plan);
+bool DisplayTextUnitsSwapped(const DisplayTextPlan& plan);
+// Whether a line end character other than CR and LF (U+2029, U+FDD0, U+FDD1) can come out of
+// the plan's conversion of bytes: it can of UTF-8.
+bool DisplayTextMayHoldWideLineEnds(const DisplayTextPlan& plan);
+
+struct DisplayTextPart {
+    std::size_t consumed = 0;
+    std::size_t written = 0;
+};
+
+// Converts the text's bytes [from, to) (offsets into the text, even for UTF-16; `from` where a
+// character starts, which every line start is) into at most `capacity` characters at `dest`,
+// stopping before a character that does not fit, as ConvertDisplayText converts them within the
+// whole text: a `to` at the text's end converts that end as the whole conversion does. `bytes` are
+// those the plan was made from, with their terminator.
+DisplayTextPart ConvertDisplayTextPart(const DisplayTextPlan& plan, std::span<const char> bytes,
+                                       std::size_t from, std::size_t to, char16_t* dest,
+                                       std::size_t capacity);
+
 }  // namespace encoding

@@ -66,6 +66,16 @@ std::int32_t BytesToWide(char16_t* dest, const char* source, std::int32_t destCa
     return g_converter.ConvertToUnicode(source, 0, dest, destCapacity);
 }
 
+CCodePageConverter::Part BytesToWidePart(char16_t* dest, std::size_t destCapacity,
+                                         const char* source, std::size_t sourceSize,
+                                         std::int32_t codePage) {
+    if (!ConverterAvailable()) {
+        return {};
+    }
+    g_converter.SetCodePage(static_cast<std::uint32_t>(codePage));
+    return g_converter.ConvertPartToUnicode(source, sourceSize, dest, destCapacity);
+}
+
 std::int32_t WideToBytes(char* dest, const char16_t* source, std::int32_t destCapacity,
                          std::int32_t codePage) {
     if (!ConverterAvailable()) {

@@ -59,6 +59,18 @@ void DDX_Text(CDataExchange* pDX, int id, SharedText& value) {
     }
 }
 
+void DDX_Text(CDataExchange* pDX, int id, std::shared_ptr<const TextSource>& value) {
+    CWnd* control = Control(pDX, id);
+    if (control == nullptr || pDX->m_bSaveAndValidate) {
+        return;
+    }
+    if (auto* box = dynamic_cast<TextView*>(control->GetSafeHwnd())) {
+        box->SetSource(value != nullptr ? value : std::make_shared<Utf16TextSource>(SharedText()));
+    } else {
+        control->SetWindowText(value != nullptr ? ConvertedText(*value) : std::u16string());
+    }
+}
+
 void DDX_CBString(CDataExchange* pDX, int id, std::u16string& value) {
     CWnd* control = Control(pDX, id);
     if (control == nullptr) {

@@ -83,11 +83,16 @@ std::size_t TextLines::LineOf(std::size_t offset) const {
 }
 
 std::u16string BoxText(std::u16string_view text) {
-    std::u16string shown(text.size(), u'\0');
+    std::u16string shown(text);
+    shown.resize(BoxTextInPlace(shown.data(), shown.size()));
+    return shown;
+}
+
+std::size_t BoxTextInPlace(char16_t* text, std::size_t size) {
     std::size_t out = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    for (std::size_t i = 0; i < size; ++i) {
         char16_t c = text[i];
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+        if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n') {
             ++i;
             c = u'\n';
         } else if (EndsLine(c) || c == u'\u2028') {
@@ -95,10 +100,9 @@ std::u16string BoxText(std::u16string_view text) {
         } else if (c == u'\u00A0') {
             c = u' ';
         }
-        shown[out++] = c;
+        text[out++] = c;
     }
-    shown.resize(out);
-    return shown;
+    return out;
 }
 
 }  // namespace framework

@@ -41,5 +41,8 @@ class TextLines {
 
 // The text as the box reports it: line ends as one LF each, U+2028 as LF, U+00A0 as a space.
 std::u16string BoxText(std::u16string_view text);
+// The same in place over the `size` characters at `text`; returns how many the reported form
+// keeps (it never grows).
+std::size_t BoxTextInPlace(char16_t* text, std::size_t size);
 
 }  // namespace framework

@@ -1,16 +1,14 @@
 #include "shell/dialogs/view_file_dlg.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <cstring>
-#include <limits>
 #include <optional>
 #include <string_view>
 
 #include "encoding/display_text.h"
 #include "framework/data_exchange.h"
+#include "framework/text_document.h"
 #include "framework/wait_cursor.h"
 #include "platform/mapped_file.h"
+#include "shell/dialogs/viewed_text.h"
 #include "view/resource_ids.h"
 
 CViewFileDlg::CViewFileDlg(const char16_t* filePath, framework::CWnd* parent)
@@ -40,33 +38,22 @@ void CViewFileDlg::LoadFileText() {
     framework::CWaitCursor wait;
 
     // An empty path, a missing or unreadable file and an empty file (which cannot be mapped) give
-    // no mapping; the box then stays empty. The mapping is released once the text is converted.
+    // no mapping; the box then stays empty. The mapping ends in a terminator, which the
+    // conversion reads after a text that runs to the end of the file; it is released with the
+    // last holder of the text, the dialog or its box.
     const std::u16string_view path = platform::BoundedView(m_szFilePath);
-    std::optional<platform::MappedFile> mapped;
-    if (!path.empty()) {
-        mapped = platform::MappedFile::OpenTerminated(path);
+    if (path.empty()) {
+        return;
     }
+    std::optional<platform::MappedFile> mapped = platform::MappedFile::OpenTerminated(path);
     if (!mapped) {
         return;
     }
-    const std::span<const unsigned char> mappedBytes = mapped->Bytes();
-    // The mapping ends in a terminator, which the conversion reads after a text that runs to
-    // the end of the file.
-    const std::span<const char> bytes(reinterpret_cast<const char*>(mappedBytes.data()),
-                                      mappedBytes.size());
-    const std::size_t capacity = encoding::DisplayTextCapacity(bytes);
-    if (capacity == 0) {
-        return;
-    }
-    std::optional<framework::SharedText> converted =
-        framework::SharedText::Fill(capacity, [&](char16_t* wide, std::size_t) {
-            return encoding::ConvertDisplayText(bytes, wide,
-                                                encoding::DetectionWindow::FirstThousandBytes);
-        });
-    mapped.reset();
-    if (!converted) {
-        return;
-    }
-    m_strText = std::move(*converted);
+    m_strText = std::make_shared<shell::ViewedText>(std::move(*mapped),
+                                                    encoding::DetectionWindow::FirstThousandBytes);
     UpdateData(false);
+}
+
+std::u16string CViewFileDlg::GetText() const {
+    return m_strText != nullptr ? framework::ConvertedText(*m_strText) : std::u16string();
 }

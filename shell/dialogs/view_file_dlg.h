@@ -2,13 +2,15 @@
 
 // The View-file dialog: the text of one file of the workspace in a read-only, scrolling box. The
 // file is mapped read-only, its text runs to the first NUL or the end of the file, and the code
-// page is chosen from at most the first 1000 bytes before the whole text is converted once,
-// straight into the text that the dialog and its box share.
+// page is chosen from at most the first 1000 bytes. The file stays mapped while the dialog is
+// open, and the box converts the lines it shows, and a selection when it is copied, each as the
+// whole text's conversion would (viewed_text.h).
 
-#include <string_view>
+#include <memory>
+#include <string>
 
 #include "framework/dialog.h"
-#include "framework/shared_text.h"
+#include "framework/text_source.h"
 #include "platform/bounded_string.h"
 
 class CViewFileDlg : public framework::CDialog {
@@ -20,8 +22,10 @@ class CViewFileDlg : public framework::CDialog {
 
     bool OnInitDialog() override;
 
-    // The text the box shows.
-    std::u16string_view GetText() const { return m_strText.View(); }
+    // The text the box shows, converted whole (as one conversion of it would give it).
+    std::u16string GetText() const;
+    // The text's bytes and their conversion; null when the file gave no text.
+    const std::shared_ptr<const framework::TextSource>& Text() const { return m_strText; }
 
   protected:
     void DoDataExchange(framework::CDataExchange* pDX) override;
@@ -29,6 +33,6 @@ class CViewFileDlg : public framework::CDialog {
   private:
     void LoadFileText();
 
-    framework::SharedText m_strText;
+    std::shared_ptr<const framework::TextSource> m_strText;
     platform::WidePath m_szFilePath{};
 };

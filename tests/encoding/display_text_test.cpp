@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 
+#include "encoding/code_page_converter.h"
 #include "platform/settings.h"
 #include "tests/support/row_name.h"
 #include "tests/support/scoped_env.h"
@@ -178,5 +180,125 @@ INSTANTIATE_TEST_SUITE_P(
         WorldRow{"Korean", kKorean, 936, 949, kHangul},
         WorldRow{"Western", kWestern, 936, 1252, kFrench, DetectionWindow::WholeText}),
     test_support::RowName());
+
+// A long text converted a stretch at a time, cut where its lines start (after LF, after a CR
+// with no LF after it) and where a stretch's room runs out, gives what one conversion gives.
+struct PartRow {
+    const char* name;
+    std::string bytes;
+};
+
+std::string EveryPairBetweenLineEnds(unsigned char leadFrom) {
+    std::string bytes;
+    for (int lead = leadFrom; lead <= 0xFF; ++lead) {
+        for (int trail = 0; trail <= 0xFF; trail += 3) {
+            bytes += static_cast<char>(lead);
+            bytes += trail == 0 ? 'x' : static_cast<char>(trail);
+            bytes += trail % 2 == 0 ? "\n" : "\r\n";
+        }
+    }
+    return bytes;
+}
+
+// The bytes of a string literal that holds NULs, without its terminator.
+template <std::size_t N>
+std::string Literal(const char (&bytes)[N]) {
+    return std::string(bytes, N - 1);
+}
+
+class DisplayTextPartTest : public testing::TestWithParam<PartRow> {};
+
+TEST_P(DisplayTextPartTest, StretchesGiveTheWholeConversion) {
+    const std::string& bytes = GetParam().bytes;
+    const std::string terminated = bytes + '\0';
+    const std::span<const char> span(terminated.data(), bytes.size());
+    std::u16string whole(encoding::DisplayTextCapacity(span), u'\0');
+    whole.resize(encoding::ConvertDisplayText(span, whole.data(),
+                                              encoding::DetectionWindow::FirstThousandBytes));
+
+    const encoding::DisplayTextPlan plan =
+        encoding::PlanDisplayText(span, encoding::DetectionWindow::FirstThousandBytes);
+    EXPECT_LE(plan.begin + plan.length, span.size());
+    EXPECT_EQ(plan.codePage,
+              encoding::DisplayTextCodePage(terminated.data(), span.size(),
+                                            encoding::DetectionWindow::FirstThousandBytes));
+    // Cut after every line end; each stretch converted through rooms of 7 characters.
+    const std::size_t unit = static_cast<std::size_t>(encoding::DisplayTextUnitBytes(plan));
+    const char* text = terminated.data() + plan.begin;
+    const auto endsLine = [&](std::size_t at) {
+        const std::size_t low = unit == 2 && plan.codePage == encoding::kUtf16BeCodePage ? 1 : 0;
+        const auto isByte = [&](char c) {
+            return text[at + low] == c && (unit == 1 || text[at + 1 - low] == 0);
+        };
+        const bool lfNext = at + 2 * unit <= plan.length && text[at + unit + low] == '\n' &&
+                            (unit == 1 || text[at + unit + 1 - low] == 0);
+        return at + unit <= plan.length && (isByte('\n') || (isByte('\r') && !lfNext));
+    };
+    std::u16string pieces;
+    std::size_t from = 0;
+    while (from < plan.length) {
+        std::size_t to = from;
+        while (to + unit <= plan.length && !endsLine(to)) {
+            to += unit;
+        }
+        to = std::min(to + unit, plan.length);
+        while (from < to) {
+            char16_t room[7];
+            const encoding::DisplayTextPart part =
+                encoding::ConvertDisplayTextPart(plan, span, from, to, room, std::size(room));
+            ASSERT_GT(part.consumed, 0u) << "at byte " << from;
+            pieces.append(room, part.written);
+            from += part.consumed;
+        }
+    }
+    EXPECT_EQ(pieces, whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DisplayTextPartTest,
+    testing::Values(
+        // GBK decides: every lead byte before every third byte, and before LF and CR LF, so a
+        // lead byte meets every line end. The same from 0xA1 with Big5 deciding.
+        PartRow{"GbkEveryPair", "\xD6\xD0\xCE\xC4\n" + EveryPairBetweenLineEnds(0x80)},
+        PartRow{"Big5EveryPair", "\xA4\xA4\xA4\xE5\xA4\xA4\n" + EveryPairBetweenLineEnds(0xA1)},
+        PartRow{"GbkLeadAtTheEnd", "\xD6\xD0\xCE\xC4\r\nend\xD6"},
+        PartRow{"Utf8", "\xE4\xB8\xAD\xE6\x96\x87\r\n\xF0\x9F\x98\x80\xE2\x80\xA9x\rcut\xE4\xB8"},
+        PartRow{"Latin1", "caf\xE9\r\n\xE9\xE9\n\xC3"},
+        PartRow{"Utf8MarkAndCutShort", "\xEF\xBB\xBF\xE4\xB8\xAD\n\xE6\x96\x87\r\n\xE6\x96"},
+        PartRow{"Utf16LittleEndian",
+                Literal("\xFF\xFEH\0\r\0\n\0-N\x3D\xD8\0\xDE\r\0\0\xDCx\0\n\0\0\0hidden")},
+        PartRow{"Utf16BigEndianOddByte", Literal("\xFE\xFF\0H\0\n\xD8\x3D\xDE\0\0\rN-\xD8")},
+        PartRow{"ShiftJis",
+                "\x82\xA0\x82\xA2\x82\xA4\x82\xA6\x82\xA8\x8C\xE1\x94y\n"
+                "\x82\xCD\x94L\x82\xC5\r\n\x82\xA0\x82\xA2\x82\xA4\x82\xA6\x82\xA8\x82"}),
+    test_support::RowName());
+
+// The box cuts a text's bytes after its line feeds and carriage returns: in the two-byte code
+// pages no lead byte takes one as its trail, and no pair gives a character that ends a line.
+class LineEndBytesTest : public testing::TestWithParam<std::int32_t> {};
+
+TEST_P(LineEndBytesTest, AreNeverPartOfAPair) {
+    std::string bytes;
+    std::size_t lineEnds = 0;
+    for (int lead = 0x80; lead <= 0xFF; ++lead) {
+        for (int trail = 1; trail <= 0xFF; ++trail) {
+            bytes += static_cast<char>(lead);
+            bytes += static_cast<char>(trail);
+            lineEnds += trail == '\n' || trail == '\r';
+            bytes += 'a';
+        }
+    }
+    std::u16string wide(bytes.size() + 1, u'\0');
+    const std::int32_t written =
+        BytesToWide(wide.data(), bytes.c_str(), static_cast<std::int32_t>(wide.size()), GetParam());
+    wide.resize(static_cast<std::size_t>(written - 1));
+    const auto count = [&](char16_t c) {
+        return static_cast<std::size_t>(std::count(wide.begin(), wide.end(), c));
+    };
+    EXPECT_EQ(count(u'\n') + count(u'\r'), lineEnds);
+    EXPECT_EQ(count(u'\u2029') + count(u'\uFDD0') + count(u'\uFDD1'), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(CodePages, LineEndBytesTest, testing::Values(936, 950, 932, 949));
 
 }  // namespace

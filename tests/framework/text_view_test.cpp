@@ -105,7 +105,7 @@ TEST_F(TextViewTest, EndShowsTheLastLineAtTheBottom) {
     EXPECT_GT(top, 980u);
     EXPECT_EQ(m_view.verticalScrollBar()->maximum(), static_cast<int>(top));
     const QPoint bottom(30, m_view.viewport()->height() - 2);
-    EXPECT_EQ(m_view.Lines().LineOf(m_view.OffsetAt(bottom)), 999u);
+    EXPECT_EQ(m_view.LineOf(m_view.OffsetAt(bottom)), 999u);
     QTest::keyClick(&m_view, Qt::Key_Down);
     QTest::keyClick(&m_view, Qt::Key_PageDown);
     EXPECT_EQ(m_view.TopLine(), top);
@@ -115,7 +115,7 @@ TEST_F(TextViewTest, BarAndWheelMoveTheTop) {
     Show(NumberedLines(1000));
     m_view.verticalScrollBar()->setValue(500);
     EXPECT_EQ(m_view.TopLine(), 500u);
-    EXPECT_EQ(m_view.Lines().LineOf(m_view.OffsetAt(QPoint(10, RowY(0)))), 500u);
+    EXPECT_EQ(m_view.LineOf(m_view.OffsetAt(QPoint(10, RowY(0)))), 500u);
 
     QWheelEvent down(QPointF(20, 20), m_view.mapToGlobal(QPointF(20, 20)), QPoint(),
                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -189,11 +189,11 @@ TEST_F(TextViewTest, LeavesEnterAndEscapeToTheDialog) {
 // A text of a million lines: the box scrolls to its end and hit-tests there.
 TEST_F(TextViewTest, MillionLinesScrollToTheEnd) {
     Show(NumberedLines(1000000, u"\n"));
-    EXPECT_EQ(m_view.Lines().Count(), 1000000u);
+    EXPECT_EQ(m_view.LineCount(), 1000000u);
     QTest::keyClick(&m_view, Qt::Key_End);
     EXPECT_GT(m_view.TopLine(), 999900u);
     const QPoint bottom(30, m_view.viewport()->height() - 2);
-    EXPECT_EQ(m_view.Lines().LineOf(m_view.OffsetAt(bottom)), 999999u);
+    EXPECT_EQ(m_view.LineOf(m_view.OffsetAt(bottom)), 999999u);
 }
 
 // A dialog whose member is the long text: data exchange hands the box the same characters.
