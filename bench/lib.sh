@@ -30,6 +30,20 @@ report() {
     if [ "$(echo "$r <= $5" | bc -l)" = 1 ]; then verdict=within; else verdict=OVER; fi
     printf '%-40s ours %8.3fs  %-14s %8.3fs  ratio %6s  (limit %s: %s)\n' "$1" "$2" "$3" "$4" "$r" "$5" "$verdict"
 }
+# median N...: the median of the numbers given (the mean of the middle two for an even count).
+median() {
+    printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END {
+        if (NR % 2) print v[(NR + 1) / 2]; else printf "%.6f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# report_median NAME OURS PEER_NAME PEER RATIO LIMIT: as report, with the ratio given (the median
+# of paired ratios rather than the ratio of the medians).
+report_median() {
+    local verdict
+    if [ "$(echo "$5 <= $6" | bc -l)" = 1 ]; then verdict=within; else verdict=OVER; fi
+    printf '%-40s ours %8.3fs  %-14s %8.3fs  ratio %6s  (limit %s: %s)\n' "$1" "$2" "$3" "$4" "$5" "$6" "$verdict"
+}
+
 # require_tool CASE PATH: stops the case unless PATH is a built executable.
 require_tool() {
     if [ ! -x "$2" ]; then
@@ -85,5 +99,5 @@ with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_STORED) as z:
         z.writestr(zipfile.ZipInfo('docs/file%06d.txt' % i, (2002, 4, 15, 13, 26, 36)), b'')
 PY
 }
-export -f seconds best_of ratio report require_tool gbk_block repeat_file faster seconds_in_fresh_dir \
+export -f seconds best_of ratio report median report_median require_tool gbk_block repeat_file faster seconds_in_fresh_dir \
     empty_files_zip

@@ -1,58 +1,95 @@
 #!/usr/bin/env bash
-# The View-file dialog on GBK text of 16 MiB and of 64 MiB: the time from DoModal to the end of
-# the text box's first paint (the real dialog on the offscreen platform, run by the program's own
-# modal host), which must grow no faster than the file (64 MiB at most 4.5 times 16 MiB) and for
-# 64 MiB stay within 2.0 times `iconv -f CP936 -t UTF-16LE` of the same file; the dialog's
-# conversion alone against the same iconv (at most 1.5 times); and the dialog's peak memory,
-# at most 3 times the UTF-16 size of the text. Best of three runs each.
+# The View-file dialog on GBK text of 64 MiB, 512 MiB and 1 GiB (the real dialog on the offscreen
+# platform, run by the program's own modal host), against `iconv -f CP936 -t UTF-16LE` of the
+# same file, in paired rounds: each round times ours and iconv back to back, and the figures are
+# the medians of the rounds' times and of their ratios, so a busy moment of the machine falls on
+# both sides of a ratio.
+#   - first screen: from DoModal to the end of the box's first paint, after a first dialog on the
+#     file's first 4 KiB (the program's window has drawn with the same fonts before any View):
+#     at most 0.25 of iconv at 64 MiB and 512 MiB. The same in a fresh process is printed too.
+#   - Ctrl+End on 512 MiB: from the key to the end of the paint of the last screen, at most 0.25
+#     of the same iconv.
+#   - the whole conversion that the Comment dialog still does (ConvertDisplayText) of 64 MiB, at
+#     most 1.5 times iconv.
+#   - peak memory of a whole dialog run (/usr/bin/time), at most the text's size plus 100 MB
+#     (MB as 1,000 KiB), at 64 MiB, 512 MiB and 1 GiB.
+# ROUNDS sets the number of rounds (default 5).
 set -euo pipefail
 source "$BENCH_LIB"
 
 tool="$BUILD_DIR/bench/view_file_tool"
 require_tool view_file "$tool"
+rounds=${ROUNDS:-5}
 
-# A 1 MiB block of GBK text repeated. No NUL, so the dialog converts the whole file, up to the
-# NUL its mapping provides after the end.
+# A 1 MiB block of GBK text repeated. No NUL, so the dialog shows the whole file, up to the NUL
+# its mapping provides after the end.
 block="$WORK_DIR/view_file_block.gbk"
-small="$WORK_DIR/view_file_16m.gbk"
-large="$WORK_DIR/view_file_64m.gbk"
+t64="$WORK_DIR/view_file_64m.gbk"
+t512="$WORK_DIR/view_file_512m.gbk"
+t1g="$WORK_DIR/view_file_1g.gbk"
 gbk_block 140 "$block"
-repeat_file 16 "$block" "$small"
-repeat_file 64 "$block" "$large"
+repeat_file 64 "$block" "$t64"
+repeat_file 8 "$t64" "$t512"
+repeat_file 2 "$t512" "$t1g"
 
-# The tool prints "seconds S chars N"; the best S of three runs.
-shown_best_of() {
-    local best="" t
-    for _ in 1 2 3; do
-        t=$("$tool" view "$1" 2>/dev/null | awk '/^seconds/ { print $2 }')
-        if [ -z "$t" ]; then
-            echo "view_file: the dialog showed no text for $1" >&2
-            exit 1
-        fi
-        if [ -z "$best" ] || [ "$(echo "$t < $best" | bc -l)" = 1 ]; then best=$t; fi
-    done
-    echo "$best"
+# field NAME LINE: the number after NAME in the tool's line "seconds S end E bytes N".
+field() { awk -v name="$1" '{ for (i = 1; i < NF; ++i) if ($i == name) print $(i + 1) }' <<<"$2"; }
+run_tool() {
+    local out
+    out=$("$tool" "$@" 2>/dev/null)
+    if [ -z "$(field seconds "$out")" ]; then
+        echo "view_file: the dialog showed no text for $*" >&2
+        exit 1
+    fi
+    echo "$out"
 }
 
 # One untimed run of each, so a failure stops the case instead of being timed.
-"$tool" view "$small" >/dev/null 2>&1
-"$tool" convert "$large" >/dev/null
-iconv -f CP936 -t UTF-16LE "$large" >/dev/null
+run_tool end "$t64" >/dev/null
+"$tool" convert "$t64" >/dev/null
+iconv -f CP936 -t UTF-16LE "$t64" >/dev/null
 
-small_s=$(shown_best_of "$small")
-large_s=$(shown_best_of "$large")
-peer=$(best_of 3 iconv -f CP936 -t UTF-16LE "$large")
-report "View 64 MiB / View 16 MiB (shown)" "$large_s" "16 MiB" "$small_s" 4.5
-report "View 64 MiB GBK, first screen" "$large_s" "iconv" "$peer" 2.0
+first64=() cold64=() iconv64=() r64=() rcold64=() convert64=() rconvert64=()
+first512=() end512=() iconv512=() r512=() rend512=()
+for _ in $(seq "$rounds"); do
+    out=$(run_tool view-warm "$t64")
+    a=$(field seconds "$out")
+    out=$(run_tool view "$t64")
+    c=$(field seconds "$out")
+    v=$(seconds "$tool" convert "$t64")
+    p=$(seconds iconv -f CP936 -t UTF-16LE "$t64")
+    first64+=("$a") cold64+=("$c") convert64+=("$v") iconv64+=("$p")
+    r64+=("$(ratio "$a" "$p")") rcold64+=("$(ratio "$c" "$p")") rconvert64+=("$(ratio "$v" "$p")")
 
-ours=$(best_of 3 "$tool" convert "$large")
-report "View's conversion, 64 MiB GBK" "$ours" "iconv" "$peer" 1.5
+    out=$(run_tool end "$t512")
+    a=$(field seconds "$out")
+    e=$(field end "$out")
+    p=$(seconds iconv -f CP936 -t UTF-16LE "$t512")
+    first512+=("$a") end512+=("$e") iconv512+=("$p")
+    r512+=("$(ratio "$a" "$p")") rend512+=("$(ratio "$e" "$p")")
+done
 
-# Peak resident set of a whole dialog run on 64 MiB against the size of the text as UTF-16.
-peak_kib=$(/usr/bin/time -f '%M' "$tool" view "$large" 2>&1 >/dev/null | tail -1)
-utf16_bytes=$(iconv -f CP936 -t UTF-16LE "$large" | wc -c)
-limit_kib=$((3 * utf16_bytes / 1024))
-if [ "$peak_kib" -le "$limit_kib" ]; then verdict=within; else verdict=OVER; fi
-printf '%-40s ours %8d KiB  UTF-16 text %8d KiB  ratio %6s  (limit 3: %s)\n' \
-    "View 64 MiB GBK, peak memory" "$peak_kib" "$((utf16_bytes / 1024))" \
-    "$(ratio "$peak_kib" "$((utf16_bytes / 1024))")" "$verdict"
+echo "rounds: $rounds; each figure the median of the rounds, each ratio the median of the rounds' ratios"
+echo "64 MiB: first screen ${first64[*]}; fresh process ${cold64[*]}; iconv ${iconv64[*]}"
+echo "512 MiB: first screen ${first512[*]}; Ctrl+End ${end512[*]}; iconv ${iconv512[*]}"
+report_median "View 64 MiB GBK, first screen" "$(median "${first64[@]}")" "iconv" \
+    "$(median "${iconv64[@]}")" "$(median "${r64[@]}")" 0.25
+report_median "View 64 MiB GBK, fresh process" "$(median "${cold64[@]}")" "iconv" \
+    "$(median "${iconv64[@]}")" "$(median "${rcold64[@]}")" 0.25
+report_median "View 512 MiB GBK, first screen" "$(median "${first512[@]}")" "iconv" \
+    "$(median "${iconv512[@]}")" "$(median "${r512[@]}")" 0.25
+report_median "View 512 MiB GBK, Ctrl+End" "$(median "${end512[@]}")" "iconv" \
+    "$(median "${iconv512[@]}")" "$(median "${rend512[@]}")" 0.25
+report_median "Whole conversion, 64 MiB GBK" "$(median "${convert64[@]}")" "iconv" \
+    "$(median "${iconv64[@]}")" "$(median "${rconvert64[@]}")" 1.5
+
+# Peak resident set of a whole dialog run against the text's size plus 100 MB.
+for file in "$t64" "$t512" "$t1g"; do
+    size=$(stat -c %s "$file")
+    peak_kib=$(/usr/bin/time -f '%M' "$tool" view "$file" 2>&1 >/dev/null | tail -1)
+    limit_kib=$((size / 1024 + 100000))
+    if [ "$peak_kib" -le "$limit_kib" ]; then verdict=within; else verdict=OVER; fi
+    printf '%-40s ours %8d KiB  text %8d KiB  (limit text + 100 MB, %d KiB: %s)\n' \
+        "View $((size >> 20)) MiB GBK, peak memory" "$peak_kib" "$((size / 1024))" \
+        "$limit_kib" "$verdict"
+done
