@@ -70,13 +70,19 @@ char16_t* Units(QString& text) {
 // it; Cancel stops the copy.
 class CopyProgress {
   public:
+    CopyProgress(std::u16string title, TextView::ProgressText text, TextView::Clock clock)
+        : m_title(std::move(title)),
+          m_text(std::move(text)),
+          m_clock(std::move(clock)),
+          m_started(Now()) {}
+
     bool operator()(std::size_t done, std::size_t total) {
-        const auto now = std::chrono::steady_clock::now();
+        const auto now = Now();
         if (!m_window) {
             if (now - m_started < kShowProgressAfter) {
                 return true;
             }
-            m_window = CurrentModalHost().ShowProgressWindow(u"Copy");
+            m_window = CurrentModalHost().ShowProgressWindow(m_title);
             if (!m_window) {
                 return true;
             }
@@ -92,7 +98,14 @@ class CopyProgress {
     }
 
   private:
-    std::chrono::steady_clock::time_point m_started = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point Now() const {
+        return m_clock ? m_clock() : std::chrono::steady_clock::now();
+    }
+
+    std::u16string m_title;
+    TextView::ProgressText m_text;
+    TextView::Clock m_clock;
+    std::chrono::steady_clock::time_point m_started;
     std::chrono::steady_clock::time_point m_updated;
     std::shared_ptr<ProgressWindow> m_window;
 };
@@ -240,9 +253,14 @@ void TextView::Copy() const {
     // Straight into the string that the clipboard keeps: a long selection is held once.
     QString text;
     if (Report(forward ? m_anchor : m_cursor, forward ? m_cursor : m_anchor, text,
-               CopyProgress())) {
+               CopyProgress(m_copyTitle, m_copyText, m_clock))) {
         QApplication::clipboard()->setText(text);
     }
+}
+
+void TextView::SetCopyProgress(std::u16string title, ProgressText text) {
+    m_copyTitle = std::move(title);
+    m_copyText = std::move(text);
 }
 
 qreal TextView::TextWidth() const {

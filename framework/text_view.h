@@ -14,7 +14,10 @@
 // those need, as an accessibility interface asks.
 
 #include <QAbstractScrollArea>
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -65,6 +68,13 @@ class TextView final : public QAbstractScrollArea {
     // Puts the selected text on the clipboard; nothing when nothing is selected, or when the
     // copy is cancelled in its progress window.
     void Copy() const;
+    // The progress window's title and its text for `done` of `total` bytes, in the language of
+    // the program that shows the box; English figures until a program sets them.
+    using ProgressText = std::function<std::u16string(std::uint64_t done, std::uint64_t total)>;
+    void SetCopyProgress(std::u16string title, ProgressText text);
+    // The clock a copy reads to know how long it has run (the steady clock unless set).
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    void SetClock(Clock clock) { m_clock = std::move(clock); }
 
     // The shown line at the top of the box and how many of its wrapped rows are scrolled off.
     std::size_t TopLine() const { return m_doc->IndexOf(m_top.line); }
@@ -142,6 +152,9 @@ class TextView final : public QAbstractScrollArea {
     bool m_movingBar = false;
     int m_wheelRemainder = 0;
     std::uint64_t m_barRevision = 0;
+    std::u16string m_copyTitle = u"Copy";
+    ProgressText m_copyText;
+    Clock m_clock;
     // Layouts of the lines laid out so far, by first byte; only lines near the screen are kept.
     std::map<std::size_t, LaidOut> m_layouts;
 };

@@ -1,15 +1,20 @@
 #include "shell/dialogs/view_file_dlg.h"
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
 #include "encoding/display_text.h"
 #include "framework/data_exchange.h"
 #include "framework/text_document.h"
+#include "framework/text_view.h"
+#include "framework/translation.h"
 #include "framework/wait_cursor.h"
 #include "platform/mapped_file.h"
 #include "shell/dialogs/viewed_text.h"
 #include "view/resource_ids.h"
+#include "view/shown_texts.h"
+#include "workspace/grouped_digits.h"
 
 CViewFileDlg::CViewFileDlg(const char16_t* filePath, framework::CWnd* parent)
     : CDialog(ids::IDD_VIEW_FILE, parent) {
@@ -30,6 +35,18 @@ void CViewFileDlg::DoDataExchange(framework::CDataExchange* pDX) {
 
 bool CViewFileDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    // A long copy of the text shows its progress as the other long work of the program does.
+    if (framework::CWnd* item = GetDlgItem(ids::IDC_VIEW_TEXT)) {
+        if (auto* box = dynamic_cast<framework::TextView*>(item->GetSafeHwnd())) {
+            box->SetCopyProgress(framework::Tr(view::texts::kProgressCopy),
+                                 [](std::uint64_t done, std::uint64_t total) {
+                                     return view::texts::Fill(
+                                         framework::Tr(view::texts::kBytesOfBytes),
+                                         workspace::GroupedDigits(done),
+                                         workspace::GroupedDigits(total));
+                                 });
+        }
+    }
     LoadFileText();
     return true;
 }

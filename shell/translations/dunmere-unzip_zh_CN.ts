@@ -331,5 +331,9 @@ Dunmere Unzip 项目</translation>
         <source>Open the folder when done</source>
         <translation>完成后打开文件夹</translation>
     </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
 </context>
 </TS>

@@ -331,5 +331,9 @@ Dunmere Unzip 專案</translation>
         <source>Open the folder when done</source>
         <translation>完成後開啟資料夾</translation>
     </message>
+    <message>
+        <source>Copy</source>
+        <translation>複製</translation>
+    </message>
 </context>
 </TS>

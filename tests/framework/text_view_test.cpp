@@ -12,11 +12,16 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
+#include <chrono>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "framework/data_exchange.h"
 #include "framework/dialog.h"
+#include "framework/text_lines.h"
+#include "framework/text_source.h"
 #include "tests/framework/framework_fixture.h"
 #include "tests/support/row_name.h"
 
@@ -195,6 +200,60 @@ TEST_F(TextViewTest, MillionLinesScrollToTheEnd) {
     const QPoint bottom(30, m_view.viewport()->height() - 2);
     EXPECT_EQ(m_view.LineOf(m_view.OffsetAt(bottom)), 999999u);
 }
+
+// A text given as bytes: the box converts what it shows, and Ctrl+A, Ctrl+C copy all of it.
+TEST_F(TextViewTest, ShowsAndCopiesATextSource) {
+    const std::u16string text = NumberedLines(200000);
+    const auto bytes = std::make_shared<std::u16string>(text);
+    m_view.SetSource(std::make_shared<framework::Utf16TextSource>(
+        std::span<const char>(reinterpret_cast<const char*>(bytes->data()), bytes->size() * 2),
+        false, bytes));
+    QApplication::processEvents();
+    EXPECT_EQ(m_view.LineCount(), 200000u);
+    EXPECT_EQ(Utf8(m_view.LineText(123456)), "line 123456");
+    m_view.verticalScrollBar()->setValue(150000);
+    EXPECT_EQ(m_view.TopLine(), 150000u);
+    EXPECT_EQ(m_view.LineOf(m_view.OffsetAt(QPoint(10, RowY(0)))), 150000u);
+    QTest::keyClick(&m_view, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&m_view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdU16String(), framework::BoxText(text));
+    EXPECT_TRUE(m_host.Log().empty()) << "a quick copy shows no progress";
+}
+
+// A copy that runs past half a second shows the progress window; its Cancel leaves the
+// clipboard as it was.
+struct CopyProgressCase {
+    const char* name;
+    bool cancel;
+};
+
+class TextViewCopyProgressTest : public TextViewTest,
+                                 public testing::WithParamInterface<CopyProgressCase> {};
+
+TEST_P(TextViewCopyProgressTest, ShowsTheWindowAfterHalfASecond) {
+    // Three steps of conversion, each a second later on the box's clock.
+    const std::u16string text = NumberedLines(300000);
+    Show(text);
+    auto now = std::chrono::steady_clock::now();
+    m_view.SetClock([&now] { return now += std::chrono::seconds(1); });
+    m_view.SetCopyProgress(u"Copying", [](std::uint64_t, std::uint64_t) { return u"bytes"; });
+    if (GetParam().cancel) {
+        m_host.QueueProgressCancel();
+    }
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::keyClick(&m_view, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&m_view, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_FALSE(m_host.Log().empty());
+    EXPECT_EQ(m_host.Log()[0].kind, framework::testing::ModalEvent::Kind::Progress);
+    EXPECT_EQ(Utf8(m_host.Log()[0].text), "Copying");
+    EXPECT_EQ(QApplication::clipboard()->text().toStdU16String(),
+              GetParam().cancel ? u"before" : framework::BoxText(text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, TextViewCopyProgressTest,
+                         testing::Values(CopyProgressCase{"RunsToItsEnd", false},
+                                         CopyProgressCase{"Cancelled", true}),
+                         test_support::RowName());
 
 // A dialog whose member is the long text: data exchange hands the box the same characters.
 class SharedTextDlg final : public framework::CDialog {
