@@ -127,14 +127,19 @@ void ReadRecordThroughMinizip(const ZipHandle& zip, EntryNameBuffer& name, Walke
 
 }  // namespace
 
-std::optional<CentralDirectory> CentralDirectory::Read(const char16_t* devicePath) {
+// How many entries the walk reads between two reports of its progress.
+constexpr std::size_t kProgressEvery = 4096;
+
+std::optional<CentralDirectory> CentralDirectory::Read(const char16_t* devicePath,
+                                                       ProgressObserver* progress) {
     const ZipHandle zip = OpenZipAtFirstEntry(devicePath);
     if (!zip) {
         return std::nullopt;
     }
     CentralDirectory directory;
     unz_global_info64 global{};
-    if (unzGetGlobalInfo64(zip.get(), &global) == UNZ_OK) {
+    const bool counted = unzGetGlobalInfo64(zip.get(), &global) == UNZ_OK;
+    if (counted) {
         directory.m_entries.reserve(static_cast<std::size_t>(
             std::min<std::uint64_t>(global.number_entry, kMaxReservedEntries)));
     }
@@ -159,6 +164,11 @@ std::optional<CentralDirectory> CentralDirectory::Read(const char16_t* devicePat
             {static_cast<std::uint32_t>(nameOffset),
              static_cast<std::uint16_t>(directory.m_names.size() - nameOffset), record.flag,
              record.compressedSize, record.uncompressedSize, record.dosDate});
+        if (progress != nullptr && directory.m_entries.size() % kProgressEvery == 0 &&
+            !progress->FilesProgress(directory.m_entries.size(),
+                                     counted ? global.number_entry : 0)) {
+            return std::nullopt;
+        }
     } while (unzGoToNextFile(zip.get()) == UNZ_OK);
     return directory;
 }

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "archive/progress_observer.h"
+
 namespace archive {
 
 class CentralDirectory {
@@ -30,8 +32,10 @@ class CentralDirectory {
     // entry by entry until minizip can go no further. None when it cannot be opened or has no
     // first entry (OpenZipAtFirstEntry), and also when its names together exceed 4 GiB: either
     // way the operations that would have used the walk walk on their own. A record that cannot
-    // be read gives an entry with an empty name, which every walk skips.
-    static std::optional<CentralDirectory> Read(const char16_t* devicePath);
+    // be read gives an entry with an empty name, which every walk skips. `progress` hears of
+    // the walk now and then (FilesProgress) and may stop it, which gives none as well.
+    static std::optional<CentralDirectory> Read(const char16_t* devicePath,
+                                                ProgressObserver* progress = nullptr);
 
     std::size_t size() const { return m_entries.size(); }
     const Entry& operator[](std::size_t i) const { return m_entries[i]; }

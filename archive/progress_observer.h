@@ -25,6 +25,14 @@ class ProgressObserver {
     virtual bool EntryProgress(std::uint64_t done) = 0;
     // The entry's data ended, however it ended.
     virtual void EntryEnded() = 0;
+    // An open's walk of its entries, or the placeholders it makes: `done` of `total` entries.
+    // False stops the open after this step, with no box: the placeholders made stay, as after a
+    // failure. Base: go on.
+    virtual bool FilesProgress(std::uint64_t done, std::uint64_t total) {
+        (void)done;
+        (void)total;
+        return true;
+    }
 
   protected:
     ProgressObserver() = default;

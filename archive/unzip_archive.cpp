@@ -41,10 +41,13 @@ int CUnzipArchive::CreatePlaceholders(const CentralDirectory* walked,
         kept->DeleteUnclaimed();
     }
     const int failed = walked != nullptr
-                           ? CreatePlaceholdersFromWalk(m_szPath.data(), *walked, kept)
+                           ? CreatePlaceholdersFromWalk(m_szPath.data(), *walked, kept, m_progress)
                            : CreatePlaceholdersFromZip(m_szPath.data());
     if (failed != 0) {
-        ShowArchiveError(kUnzipError, kMemberCaption);
+        // A stop asked for through the observer is no error to report.
+        if (failed != kExtractionCancelled) {
+            ShowArchiveError(kUnzipError, kMemberCaption);
+        }
         return 0;
     }
     return 1;

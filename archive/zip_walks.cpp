@@ -124,8 +124,11 @@ int CreatePlaceholdersFromZip(const char16_t* zipPath) {
     });
 }
 
+// How many placeholders are made between two reports of the progress.
+constexpr std::size_t kPlaceholderProgressEvery = 1024;
+
 int CreatePlaceholdersFromWalk(const char16_t* zipPath, const CentralDirectory& walked,
-                               platform::KeptEmptyFiles* kept) {
+                               platform::KeptEmptyFiles* kept, ProgressObserver* progress) {
     // The archive must still open as the walk's own open would: the workspace clearing since
     // the walk may have removed it.
     const TraceSubject subject{kOpenOperation, zipPath};
@@ -152,6 +155,13 @@ int CreatePlaceholdersFromWalk(const char16_t* zipPath, const CentralDirectory& 
     bool holding = false;
     const EntryRenames renames = EntryRenames::Of(walked, codePage);
     for (std::size_t position = 0; position < walked.size(); ++position) {
+        if (progress != nullptr && position != 0 && position % kPlaceholderProgressEvery == 0 &&
+            !progress->FilesProgress(position, walked.size())) {
+            if (kept != nullptr) {
+                kept->DeleteUnclaimed();
+            }
+            return kExtractionCancelled;
+        }
         const std::size_t next = holding ? 1 - held : held;
         // A terminated copy, which the base-name rule rewrites in place.
         names[next].assign(walked.NameOf(walked[position]));

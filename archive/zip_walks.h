@@ -32,9 +32,12 @@ int CreatePlaceholdersFromZip(const char16_t* zipPath);
 // archive must still open, else the result is that of an archive that cannot be opened. With
 // `kept`, the files its clearing of g_szOutputDir kept serve as the placeholders they stand for,
 // and the rest of them are deleted before this returns (before a failure's message), so that the
-// folder ends as after a clearing that deleted them all.
+// folder ends as after a clearing that deleted them all. `progress` hears how many entries are
+// done (FilesProgress) and may stop the walk: the result is then kExtractionCancelled, with no
+// box, the placeholders made so far staying as after a failure.
 int CreatePlaceholdersFromWalk(const char16_t* zipPath, const CentralDirectory& walked,
-                               platform::KeptEmptyFiles* kept = nullptr);
+                               platform::KeptEmptyFiles* kept = nullptr,
+                               ProgressObserver* progress = nullptr);
 
 // Extracts every file entry of the archive at `zipPath` flat into `target`, each under
 // the name its placeholder has, in central directory order: entries sharing a base name each

@@ -1,11 +1,13 @@
 #include "framework/qt_modal_host.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -47,7 +49,7 @@ constexpr int kBarSteps = 1000;
 
 class QtProgressWindow final : public ProgressWindow {
   public:
-    explicit QtProgressWindow(std::u16string_view title) {
+    explicit QtProgressWindow(std::u16string_view title) : m_dialog(MainWindow()) {
         m_dialog.setWindowTitle(ToQString(title));
         m_dialog.setWindowModality(Qt::ApplicationModal);
         m_dialog.setRange(0, kBarSteps);
@@ -55,6 +57,12 @@ class QtProgressWindow final : public ProgressWindow {
         m_dialog.setAutoReset(false);
         m_dialog.setMinimumDuration(0);
         m_dialog.setMinimumWidth(320);
+        m_dialog.adjustSize();
+        // Over the middle of the window whose work it shows, as the desktop puts a dialog of a
+        // window; a window manager that places dialogs itself may still move it.
+        if (const QWidget* owner = m_dialog.parentWidget()) {
+            m_dialog.move(owner->frameGeometry().center() - m_dialog.rect().center());
+        }
         m_dialog.show();
         QCoreApplication::processEvents();
     }
@@ -69,6 +77,16 @@ class QtProgressWindow final : public ProgressWindow {
     bool CancelRequested() override { return m_dialog.wasCanceled(); }
 
   private:
+    // The program's main window, when one shows.
+    static QWidget* MainWindow() {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QMainWindow*>(widget) != nullptr && widget->isVisible()) {
+                return widget;
+            }
+        }
+        return nullptr;
+    }
+
     QProgressDialog m_dialog;
 };
 

@@ -14,6 +14,7 @@
 #include "framework/list_view.h"
 #include "platform/bounded_string.h"
 #include "view/extract_progress.h"
+#include "view/open_progress.h"
 #include "view/registry_location.h"
 #include "view/view_dialogs.h"
 #include "view/wait_cursor_hook.h"
@@ -81,6 +82,8 @@ class CDunmereUnzipView : public framework::CListView, private workspace::Listin
     void OnAppExit();
     // The frame's title names the archive while one is open.
     void ShowOpenArchiveInTitle();
+    // An open the person stopped: no archive open, an empty list, no box.
+    void EndCancelledOpen();
 
     // The view's recent slots over the registry.
     void LoadRecentFiles();
@@ -138,4 +141,7 @@ class CDunmereUnzipView : public framework::CListView, private workspace::Listin
     view::FrameworkWaitCursor m_waitCursor;
     view::ViewDialogs* m_dialogs = nullptr;
     view::ExtractProgress::Clock m_progressClock;
+    // While an open lists its rows: its progress, and how many rows the walk found.
+    view::OpenProgress* m_openProgress = nullptr;
+    std::uint64_t m_openTotal = 0;
 };

@@ -20,6 +20,7 @@ inline constexpr std::u16string_view kProgressTest = u"Test";
 // The title of the progress window of a long copy in the View window's text.
 inline constexpr std::u16string_view kProgressCopy = u"Copy";
 inline constexpr std::u16string_view kBytesOfBytes = u"%1 of %2 bytes";
+inline constexpr std::u16string_view kFilesOfFiles = u"%1 of %2 files";
 inline constexpr std::u16string_view kZipFiles = u"Zip Files (*.zip)";
 inline constexpr std::u16string_view kZipBasedFiles =
     u"ZIP-based Files (*.jar;*.apk;*.epub;*.cbz;*.odt;*.docx;...)";
@@ -28,9 +29,9 @@ inline constexpr std::u16string_view kPasswordPrompt = u"%1 is encrypted. Enter 
 inline constexpr std::u16string_view kWrongPasswordPrompt =
     u"Wrong password for %1. Enter it again:";
 inline constexpr std::array kShownTexts = {
-    kFilesList,       kProgressView,       kProgressOpen,        kProgressTest, kProgressCopy,
-    kProgressExtract, kProgressExtractAll, kBytesOfBytes,        kZipFiles,     kZipBasedFiles,
-    kAllFiles,        kPasswordPrompt,     kWrongPasswordPrompt,
+    kFilesList,       kProgressView,       kProgressOpen,   kProgressTest,        kProgressCopy,
+    kProgressExtract, kProgressExtractAll, kBytesOfBytes,   kFilesOfFiles,        kZipFiles,
+    kZipBasedFiles,   kAllFiles,           kPasswordPrompt, kWrongPasswordPrompt,
 };
 
 // `text` with "%1" replaced by `first` and "%2" by `second`.

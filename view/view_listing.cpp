@@ -32,6 +32,13 @@ void CDunmereUnzipView::RefreshList(std::optional<workspace::EntryRecordIndex> w
     workspace::RefreshList(m_szTempDir.data(), m_archive.GetPath(), *this, std::move(walked));
 }
 
+namespace {
+
+// How many rows are listed between two reports of a long open's progress.
+constexpr int kListingProgressEvery = 1024;
+
+}  // namespace
+
 int CDunmereUnzipView::InsertRow(workspace::ListRow row, int n) {
     framework::CListCtrl& list = GetListCtrl();
     const auto& columns = workspace::ListColumns();
@@ -42,6 +49,10 @@ int CDunmereUnzipView::InsertRow(workspace::ListRow row, int n) {
         list.SetItemText(index, static_cast<int>(column), columns[column].cellText(row, buffer));
     }
     list.SetItemData(index, workspace::ItemData(row));
+    // A long open's window follows the listing too.
+    if (m_openProgress != nullptr && n % kListingProgressEvery == 0) {
+        m_openProgress->FilesProgress(static_cast<std::uint64_t>(n), m_openTotal);
+    }
     return 1;
 }
 

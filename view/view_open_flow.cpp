@@ -12,6 +12,7 @@
 #include "platform/device_path.h"
 #include "platform/kept_empty_files.h"
 #include "view/dunmere_unzip_view.h"
+#include "view/open_progress.h"
 #include "view/resource_ids.h"
 #include "view/shown_texts.h"
 #include "workspace/listing_totals.h"
@@ -53,10 +54,20 @@ void CDunmereUnzipView::OpenArchive() {
     if (RowCount() > 0) {
         DeleteAllRows();
     }
+    // A long open shows its progress, and the person may stop it.
+    view::OpenProgress progress(m_archive, framework::Tr(view::texts::kProgressOpen),
+                                m_progressClock);
     // One walk of the archive's central directory serves the whole open: the code page of its
     // names, the placeholders and the listing's index.
     std::optional<archive::CentralDirectory> walked =
-        archive::CentralDirectory::Read(m_szZipPath.data());
+        archive::CentralDirectory::Read(m_szZipPath.data(), &progress);
+    if (progress.Cancelled()) {
+        // As a failed open leaves it: the workspace emptied, nothing listed.
+        InitTempDir();
+        ClearDirectory(m_szTempDir.data());
+        EndCancelledOpen();
+        return;
+    }
     // The code page of the archive's names is settled first, so that the workspace path, the
     // placeholders and every name of this open go through the same one.
     workspace::FollowArchiveNameCodePage(walked);
@@ -77,6 +88,11 @@ void CDunmereUnzipView::OpenArchive() {
     // names of the kept files.
     kept->DeleteUnclaimed();
     kept.reset();
+    if (progress.Cancelled()) {
+        // The placeholders made stay, as after a failure; the list shows none of them.
+        EndCancelledOpen();
+        return;
+    }
     // The index keeps what the rows need of the walk, and the walk goes before the list fills.
     std::optional<workspace::EntryRecordIndex> index;
     if (walked) {
@@ -85,12 +101,29 @@ void CDunmereUnzipView::OpenArchive() {
     }
     // The list is refreshed either way, so after a failure it shows exactly what the workspace
     // holds: nothing, or the placeholders made before the failure.
+    m_openProgress = &progress;
+    m_openTotal = index ? index->size() : 0;
     RefreshList(std::move(index));
+    m_openProgress = nullptr;
+    if (progress.Cancelled()) {
+        EndCancelledOpen();
+        return;
+    }
     m_bOpened = created ? 1 : 0;
     ShowOpenArchiveInTitle();
     if (!created) {
         framework::AfxMessageBox(ids::IDS_FILE_OPEN_FAILURE, framework::MB_ICONEXCLAMATION);
     }
+}
+
+void CDunmereUnzipView::EndCancelledOpen() {
+    if (RowCount() > 0) {
+        DeleteAllRows();
+    }
+    g_nFileCount = 0;
+    m_bOpened = 0;
+    m_archive.ForgetPassword();
+    ShowOpenArchiveInTitle();
 }
 
 void CDunmereUnzipView::ShowOpenArchiveInTitle() {

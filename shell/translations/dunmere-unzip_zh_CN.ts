@@ -335,5 +335,9 @@ Dunmere Unzip 项目</translation>
         <source>Copy</source>
         <translation>复制</translation>
     </message>
+    <message>
+        <source>%1 of %2 files</source>
+        <translation>%1 / %2 个文件</translation>
+    </message>
 </context>
 </TS>

@@ -335,5 +335,9 @@ Dunmere Unzip 專案</translation>
         <source>Copy</source>
         <translation>複製</translation>
     </message>
+    <message>
+        <source>%1 of %2 files</source>
+        <translation>%1 / %2 個檔案</translation>
+    </message>
 </context>
 </TS>

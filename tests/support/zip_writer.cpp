@@ -217,11 +217,34 @@ std::string BuildZip(const ZipArchive& archive) {
     out += body;
     out += central;
     const std::uint32_t count = Size32(archive.entries.size());
+    if (count > 0xFFFF) {
+        // More entries than the end record counts: the ZIP64 end record and its locator hold
+        // the count, and the end record says 0xFFFF.
+        const std::uint64_t at = body.size() + central.size();
+        const auto put64 = [&out](std::uint64_t value) {
+            Put32(out, static_cast<std::uint32_t>(value & 0xFFFFFFFFu));
+            Put32(out, static_cast<std::uint32_t>(value >> 32));
+        };
+        Put32(out, 0x06064b50);
+        put64(44);  // the size of the rest of the record
+        Put16(out, 45);
+        Put16(out, 45);
+        Put32(out, 0);
+        Put32(out, 0);
+        put64(count);
+        put64(count);
+        put64(central.size());
+        put64(body.size());
+        Put32(out, 0x07064b50);
+        Put32(out, 0);
+        put64(at);
+        Put32(out, 1);
+    }
     Put32(out, kEndRecordSignature);
     Put16(out, 0);  // this disk
     Put16(out, 0);  // disk of the central directory
-    Put16(out, count);
-    Put16(out, count);
+    Put16(out, std::min<std::uint32_t>(count, 0xFFFF));
+    Put16(out, std::min<std::uint32_t>(count, 0xFFFF));
     Put32(out, Size32(central.size()));
     Put32(out, Size32(body.size()));
     Put16(out, Size32(archive.comment.size()));
