@@ -65,6 +65,32 @@ class CharacterWalk {
 
 }  // namespace
 
+std::vector<std::string> FolderPartsOfEntryName(std::string_view name, std::uint32_t codePage) {
+    std::string whole(name);
+    std::replace(whole.begin(), whole.end(), '/', '\\');
+    std::string_view rest(whole);
+    if (rest.size() >= 3 && rest[1] == ':' && rest[2] == '\\') {
+        rest.remove_prefix(3);
+    }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(rest.data());
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    std::size_t i = 0;
+    while (i < rest.size()) {
+        const std::size_t n = platform::NameCharLength(bytes + i, rest.size() - i, codePage);
+        if (n == 1 && bytes[i] == '\\') {
+            const std::string_view part = rest.substr(start, i - start);
+            if (!part.empty() && part != "." && part != "..") {
+                parts.emplace_back(part);
+            }
+            start = i + 1;
+        }
+        i += n;
+    }
+    // What follows the last separator is the base name, no folder.
+    return parts;
+}
+
 std::optional<std::string_view> BaseNameOfEntryName(std::span<char> name, std::uint32_t codePage) {
     const std::size_t length = platform::BoundedLength(std::span<const char>(name));
     if (length == 0 || length == name.size()) {

@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "archive/zip_handle.h"
 
@@ -29,6 +30,13 @@ inline constexpr std::size_t kMaxBaseNameBytes = 259;
 // NUL-terminated there.
 std::optional<std::string_view> BaseNameOfEntryName(std::span<char> name, std::uint32_t codePage);
 std::optional<std::string_view> BaseNameOfEntryName(std::span<char> name);
+
+// The folders of a stored entry name that an extraction keeping folders makes, outermost first:
+// the name is read as BaseNameOfEntryName reads it ('/' as '\', no drive prefix, no leading
+// '\', two-byte characters stepped over), and of the parts before its base name those that are
+// empty, "." or ".." are dropped, so that no folder leads out of the output folder. Empty for a
+// name without folders.
+std::vector<std::string> FolderPartsOfEntryName(std::string_view name, std::uint32_t codePage);
 
 // Reads the current entry's name into `name` and applies BaseNameOfEntryName.
 std::optional<std::string_view> EntryBaseName(unzFile zip, EntryNameBuffer& name,

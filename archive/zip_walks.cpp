@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 #include "archive/archive_messages.h"
 #include "archive/central_directory.h"
@@ -52,7 +53,8 @@ int ForEachFileEntry(const TraceSubject& subject, Act act) {
     std::size_t position = 0;
     do {
         if (const auto base = EntryBaseName(zip.get(), *name, codePage)) {
-            if (const int result = act(zip, renames.NameOf(position).value_or(*base));
+            if (const int result = act(zip, renames.NameOf(position).value_or(*base),
+                                       std::string_view(name->data()));
                 result != 0) {
                 return result;
             }
@@ -64,9 +66,79 @@ int ForEachFileEntry(const TraceSubject& subject, Act act) {
 
 // The output of an operation that writes where `target` says.
 std::unique_ptr<platform::ByteFileOutput> OutputFor(const OutputTarget& target) {
-    return target.folder != nullptr ? std::make_unique<platform::ByteFileOutput>(*target.folder)
-                                    : std::make_unique<platform::ByteFileOutput>();
+    if (target.folder == nullptr) {
+        return std::make_unique<platform::ByteFileOutput>();
+    }
+    auto output = std::make_unique<platform::ByteFileOutput>(*target.folder);
+    // The entries' own folders are made only where the person asked for them.
+    output->AllowSubfolders(target.layout == FolderLayout::KeepFolders);
+    return output;
 }
+
+// Where an entry lands in `target`: its base name (or the name its row shows), under its
+// stored folders when the target keeps them and has a folder of its own to make them in.
+OutputPath EntryOutputPath(const OutputTarget& target, std::string_view base,
+                           std::string_view wholeName) {
+    if (target.layout != FolderLayout::KeepFolders || target.folder == nullptr) {
+        return OutputPathFor(target, base);
+    }
+    std::string relative;
+    for (const std::string& folder : FolderPartsOfEntryName(wholeName, platform::AnsiCodePage())) {
+        relative += folder;
+        relative += '\\';
+    }
+    relative += base;
+    return OutputPathFor(target, relative);
+}
+
+// What the target's replace policy says of a file that already stands where an entry goes; a
+// file the operation wrote itself (an earlier entry of the same name) is written over unasked.
+class ReplaceCheck {
+  public:
+    enum class Go { Write, Skip, Stop };
+
+    ReplaceCheck(const OutputTarget& target, platform::ByteFileOutput& output)
+        : m_target(target), m_output(output) {}
+
+    // Whether the entry going to `path` needs the policy's word: only when a file stood there
+    // before the operation.
+    bool Stands(const OutputPath& path) {
+        if (m_target.replace == ReplacePolicy::Replace || m_all || !path.Fits() ||
+            m_written.contains(FoldedName(path.Bytes(), platform::AnsiCodePage()))) {
+            return false;
+        }
+        return m_output.Exists(path.Bytes());
+    }
+    // The word for `name` (name bytes of the file's base name).
+    Go Decide(std::string_view name) {
+        if (m_target.replace == ReplacePolicy::Skip || !m_target.ask) {
+            return m_target.replace == ReplacePolicy::Skip ? Go::Skip : Go::Write;
+        }
+        switch (m_target.ask(name)) {
+            case ReplaceAnswer::ReplaceAll:
+                m_all = true;
+                return Go::Write;
+            case ReplaceAnswer::Replace:
+                return Go::Write;
+            case ReplaceAnswer::Skip:
+                return Go::Skip;
+            case ReplaceAnswer::Cancel:
+                break;
+        }
+        return Go::Stop;
+    }
+    void Written(const OutputPath& path) {
+        if (m_target.replace != ReplacePolicy::Replace && !m_all) {
+            m_written.insert(FoldedName(path.Bytes(), platform::AnsiCodePage()));
+        }
+    }
+
+  private:
+    const OutputTarget& m_target;
+    platform::ByteFileOutput& m_output;
+    bool m_all = false;
+    std::unordered_set<std::string> m_written;
+};
 
 // Finishes entries of `extraction` while `more` holds: 0, or the result of the first that
 // failed or was stopped.
@@ -88,9 +160,27 @@ int ExtractAllFromZip(const char16_t* zipPath, const EntryAccess& access,
     EntryAccess traced = access;
     traced.subject = {kExtractAllOperation, zipPath};
     OrderedExtraction extraction(zipPath, *output, traced);
+    ReplaceCheck replace(target, *output);
     const int walked = ForEachFileEntry(
-        traced.subject, [&extraction, &target](const ZipHandle& zip, std::string_view base) {
-            extraction.Add(zip.get(), OutputPathFor(target, base));
+        traced.subject, [&](const ZipHandle& zip, std::string_view base, std::string_view whole) {
+            OutputPath path = EntryOutputPath(target, base, whole);
+            if (replace.Stands(path)) {
+                // Decided after the boxes of the entries before it, as a person reads them.
+                if (const int before = FinishWhile(extraction, [&] { return !extraction.Empty(); });
+                    before != 0) {
+                    return before;
+                }
+                switch (replace.Decide(base)) {
+                    case ReplaceCheck::Go::Skip:
+                        return 0;
+                    case ReplaceCheck::Go::Stop:
+                        return kExtractionCancelled;
+                    case ReplaceCheck::Go::Write:
+                        break;
+                }
+            }
+            replace.Written(path);
+            extraction.Add(zip.get(), std::move(path));
             return FinishWhile(extraction, [&] { return extraction.Full(); });
         });
     return walked != 0 ? walked : FinishWhile(extraction, [&] { return !extraction.Empty(); });
@@ -119,9 +209,10 @@ int CreatePlaceholder(std::string_view base, const OutputPath& path,
 int CreatePlaceholdersFromZip(const char16_t* zipPath) {
     platform::ByteFileOutput output;
     const TraceSubject subject{kOpenOperation, zipPath};
-    return ForEachFileEntry(subject, [&](const ZipHandle&, std::string_view base) {
-        return CreatePlaceholder(base, OutputPathInOutputDir(base), output, subject, nullptr);
-    });
+    return ForEachFileEntry(
+        subject, [&](const ZipHandle&, std::string_view base, std::string_view) {
+            return CreatePlaceholder(base, OutputPathInOutputDir(base), output, subject, nullptr);
+        });
 }
 
 // How many placeholders are made between two reports of the progress.
@@ -222,6 +313,7 @@ void ExtractEntriesFromZip(const char16_t* zipPath, std::span<const char* const>
     EntryAccess traced = access;
     traced.subject = {kExtractOperation, zipPath};
     OrderedExtraction extraction(zipPath, *output, traced);
+    ReplaceCheck replace(target, *output);
     bool stopped = false;
     const auto finishWhile = [&](auto more) {
         while (!stopped && more()) {
@@ -252,7 +344,31 @@ void ExtractEntriesFromZip(const char16_t* zipPath, std::span<const char* const>
         }
         const std::string_view base =
             RequestBaseName(std::string_view(names[i]), platform::AnsiCodePage());
-        extraction.Add(zip.get(), OutputPathFor(target, base), i);
+        std::unique_ptr<EntryNameBuffer> whole;
+        if (target.layout == FolderLayout::KeepFolders) {
+            whole = std::make_unique<EntryNameBuffer>();
+            ReadCurrentEntryName(zip.get(), *whole);
+        }
+        OutputPath path =
+            EntryOutputPath(target, base, whole ? std::string_view(whole->data()) : "");
+        if (replace.Stands(path)) {
+            finishAll();
+            if (stopped) {
+                break;
+            }
+            const ReplaceCheck::Go go = replace.Decide(base);
+            if (go == ReplaceCheck::Go::Stop) {
+                finished(i, kExtractionCancelled);
+                break;
+            }
+            if (go == ReplaceCheck::Go::Skip) {
+                // Kept as it is, which is no failure of this name.
+                finished(i, 0);
+                continue;
+            }
+        }
+        replace.Written(path);
+        extraction.Add(zip.get(), std::move(path), i);
         finishWhile([&] { return extraction.Full(); });
     }
     finishAll();

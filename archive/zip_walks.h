@@ -41,9 +41,12 @@ int CreatePlaceholdersFromWalk(const char16_t* zipPath, const CentralDirectory& 
 
 // Extracts every file entry of the archive at `zipPath` flat into `target`, each under
 // the name its placeholder has, in central directory order: entries sharing a base name each
-// get a file of their own. 0 on success; 1 after the first failure, which stops the walk (the files
-// written before stay). A record that cannot be read ends the walk as if the list had ended.
-// Encrypted entries get their passwords through `access`.
+// get a file of their own. A target with a folder and FolderLayout::KeepFolders puts each
+// under its stored folders there (FolderPartsOfEntryName), made as needed; a file that stood
+// there before goes by the target's replace policy (Skip: kept and done; Ask: Cancel stops as a
+// stop of the progress observer does, kExtractionCancelled). 0 on success; 1 after the first
+// failure, which stops the walk (the files written before stay). A record that cannot be read ends
+// the walk as if the list had ended. Encrypted entries get their passwords through `access`.
 int ExtractAllFromZip(const char16_t* zipPath, const EntryAccess& access = {},
                       const OutputTarget& target = {});
 
@@ -57,7 +60,9 @@ int ExtractEntryFromZip(const char16_t* zipPath, const char* name, const EntryAc
 // ExtractEntryFromZip for each of `names` in turn, the entries written at once by the pool:
 // every name gets the result and the boxes ExtractEntryFromZip gives it, in the order of
 // `names`, and `finished` is called with its index and result right after its boxes. A stop
-// asked for through the progress observer ends the request there (kExtractionCancelled).
+// asked for through the progress observer ends the request there (kExtractionCancelled). The
+// target's layout and replace policy count as for ExtractAllFromZip; a file kept by Skip is a
+// name done (0).
 void ExtractEntriesFromZip(const char16_t* zipPath, std::span<const char* const> names,
                            const EntryAccess& access,
                            const std::function<void(std::size_t, int)>& finished,

@@ -15,6 +15,7 @@
 #include "platform/ascii_fold.h"
 #include "platform/directory_handle.h"
 #include "platform/failure_trace.h"
+#include "platform/file_attributes.h"
 #include "platform/folded_name_set.h"
 #include "platform/host_entry.h"
 #include "platform/host_folder.h"
@@ -276,14 +277,86 @@ bool ByteFileOutput::ResolveInFolder(const char* pathBytes, Target& target) {
             return false;
         }
     }
-    const std::u16string leaf = DecodeName(std::string_view(pathBytes));
-    // One name in the folder, never a way out of it.
-    if (!IsPlainDeviceComponent(leaf) || leaf.find(u'/') != std::u16string::npos) {
-        m_failure = "not a file name of the folder " + m_folder->HostPath();
+    const std::u16string path = DecodeName(std::string_view(pathBytes));
+    // Plain names in the folder and under it, never a way out of it.
+    std::vector<std::u16string_view> components;
+    for (std::size_t start = 0;;) {
+        const std::size_t cut = path.find(u'\\', start);
+        components.push_back(std::u16string_view(path).substr(
+            start, cut == std::u16string::npos ? std::u16string::npos : cut - start));
+        if (cut == std::u16string::npos) {
+            break;
+        }
+        start = cut + 1;
+    }
+    for (const std::u16string_view component : components) {
+        if (!IsPlainDeviceComponent(component) || component.find(u'/') != std::u16string::npos ||
+            (components.size() > 1 && !m_subfolders)) {
+            m_failure = "not a file name of the folder " + m_folder->HostPath();
+            return false;
+        }
+    }
+    DirectoryIndex* index = m_folderIndex.get();
+    if (components.size() > 1) {
+        std::vector<std::string> parts;
+        for (std::size_t i = 0; i + 1 < components.size(); ++i) {
+            parts.push_back(Utf16ToHostBytes(components[i]));
+        }
+        index = SubfolderIndex(parts);
+        if (index == nullptr) {
+            return false;
+        }
+    }
+    ResolveLeaf(index, components.back(), target);
+    return true;
+}
+
+ByteFileOutput::DirectoryIndex* ByteFileOutput::SubfolderIndex(
+    const std::vector<std::string>& parts) {
+    std::string key;
+    for (const std::string& part : parts) {
+        key += part;
+        key += '/';
+    }
+    if (auto it = m_subfolderIndexes.find(key); it != m_subfolderIndexes.end()) {
+        return it->second.get();
+    }
+    std::optional<DirectoryHandle> folder = m_folder->Directory().Duplicate();
+    for (const std::string& part : parts) {
+        if (!folder) {
+            break;
+        }
+        if (!folder->MakeSubdirectory(part)) {
+            m_failure =
+                ErrnoCause("cannot make the folder " + folder->HostPath() + "/" + part, errno);
+            return nullptr;
+        }
+        std::optional<DirectoryHandle> inner = folder->OpenSubdirectory(part);
+        if (!inner) {
+            m_failure =
+                ErrnoCause("cannot enter the folder " + folder->HostPath() + "/" + part, errno);
+            return nullptr;
+        }
+        folder = std::move(inner);
+    }
+    std::unique_ptr<DirectoryIndex> index = folder ? BuildIndex(std::move(*folder)) : nullptr;
+    if (!index) {
+        m_failure = ErrnoCause("cannot read the folder " + m_folder->HostPath() + "/" + key, errno);
+        return nullptr;
+    }
+    return m_subfolderIndexes.emplace(key, std::move(index)).first->second.get();
+}
+
+bool ByteFileOutput::Exists(const char* pathBytes) {
+    Target target;
+    if (!Resolve(pathBytes, target) || target.index == nullptr) {
         return false;
     }
-    ResolveLeaf(m_folderIndex.get(), leaf, target);
-    return true;
+    const std::optional<std::string_view> existing =
+        target.index->names.Locate(target.key).Spelling();
+    const std::string name(existing ? *existing : std::string_view(target.requested));
+    const std::optional<HostEntry> entry = target.index->directory.Examine(name);
+    return entry && (entry->attributes & kAttrDirectory) == 0;
 }
 
 ByteFileOutput::DirectoryIndex* ByteFileOutput::ResolveFolder(const std::u16string& devicePath,

@@ -25,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/device_path.h"
 #include "platform/directory_handle.h"
@@ -146,6 +147,13 @@ class ByteFileOutput {
     // host path and errno's text ("cannot create /out/a.txt: Permission denied"); for the
     // failure's trace line (failure_trace.h).
     const std::string& LastFailure() const { return m_failure; }
+    // With a folder given at construction, lets paths name files under it as well ("a\\b\\leaf",
+    // plain components only), their folders made as needed (ResolveInFolder); off, only leaf
+    // names go into the folder.
+    void AllowSubfolders(bool allow) { m_subfolders = allow; }
+    // True when something other than a directory stands where Create would make `pathBytes`
+    // (found as Create finds it: letter case aside). False also for a path that leads nowhere.
+    bool Exists(const char* pathBytes);
 
   private:
     struct DirectoryIndex;
@@ -176,8 +184,12 @@ class ByteFileOutput {
     DirectoryIndex* IndexFor(const std::string& hostDirectory);
     // The index of `directory`, read from its entries; null when they cannot be read.
     std::unique_ptr<DirectoryIndex> BuildIndex(DirectoryHandle directory);
-    // Resolve for the leaf name `pathBytes` in the folder given at construction.
+    // Resolve for the leaf name `pathBytes` in the folder given at construction, or for a path of
+    // plain components under it ("a\\b\\leaf"), whose folders are made as needed, each step
+    // opened relative to the last with O_NOFOLLOW: a link in the way leads nowhere.
     bool ResolveInFolder(const char* pathBytes, Target& target);
+    // The index of the folder `parts` (host names) under the folder given at construction.
+    DirectoryIndex* SubfolderIndex(const std::vector<std::string>& parts);
 
     std::uint32_t m_codePage;
     NameConverter* m_names = nullptr;           // the installed converter or m_ownNames
@@ -201,6 +213,9 @@ class ByteFileOutput {
     std::size_t m_expectedNameBytes = 0;
     const HostFolder* m_folder = nullptr;  // the one folder of every path, when given
     std::unique_ptr<DirectoryIndex> m_folderIndex;
+    // The folders under it that paths named, by their host path relative to it.
+    std::unordered_map<std::string, std::unique_ptr<DirectoryIndex>> m_subfolderIndexes;
+    bool m_subfolders = false;
 };
 
 }  // namespace platform

@@ -55,6 +55,10 @@ std::optional<DirectoryHandle> DirectoryHandle::OpenSubdirectory(const std::stri
     return DirectoryHandle(std::move(fd), JoinHostPath(m_hostPath, name));
 }
 
+bool DirectoryHandle::MakeSubdirectory(const std::string& name) const {
+    return ::mkdirat(m_fd.Get(), name.c_str(), 0777) == 0 || errno == EEXIST;
+}
+
 std::optional<HostEntry> DirectoryHandle::Examine(const std::string& name) const {
     return ExamineHostEntry(m_fd.Get(), name);
 }

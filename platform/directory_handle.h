@@ -27,6 +27,9 @@ class DirectoryHandle {
     // descriptor with O_NOFOLLOW: a link of that name is refused, never entered, even if it
     // took the place of a directory after this one was listed.
     std::optional<DirectoryHandle> OpenSubdirectory(const std::string& name) const;
+    // Makes the directory `name` (one component) inside this one; true when it is made or an
+    // entry of that name stands there already (which OpenSubdirectory then judges).
+    bool MakeSubdirectory(const std::string& name) const;
 
     // What an action on one name found. Missing means no entry of exactly that name exists, so
     // the caller may look for the name in another letter case.

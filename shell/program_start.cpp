@@ -8,6 +8,7 @@
 #include <string>
 
 #include "framework/win_app.h"
+#include "shell/command_line_batch.h"
 #include "shell/command_line_options.h"
 #include "shell/dunmere_unzip_app.h"
 #include "shell/window_claim.h"
@@ -15,27 +16,35 @@
 namespace shell {
 namespace {
 
-// Help and version as the command line asks for them before any window system is reached, or
-// nothing when the run goes on (or fails on an option, which Qt's own may explain once Qt has
-// taken them). A core application has no display to find, so this works on a console alone.
-std::optional<std::string> PrintedWithoutDisplay(int argc, char** argv) {
+// Help and version as the command line asks for them before any window system is reached, and
+// the runs without a window (--list, --extract-to, --test), or nothing when the window's run goes
+// on (or fails on an option, which Qt's own may explain once Qt has taken them). A core
+// application has no display to find, so this works on a console alone.
+std::optional<int> EndedWithoutDisplay(int argc, char** argv) {
     int coreArgc = argc;
     const QCoreApplication core(coreArgc, argv);
     const CommandLineOptions options =
         ParseCommandLineOptions(framework::CommandLineArguments(argc, argv));
+    if (options.batch != BatchMode::None) {
+        return RunBatch(options);
+    }
+    if (options.batchAsked && !options.run) {
+        std::fwrite(options.errors.data(), 1, options.errors.size(), stderr);
+        return options.exitCode;
+    }
     if (options.run || options.exitCode != 0) {
         return std::nullopt;
     }
-    return options.output;
+    std::fwrite(options.output.data(), 1, options.output.size(), stdout);
+    std::fflush(stdout);
+    return 0;
 }
 
 }  // namespace
 
 int RunProgram(CDunmereUnzipApp& app, int argc, char** argv) {
-    if (const std::optional<std::string> printed = PrintedWithoutDisplay(argc, argv)) {
-        std::fwrite(printed->data(), 1, printed->size(), stdout);
-        std::fflush(stdout);
-        return 0;
+    if (const std::optional<int> ended = EndedWithoutDisplay(argc, argv)) {
+        return *ended;
     }
     // Qt takes its own options out of argv and lowers argc, as the framework's start expects.
     QApplication qtApp(argc, argv);

@@ -19,6 +19,7 @@
 #include "view/desktop_handover.h"
 #include "view/dunmere_unzip_view.h"
 #include "view/extract_progress.h"
+#include "view/replace_asker.h"
 #include "view/resource_ids.h"
 #include "view/shown_texts.h"
 #include "workspace/listing.h"
@@ -38,6 +39,17 @@ std::optional<platform::HostFolder> OpenDestination(std::u16string_view destinat
         return std::nullopt;
     }
     return platform::HostFolder::OpenDevice(destination);
+}
+
+// Where the person's choices put the files: into the opened destination, under their folders when
+// asked, and never over a file that stood there without the question.
+archive::OutputTarget TargetOf(const view::ExtractDestination& chosen,
+                               const platform::HostFolder& destination) {
+    return {.folder = &destination,
+            .layout = chosen.keepFolders ? archive::FolderLayout::KeepFolders
+                                         : archive::FolderLayout::Flat,
+            .replace = archive::ReplacePolicy::Ask,
+            .ask = &view::AskToReplace};
 }
 
 // After a successful extraction the destination goes to the file manager when the person asked
@@ -170,7 +182,7 @@ void CDunmereUnzipView::OnFileExtract() {
     bool succeeded = false;
     {
         framework::CWaitCursor wait;
-        succeeded = m_archive.ExtractEntries(requests, {.folder = &*destination}) ==
+        succeeded = m_archive.ExtractEntries(requests, TargetOf(chosen, *destination)) ==
                         static_cast<int>(requests.size()) &&
                     !progress.Cancelled();
     }
@@ -194,7 +206,7 @@ void CDunmereUnzipView::OnFileExtractAll() {
         }
         const view::ExtractProgress progress(
             m_archive, framework::Tr(view::texts::kProgressExtractAll), m_progressClock);
-        succeeded = m_archive.ExtractAll({.folder = &*destination}) != 0;
+        succeeded = m_archive.ExtractAll(TargetOf(chosen, *destination)) != 0;
     }
     OpenFolderWhenAsked(chosen, succeeded);
 }

@@ -110,7 +110,17 @@ void WriteDestinationFixtures(const std::filesystem::path& dir) {
     test_support::WriteBytes(dest / "existing" / "a.txt", "edited a\n");
     test_support::WriteBytes(dest / "existing" / "b.txt", "edited b\n");
     test_support::WriteBytes(dest / "existing" / "c.txt", "edited c\n");
+    // The same three again, for the second run of answers.
+    std::filesystem::create_directories(dest / "again");
+    test_support::WriteBytes(dest / "again" / "a.txt", "edited a\n");
+    test_support::WriteBytes(dest / "again" / "b.txt", "edited b\n");
+    test_support::WriteBytes(dest / "again" / "c.txt", "edited c\n");
     std::filesystem::create_directories(dest / "tree");
+    std::filesystem::create_directories(dest / "flat");
+    // A folder whose "src" is a link to a folder outside it: keeping folders must not follow it.
+    std::filesystem::create_directories(dest / "outside");
+    std::filesystem::create_directories(dest / "linked");
+    std::filesystem::create_directory_symlink("../outside", dest / "linked" / "src");
 }
 
 }  // namespace e2e_fixtures

@@ -1,0 +1,187 @@
+// The command line's runs without a window, as a script runs them: --list, --extract-to and
+// --test on the built program with no display at all, their output, their messages on standard
+// error and their exit statuses, and the files they leave.
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QStringList>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/support/host_files.h"
+#include "tests/support/row_name.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/zip_writer.h"
+
+namespace {
+
+using test_support::PrintTo;
+using test_support::ZipArchive;
+using test_support::ZipEntry;
+
+constexpr int kDeadlineMs = 30000;
+
+ZipEntry Entry(std::string name, std::string data, std::uint16_t method = 0) {
+    ZipEntry entry;
+    entry.name = std::move(name);
+    entry.data = std::move(data);
+    entry.method = method;
+    entry.dosDate = test_support::DosDate(2002, 4, 15);
+    entry.dosTime = test_support::DosTime(9, 5, 30);
+    return entry;
+}
+
+// good.zip: two files, one in a folder, and a folder; gbk.zip: a GBK name; bad.zip: a file cut
+// short between two intact ones; tree.zip: folders that try to leave the destination.
+void WriteArchives(const std::filesystem::path& dir) {
+    test_support::WriteZip(dir, "good.zip",
+                           ZipArchive{{Entry("a.txt", "alpha\n"), Entry("docs/", ""),
+                                       Entry("docs/b.txt", std::string(3000, 'b'), 8)}});
+    // 中文.txt in GBK.
+    test_support::WriteZip(dir, "gbk.zip", ZipArchive{{Entry("\xD6\xD0\xCE\xC4.txt", "zw\n")}});
+    ZipEntry cut = Entry("cut.bin", std::string(40000, 'c'), 8);
+    cut.damage = test_support::DeflateDamage::Truncate;
+    test_support::WriteZip(dir, "bad.zip",
+                           ZipArchive{{Entry("first.txt", "1\n"), cut, Entry("last.txt", "2\n")}});
+    test_support::WriteZip(
+        dir, "tree.zip",
+        ZipArchive{{Entry("../up.txt", "up\n"), Entry("/abs/root.txt", "root\n"),
+                    Entry("C:\\drive\\d.txt", "d\n"), Entry("src/lib/util.c", "u\n")}});
+    test_support::WriteBytes(dir / "not.zip", "not an archive");
+    std::filesystem::create_directories(dir / "full");
+    test_support::WriteBytes(dir / "full" / "a.txt", "edited\n");
+}
+
+struct BatchRow {
+    std::string name;
+    QStringList arguments;  // "@" stands for the test's folder
+    int exitCode;
+    QString output;                  // standard output, exactly
+    QString errors;                  // a part of standard error ("" : none at all)
+    std::vector<std::string> files;  // files under "out" afterwards, with their contents
+};
+
+std::vector<BatchRow> BatchRows() {
+    std::vector<BatchRow> rows;
+    rows.push_back({"list",
+                    {"--list", "@/good.zip"},
+                    0,
+                    "a.txt\t6\t2002-04-15 09:05:30\nb.txt\t3000\t2002-04-15 09:05:30\n",
+                    "",
+                    {}});
+    rows.push_back({"list_gbk_name_in_utf8",
+                    {"--list", "@/gbk.zip"},
+                    0,
+                    QString::fromUtf8("中文.txt\t3\t2002-04-15 09:05:30\n"),
+                    "",
+                    {}});
+    rows.push_back({"list_no_archive", {"--list", "@/missing.zip"}, 1, "", "missing.zip", {}});
+    rows.push_back({"list_not_an_archive",
+                    {"--list", "@/not.zip"},
+                    1,
+                    "",
+                    "not a ZIP archive that can be read",
+                    {}});
+    rows.push_back({"extract_flat",
+                    {"--extract-to", "@/out", "@/good.zip"},
+                    0,
+                    "",
+                    "",
+                    {"a.txt=alpha\n", "b.txt=" + std::string(3000, 'b')}});
+    rows.push_back({"extract_keeping_folders",
+                    {"--extract-to", "@/out", "--keep-folders", "@/good.zip"},
+                    0,
+                    "",
+                    "",
+                    {"a.txt=alpha\n", "docs/b.txt=" + std::string(3000, 'b')}});
+    // No part of a name leads out of the folder: parents are dropped, roots and drives too.
+    rows.push_back(
+        {"keep_folders_stays_inside",
+         {"--extract-to", "@/out", "--keep-folders", "@/tree.zip"},
+         0,
+         "",
+         "",
+         {"abs/root.txt=root\n", "drive/d.txt=d\n", "src/lib/util.c=u\n", "up.txt=up\n"}});
+    rows.push_back(
+        {"extract_gbk_name", {"--extract-to", "@/out", "@/gbk.zip"}, 0, "", "", {"中文.txt=zw\n"}});
+    rows.push_back({"existing_file_refused",
+                    {"--extract-to", "@/full", "@/good.zip"},
+                    1,
+                    "",
+                    "a.txt already exists in",
+                    {}});
+    rows.push_back(
+        {"test_intact", {"--test", "@/good.zip"}, 0, "No errors found in 2 files.\n", "", {}});
+    rows.push_back(
+        {"test_damaged", {"--test", "@/bad.zip"}, 1, "", "Damaged files: 1 of 3\ncut.bin", {}});
+    rows.push_back({"two_modes", {"--list", "--test", "@/good.zip"}, 1, "", "one at a time", {}});
+    rows.push_back({"overwrite_without_extract",
+                    {"--overwrite", "@/good.zip"},
+                    1,
+                    "",
+                    "go with --extract-to",
+                    {}});
+    rows.push_back({"no_archive_named", {"--test"}, 1, "", "name the archive", {}});
+    return rows;
+}
+
+// Every regular file under `root` as "relative/path=content", sorted.
+std::vector<std::string> FilesUnder(const std::filesystem::path& root) {
+    std::vector<std::string> files;
+    if (!std::filesystem::exists(root)) {
+        return files;
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file()) {
+            files.push_back(std::filesystem::relative(entry.path(), root).string() + "=" +
+                            test_support::ReadBytes(entry.path()));
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+class BatchTest : public testing::TestWithParam<BatchRow> {};
+
+TEST_P(BatchTest, RunsWithoutAWindow) {
+    const BatchRow& row = GetParam();
+    const test_support::TempDir root;
+    WriteArchives(root.Path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "DUNMERE_ACP"}) {
+        environment.remove(name);
+    }
+    environment.insert("DUNMERE_REGISTRY_DIR", QString::fromStdString(root.Path().string()));
+    environment.insert("XDG_CACHE_HOME", QString::fromStdString((root / "cache").string()));
+    QStringList arguments;
+    for (QString argument : row.arguments) {
+        arguments << argument.replace("@", QString::fromStdString(root.Path().string()));
+    }
+    QProcess run;
+    run.setProcessEnvironment(environment);
+    run.start(QStringLiteral(DUNMERE_UNZIP_BINARY), arguments);
+    ASSERT_TRUE(run.waitForFinished(kDeadlineMs)) << "the program did not end";
+    const QString output = QString::fromUtf8(run.readAllStandardOutput());
+    const QString errors = QString::fromUtf8(run.readAllStandardError());
+    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode(), row.exitCode) << qPrintable(errors);
+    EXPECT_EQ(output, row.output);
+    if (row.errors.isEmpty()) {
+        EXPECT_TRUE(errors.isEmpty()) << qPrintable(errors);
+    } else {
+        EXPECT_TRUE(errors.contains(row.errors)) << qPrintable(errors);
+    }
+    EXPECT_EQ(FilesUnder(root / "out"), row.files);
+    // Nothing is ever written beside the destination or above it.
+    EXPECT_FALSE(std::filesystem::exists(root / "up.txt"));
+    EXPECT_EQ(test_support::ReadBytes(root / "full" / "a.txt"), "edited\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, BatchTest, testing::ValuesIn(BatchRows()),
+                         test_support::RowName());
+
+}  // namespace
