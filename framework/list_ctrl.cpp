@@ -348,6 +348,10 @@ void CListCtrl::SendDoubleTap() {
     }
 }
 
+std::vector<std::string> CListCtrl::SendBeginDrag() {
+    return m_events != nullptr ? m_events->OnListBeginDrag() : std::vector<std::string>{};
+}
+
 void CListCtrl::SendTapAndHold(Point screen) {
     if (m_events != nullptr) {
         m_events->OnListTapAndHold(screen);

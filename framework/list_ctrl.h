@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/geometry.h"
 #include "framework/header_ctrl.h"
@@ -80,6 +81,9 @@ class ListCtrlEvents {
     virtual bool OnListChar(unsigned character) = 0;
     // A click on the header of `column` (LVN_COLUMNCLICK).
     virtual void OnListColumnClick(int column) { (void)column; }
+    // The selected rows are dragged out of the list (LVN_BEGINDRAG): the file URLs a drop of
+    // them receives, the files complete before this returns; none: nothing is dragged.
+    virtual std::vector<std::string> OnListBeginDrag() { return {}; }
     virtual void OnListSelectionChanged() = 0;
 };
 
@@ -158,6 +162,8 @@ class CListCtrl : public CWnd {
     void SendTapAndHold(Point screen);
     void SendRightClick(Point screen);
     void SendColumnClick(int column);
+    // The URLs a drag of the selected rows offers (OnListBeginDrag).
+    std::vector<std::string> SendBeginDrag();
     void SendChar(unsigned character);
 
     // How long a press must be held to count as tap-and-hold (700 ms unless set).

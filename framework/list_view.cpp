@@ -51,6 +51,10 @@ void CListView::OnListColumnClick(int column) {
     OnColumnClick(column);
 }
 
+std::vector<std::string> CListView::OnListBeginDrag() {
+    return OnBeginDrag();
+}
+
 void CListView::OnListContextKey(int row, Point screen) {
     OnContextKey(row, screen);
 }

@@ -46,6 +46,8 @@ class CListView : public CView, private ListCtrlEvents {
     // A character typed into the list (WM_CHAR). Calling the base asks for the list's default
     // key handling once the override returns.
     virtual void OnChar(unsigned character, unsigned repeatCount, unsigned flags);
+    // The selected rows are dragged out: the file URLs to offer (see ListCtrlEvents). Base: none.
+    virtual std::vector<std::string> OnBeginDrag() { return {}; }
     // The selection changed. Base: the parent frame refreshes its command bar.
     virtual void OnSelectionChanged();
 
@@ -56,6 +58,7 @@ class CListView : public CView, private ListCtrlEvents {
     void OnListTapAndHold(Point screen) override;
     void OnListRightClick(Point screen) override;
     void OnListColumnClick(int column) override;
+    std::vector<std::string> OnListBeginDrag() override;
     void OnListContextKey(int row, Point screen) override;
     void OnListSysKey(unsigned virtualKey) override;
     bool OnListChar(unsigned character) override;

@@ -2,12 +2,15 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDrag>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QUrl>
 
 #include "framework/accelerator_resource.h"
 #include "framework/geometry_qt.h"
@@ -56,6 +59,9 @@ ListWidget::ListWidget(QWidget* parent) : QTreeView(parent) {
             FitFillColumn();
         }
     });
+    // Rows go out as files, never in: nothing is dropped onto the list's rows.
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragOnly);
     m_holdTimer.setSingleShot(true);
     m_holdTimer.setInterval(kDefaultHoldMilliseconds);
     connect(&m_holdTimer, &QTimer::timeout, this, [this] { OnHoldTimeout(); });
@@ -222,6 +228,25 @@ void ListWidget::mouseMoveEvent(QMouseEvent* event) {
     if (!m_holdFired) {
         QTreeView::mouseMoveEvent(event);
     }
+}
+
+void ListWidget::startDrag(Qt::DropActions /*supportedActions*/) {
+    m_holdTimer.stop();
+    if (m_events == nullptr) {
+        return;
+    }
+    QList<QUrl> urls;
+    for (const std::string& url : m_events->OnListBeginDrag()) {
+        urls << QUrl::fromEncoded(QByteArray::fromStdString(url));
+    }
+    if (urls.isEmpty()) {
+        return;
+    }
+    auto* data = new QMimeData;
+    data->setUrls(urls);
+    QDrag drag(this);
+    drag.setMimeData(data);
+    drag.exec(Qt::CopyAction, Qt::CopyAction);
 }
 
 void ListWidget::mouseReleaseEvent(QMouseEvent* event) {

@@ -51,6 +51,8 @@ class ListWidget final : public QTreeView {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // Drags the selected rows out as the files the list's events make of them.
+    void startDrag(Qt::DropActions supportedActions) override;
     // The viewport changed its size (the window did, or a scroll bar came or went).
     void updateGeometries() override;
 

@@ -7,7 +7,9 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "archive/unzip_archive.h"
 #include "framework/image_list.h"
@@ -60,6 +62,7 @@ class CDunmereUnzipView : public framework::CListView, private workspace::Listin
     void OnContextKey(int row, framework::Point screen) override;
     void OnSysKeyDown(unsigned virtualKey) override;
     void OnChar(unsigned character, unsigned repeatCount, unsigned flags) override;
+    std::vector<std::string> OnBeginDrag() override;
 
   public:
     // The list's column widths into the registry, for the next run (the frame calls it as it
@@ -103,9 +106,10 @@ class CDunmereUnzipView : public framework::CListView, private workspace::Listin
     void OnArchiveTest();
     // Extracts the entry of the row named `name` over its placeholder in the workspace, under the
     // progress window titled `title`; the file's device path, or nothing after a failure (its
-    // boxes shown) or a cancel.
+    // boxes shown) or a cancel (then `cancelled`, when given, is set).
     std::optional<std::u16string> ExtractIntoWorkspace(const std::u16string& name,
-                                                       std::u16string_view title);
+                                                       std::u16string_view title,
+                                                       bool* cancelled = nullptr);
     // The row menu for `row` (a row index) or, with none and an archive open, the archive menu,
     // its top left corner at the screen point.
     void ShowContextMenu(int row, framework::Point screen);

@@ -66,7 +66,8 @@ void OpenFolderWhenAsked(const view::ExtractDestination& chosen, bool succeeded)
 }  // namespace
 
 std::optional<std::u16string> CDunmereUnzipView::ExtractIntoWorkspace(const std::u16string& name,
-                                                                      std::u16string_view title) {
+                                                                      std::u16string_view title,
+                                                                      bool* cancelled) {
     // Also points the output directory back at the workspace, after any Extract.
     InitTempDir();
     // Without a workspace there is nowhere to extract to, and a joined path that does not fit
@@ -83,7 +84,11 @@ std::optional<std::u16string> CDunmereUnzipView::ExtractIntoWorkspace(const std:
     platform::NameBytes bytes{};
     WideNameToBytes(bytes.data(), path.data(), kNameBytesCapacity);
     view::ExtractProgress progress(m_archive, std::u16string(title), m_progressClock);
-    if (m_archive.ExtractEntry(bytes.data()) == 0 || progress.Cancelled()) {
+    const bool extracted = m_archive.ExtractEntry(bytes.data()) != 0;
+    if (cancelled != nullptr) {
+        *cancelled = progress.Cancelled();
+    }
+    if (!extracted || progress.Cancelled()) {
         return std::nullopt;
     }
     return std::u16string(platform::BoundedView(path));

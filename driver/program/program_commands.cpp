@@ -149,6 +149,24 @@ CommandResult Select(ProgramState& state, const ScriptLine& line) {
     return CommandResult::Ok();
 }
 
+// Selects the rows and drags them out: "drag URL|URL..." of what the drop receives.
+CommandResult Drag(ProgramState& state, Transcript& transcript, const ScriptLine& line) {
+    if (line.argument && *line.argument == "none") {
+        return CommandResult::BadLine("expected: drag NAME[|NAME...]");
+    }
+    if (CommandResult selected = Select(state, line); selected.outcome != Outcome::Done) {
+        return selected;
+    }
+    CDunmereUnzipView* view = state.View();
+    const std::vector<std::string> urls = view->GetListCtrl().SendBeginDrag();
+    std::string joined;
+    for (const std::string& url : urls) {
+        joined += (joined.empty() ? "" : "|") + url;
+    }
+    transcript.Line({"drag", joined});
+    return CommandResult::Ok();
+}
+
 // Lines without an argument that act on the list or the frame.
 CommandResult Gesture(ProgramState& state, const ScriptLine& line) {
     std::string error;
@@ -294,6 +312,7 @@ void RegisterProgramCommands(CommandTable& table, Transcript& transcript) {
     table.Add("command",
               [state, out](const ScriptLine& line) { return Command(*state, *out, line); });
     table.Add("select", [state](const ScriptLine& line) { return Select(*state, line); });
+    table.Add("drag", [state, out](const ScriptLine& line) { return Drag(*state, *out, line); });
     table.Add("tap-hold", [state](const ScriptLine& line) { return TapHold(*state, line); });
     table.Add("right-click", [state](const ScriptLine& line) { return RightClick(*state, line); });
     table.Add("resize", [state](const ScriptLine& line) { return Resize(*state, line); });
