@@ -70,6 +70,17 @@ bool CCommandBar::Create(CFrameWnd* frame) {
     return true;
 }
 
+void CCommandBar::SetOverflowName(std::u16string_view name) {
+    // Qt's button that opens the items a narrow window has no room for; a screen reader would
+    // otherwise find it nameless.
+    if (QToolBar* bar = Widget()) {
+        if (auto* more = bar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button"))) {
+            more->setAccessibleName(ToQString(name));
+            more->setToolTip(ToQString(name));
+        }
+    }
+}
+
 bool CCommandBar::InsertMenuBar(std::uint32_t menuId) {
     QToolBar* bar = Widget();
     auto menu = std::make_unique<CMenu>();

@@ -60,6 +60,8 @@ class CCommandBar : public CWnd {
 
     // Makes the bar's widget in `frame`'s window.
     bool Create(CFrameWnd* frame);
+    // The name of the button that shows the items a narrow window has no room for.
+    void SetOverflowName(std::u16string_view name);
     QToolBar* Widget() const;
 
     // Loads menu `menuId` and puts one menu button per popup on the bar.

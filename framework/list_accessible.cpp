@@ -12,6 +12,8 @@
 #include <utility>
 
 #include "framework/list_widget.h"
+#include "framework/text_view.h"
+#include "framework/text_view_accessible.h"
 
 namespace framework {
 namespace {
@@ -370,6 +372,11 @@ class ComboAccessible final : public QAccessibleWidget {
 };
 
 QAccessibleInterface* Factory(const QString& key, QObject* object) {
+    if (key == QLatin1String("QAbstractScrollArea")) {
+        if (auto* text = dynamic_cast<TextView*>(object)) {
+            return NewTextViewAccessible(text);
+        }
+    }
     if (key == QLatin1String("QTreeView")) {
         if (auto* list = dynamic_cast<ListWidget*>(object)) {
             return new ListAccessible(list);

@@ -10,11 +10,13 @@
 
 #include "framework/command_bar.h"
 #include "framework/resource_module.h"
+#include "framework/translation.h"
 #include "framework/win_app.h"
 #include "shell/dunmere_unzip_app.h"
 #include "view/command_bar_tooltips.h"
 #include "view/dunmere_unzip_view.h"
 #include "view/resource_ids.h"
+#include "view/shown_texts.h"
 #include "view/window_settings.h"
 
 namespace {
@@ -67,6 +69,7 @@ int CMainFrame::OnCreate(framework::CREATESTRUCT* cs) {
     if (!m_wndCommandBar.AddAdornments(0)) {
         return -1;
     }
+    m_wndCommandBar.SetOverflowName(framework::Tr(view::texts::kMoreCommands));
     for (std::size_t i = 0; i < g_pszToolTips.size(); ++i) {
         g_pszToolTips[i] = LoadStringCopy(ids::IDS_TOOLTIP_FIRST + static_cast<std::uint32_t>(i));
     }

@@ -12,6 +12,8 @@
 namespace view::texts {
 
 inline constexpr std::u16string_view kFilesList = u"Files";
+// The command bar's button for the items a narrow window has no room for.
+inline constexpr std::u16string_view kMoreCommands = u"More commands";
 inline constexpr std::u16string_view kProgressView = u"View";
 inline constexpr std::u16string_view kProgressExtract = u"Extract";
 inline constexpr std::u16string_view kProgressExtractAll = u"Extract all";
@@ -29,9 +31,9 @@ inline constexpr std::u16string_view kPasswordPrompt = u"%1 is encrypted. Enter 
 inline constexpr std::u16string_view kWrongPasswordPrompt =
     u"Wrong password for %1. Enter it again:";
 inline constexpr std::array kShownTexts = {
-    kFilesList,       kProgressView,       kProgressOpen,   kProgressTest,        kProgressCopy,
-    kProgressExtract, kProgressExtractAll, kBytesOfBytes,   kFilesOfFiles,        kZipFiles,
-    kZipBasedFiles,   kAllFiles,           kPasswordPrompt, kWrongPasswordPrompt,
+    kFilesList,    kMoreCommands,    kProgressView,       kProgressOpen,   kProgressTest,
+    kProgressCopy, kProgressExtract, kProgressExtractAll, kBytesOfBytes,   kFilesOfFiles,
+    kZipFiles,     kZipBasedFiles,   kAllFiles,           kPasswordPrompt, kWrongPasswordPrompt,
 };
 
 // `text` with "%1" replaced by `first` and "%2" by `second`.

@@ -26,8 +26,10 @@ void CPasswordDlg::DoDataExchange(framework::CDataExchange* pDX) {
 bool CPasswordDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     SetDlgItemText(ids::IDC_PASSWORD_PROMPT, m_strPrompt);
-    // The focus belongs in the edit box, so that typing starts at once.
+    // The focus belongs in the edit box, so that typing starts at once. Its label is written
+    // only now, so a screen reader gets the box's name from it here.
     if (framework::CWnd* edit = GetDlgItem(ids::IDC_PASSWORD_TEXT)) {
+        edit->SetAccessibleName(m_strPrompt);
         edit->SetFocus();
         return false;
     }

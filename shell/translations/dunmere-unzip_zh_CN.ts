@@ -339,5 +339,9 @@ Dunmere Unzip 项目</translation>
         <source>%1 of %2 files</source>
         <translation>%1 / %2 个文件</translation>
     </message>
+    <message>
+        <source>More commands</source>
+        <translation>更多命令</translation>
+    </message>
 </context>
 </TS>

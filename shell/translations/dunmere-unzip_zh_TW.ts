@@ -339,5 +339,9 @@ Dunmere Unzip 專案</translation>
         <source>%1 of %2 files</source>
         <translation>%1 / %2 個檔案</translation>
     </message>
+    <message>
+        <source>More commands</source>
+        <translation>更多指令</translation>
+    </message>
 </context>
 </TS>

@@ -42,6 +42,8 @@ QString RoleName(QAccessible::Role role) {
             return "menu button";
         case QAccessible::ComboBox:
             return "combo";
+        case QAccessible::CheckBox:
+            return "check";
         case QAccessible::EditableText:
             return "text";
         case QAccessible::Separator:
@@ -114,9 +116,10 @@ TEST(Accessibility, MainWindowReadsNoRule) {
 
     ASSERT_FALSE(ReadsARule(window));
     ASSERT_EQ(Controls(window),
-              (QStringList{"menu button File", "button Open file", "button Close file",
-                           "button View selected file", "button Extract selected files",
-                           "button Extract all files", "button Close", "table Files"}));
+              (QStringList{"check More commands", "menu button File", "button Open file",
+                           "button Close file", "button View selected file",
+                           "button Extract selected files", "button Extract all files",
+                           "button Close", "table Files"}));
 
     QAccessibleInterface* list = FindRole(window, QAccessible::Table);
     ASSERT_NE(list, nullptr);
@@ -164,20 +167,26 @@ struct DialogsRow {
     std::string name;
     uint command;
     QStringList controls;
+    bool encrypted = false;  // the one entry asks for its password
 };
 
 std::vector<DialogsRow> DialogsRows() {
     std::vector<DialogsRow> rows;
-    rows.push_back({"View", uint{ids::ID_FILE_VIEW}, QStringList{"box View", "separator"}});
+    rows.push_back({"View", uint{ids::ID_FILE_VIEW}, QStringList{"text View", "separator"}});
     rows.push_back(
-        {"Comment", uint{ids::ID_FILE_COMMENT}, QStringList{"separator", "box Comment"}});
+        {"Comment", uint{ids::ID_FILE_COMMENT}, QStringList{"separator", "text Comment"}});
     rows.push_back(
         {"Extract_to", uint{ids::ID_FILE_EXTRACT},
-         QStringList{"button OK", "button Cancel", "combo Folder", "combo Location", "separator"}});
+         QStringList{"button OK", "button Cancel", "combo Folder", "combo Location",
+                     "check Keep folders", "check Open the folder when done", "separator"}});
     rows.push_back({"Property_of_a_file", uint{ids::ID_FILE_PROPERTY}, QStringList{"separator"}});
     rows.push_back(
         {"Property_of_the_archive", uint{ids::ID_ARCHIVE_PROPERTY}, QStringList{"separator"}});
     rows.push_back({"About", uint{ids::ID_FILE_ABOUT}, QStringList{"separator", "button OK"}});
+    rows.push_back({"Password", uint{ids::ID_FILE_VIEW},
+                    QStringList{"text one.txt is encrypted. Enter its password:", "button OK",
+                                "button Cancel"},
+                    true});
     return rows;
 }
 
@@ -189,6 +198,9 @@ TEST_P(DialogAccessibilityTest, ReadsTheControlsOfTheDialog) {
     ASSERT_TRUE(session.Start());
     ZipArchive zip{{File("one.txt", "1")}};
     zip.comment = "a note";
+    if (row.encrypted) {
+        zip.entries[0].password = "secret";
+    }
     session.OpenThroughDialog(session.DevicePath(session.WriteArchive("a.zip", zip)));
     session.View()->GetListCtrl().SetItemState(0, framework::LVIS_SELECTED,
                                                framework::LVIS_SELECTED);
@@ -214,5 +226,52 @@ TEST_P(DialogAccessibilityTest, ReadsTheControlsOfTheDialog) {
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, DialogAccessibilityTest, testing::ValuesIn(DialogsRows()),
                          test_support::RowName());
+
+// The View dialog's text, read aloud through the text interface: its characters, the line
+// around an offset and those before and after it, and the selection, which the reader may set.
+TEST(Accessibility, ViewTextReadsThroughTheTextInterface) {
+    ProgramSession session;
+    ASSERT_TRUE(session.Start());
+    const std::string text = "first line\n\xE4\xBC\x9A\xE8\xAE\xAE second\nthird\n";
+    session.OpenThroughDialog(
+        session.DevicePath(session.WriteArchive("t.zip", ZipArchive{{File("notes.txt", text)}})));
+    session.View()->GetListCtrl().SetItemState(0, framework::LVIS_SELECTED,
+                                               framework::LVIS_SELECTED);
+    QStringList read;
+    session.Host().QueueDialogAnswer(
+        {[&](framework::CDialog& dialog) {
+             QAccessibleInterface* box = FindRole(
+                 QAccessible::queryAccessibleInterface(dialog.Widget()), QAccessible::EditableText);
+             ASSERT_NE(box, nullptr);
+             ASSERT_TRUE(box->state().readOnly);
+             ASSERT_TRUE(box->state().multiLine);
+             QAccessibleTextInterface* t = box->textInterface();
+             ASSERT_NE(t, nullptr);
+             read << QString::number(t->characterCount()) << t->text(0, t->characterCount());
+             int start = 0;
+             int end = 0;
+             // An offset inside the second line: the line, the one before and the one after.
+             read << t->textAtOffset(13, QAccessible::LineBoundary, &start, &end)
+                  << QString("%1-%2").arg(start).arg(end);
+             read << t->textBeforeOffset(13, QAccessible::LineBoundary, &start, &end);
+             read << t->textAfterOffset(13, QAccessible::LineBoundary, &start, &end);
+             read << t->textAtOffset(16, QAccessible::WordBoundary, &start, &end);
+             read << t->textAtOffset(11, QAccessible::CharBoundary, &start, &end);
+             // Nothing is selected, then the reader selects "line".
+             read << QString::number(t->selectionCount());
+             t->setSelection(0, 6, 10);
+             t->selection(0, &start, &end);
+             read << QString::number(t->selectionCount()) << QString("%1-%2").arg(start).arg(end)
+                  << t->text(start, end);
+         },
+         true});
+
+    ASSERT_TRUE(session.Command(ids::ID_FILE_VIEW));
+
+    ASSERT_EQ(read, (QStringList{"27", QString::fromUtf8(text.c_str()),
+                                 QString::fromUtf8("\u4F1A\u8BAE second\n"), "11-21",
+                                 "first line\n", "third\n", "second", QString::fromUtf8("\u4F1A"),
+                                 "0", "1", "6-10", "line"}));
+}
 
 }  // namespace
