@@ -5,12 +5,14 @@
 
 #include "framework/cmd_ui.h"
 #include "framework/command_line_info.h"
+#include "framework/desktop_recent_files.h"
 #include "framework/doc_template.h"
 #include "framework/document.h"
 #include "framework/file_dialog.h"
 #include "framework/frame_wnd.h"
 #include "framework/message_box.h"
 #include "framework/recent_file_list.h"
+#include "platform/device_path.h"
 #include "platform/registry/registry.h"
 #include "platform/text_utf.h"
 
@@ -123,6 +125,11 @@ bool CWinApp::WriteProfileString(std::u16string_view section, std::u16string_vie
 void CWinApp::AddToRecentFileList(std::u16string_view path) {
     if (m_pRecentFileList) {
         m_pRecentFileList->Add(path);
+    }
+    // The desktop's own list has the file too, under the program's name.
+    if (QCoreApplication::instance() != nullptr && !path.empty()) {
+        AddToDesktopRecentFiles(platform::HostPathFromDevice(path),
+                                QCoreApplication::applicationName().toStdString());
     }
 }
 

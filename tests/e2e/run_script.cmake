@@ -101,6 +101,7 @@ unset(ENV{LANGUAGE})
 unset(ENV{LC_ALL})
 set(ENV{LC_MESSAGES} "C")
 set(ENV{XDG_CACHE_HOME} "${WORK}/cache")
+set(ENV{XDG_DATA_HOME} "${WORK}/data")
 
 # A script may point settings elsewhere with NAME.settings beside it: one NAME=VALUE a line,
 # placeholders allowed, for example a documents folder with folders in it.

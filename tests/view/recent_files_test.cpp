@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include <algorithm>
 
 #include <QStringList>
@@ -12,10 +16,12 @@
 #include <vector>
 
 #include "framework/command_ids.h"
+#include "framework/desktop_recent_files.h"
 #include "framework/recent_file_list.h"
 #include "platform/registry/registry.h"
 #include "shell/dunmere_unzip_app.h"
 #include "tests/support/program/program_session.h"
+#include "tests/support/program/zip_entries.h"
 #include "tests/support/qt/qt_text.h"
 #include "tests/support/row_name.h"
 #include "view/dunmere_unzip_view.h"
@@ -256,6 +262,21 @@ TEST(RecentFiles, RecentCommandOnAnEmptySlotFails) {
               (QStringList{"r1ivuva|Error opening ZIP file|10", "Unzip|Unzip error|10",
                            "Unzip|File open failure!|30"}));
     ASSERT_TRUE(!session.View()->IsArchiveOpened());
+}
+
+// An archive opened is in the desktop's list of recent files too, as a file URI.
+TEST(RecentFiles, OpenedArchiveJoinsTheDesktopsList) {
+    ProgramSession session;
+    ASSERT_TRUE(session.Start());
+    const auto path = session.WriteArchive("desk.zip", {{test_support::File("a.txt", "a")}});
+    std::filesystem::remove(framework::DesktopRecentFilesPath());
+
+    session.OpenThroughDialog(session.DevicePath(path));
+
+    std::ifstream list(framework::DesktopRecentFilesPath());
+    const std::string text((std::istreambuf_iterator<char>(list)),
+                           std::istreambuf_iterator<char>());
+    ASSERT_NE(text.find("href=\"file://" + path.string() + "\""), std::string::npos) << text;
 }
 
 }  // namespace

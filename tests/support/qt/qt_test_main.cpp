@@ -8,6 +8,9 @@
 
 #include <QApplication>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 int main(int argc, char** argv) {
     setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/dunmere-test-bus", 1);
@@ -22,6 +25,18 @@ int main(int argc, char** argv) {
     if (GTEST_FLAG_GET(list_tests)) {
         return RUN_ALL_TESTS();
     }
-    QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    // The desktop's list of recent files is the run's own, never the user's.
+    std::string data = std::filesystem::temp_directory_path() / "dunmere-test-data-XXXXXX";
+    if (mkdtemp(data.data()) == nullptr) {
+        return 1;
+    }
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        result = RUN_ALL_TESTS();
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(data, ignored);
+    return result;
 }
