@@ -41,6 +41,59 @@ struct WalkedRecord {
     std::uint32_t dosDate = 0;
 };
 
+// The local header's fixed part, which comes before an entry's name, extra field and data.
+constexpr std::uint64_t kLocalHeaderSize = 30;
+constexpr std::uint32_t kOffsetInZip64Extra = 0xffffffff;
+
+// The bytes each entry's local header and data take at least, checked for overlaps: from the
+// local header's offset over its fixed part and the compressed data. The name and extra field
+// between them only make the real span longer, so spans that overlap here overlap in the file.
+// Entries come in the order of their data almost always, so the check is one comparison an
+// entry; out of order, the spans are sorted once at the end.
+class OverlapCheck {
+  public:
+    void Add(std::size_t entry, std::uint32_t offset, std::uint32_t compressedSize) {
+        const Span span{offset, offset + kLocalHeaderSize + compressedSize, entry};
+        if (!m_spans.empty() && span.start < m_spans.back().start) {
+            m_inOrder = false;
+        }
+        m_spans.push_back(span);
+    }
+
+    // Why the spans may not stand, given where the central directory starts.
+    std::optional<std::string> Refusal(std::uint64_t centralStart) {
+        if (!m_inOrder) {
+            std::sort(m_spans.begin(), m_spans.end(),
+                      [](const Span& a, const Span& b) { return a.start < b.start; });
+        }
+        const Span* reach = nullptr;  // the span that reaches furthest so far
+        for (const Span& span : m_spans) {
+            if (reach != nullptr && span.start < reach->end) {
+                return "the data of entries " + std::to_string(reach->entry + 1) + " and " +
+                       std::to_string(span.entry + 1) +
+                       " overlap (a possible zip bomb): the archive is refused";
+            }
+            if (reach == nullptr || span.end > reach->end) {
+                reach = &span;
+            }
+        }
+        if (reach != nullptr && reach->end > centralStart) {
+            return "the data of entry " + std::to_string(reach->entry + 1) +
+                   " runs into the central directory: the archive is refused";
+        }
+        return std::nullopt;
+    }
+
+  private:
+    struct Span {
+        std::uint64_t start;
+        std::uint64_t end;
+        std::size_t entry;  // 0-based, in central directory order
+    };
+    std::vector<Span> m_spans;
+    bool m_inOrder = true;
+};
+
 // Where the record that minizip read last lies in the file, beside minizip's offsets in the
 // archive: they differ by the bytes in front of the archive.
 class RecordPosition {
@@ -78,7 +131,7 @@ class RecordPosition {
 // cannot stand for minizip's: the record is not where the move read it, or a ZIP64 extra field
 // may replace its sizes.
 bool ReadBufferedRecord(const ZipHandle& zip, const RecordPosition& where, WalkedRecord& record,
-                        std::string& names) {
+                        std::string& names, std::optional<std::uint32_t>& localOffset) {
     const std::optional<std::uint64_t> position = where.Of(zip);
     std::array<unsigned char, kRecordHeaderSize> header{};
     if (!position ||
@@ -91,6 +144,9 @@ bool ReadBufferedRecord(const ZipHandle& zip, const RecordPosition& where, Walke
     if (compressed == kSizeInZip64Extra || uncompressed == kSizeInZip64Extra) {
         return false;
     }
+    if (const std::uint32_t offset = Le32(&header[42]); offset != kOffsetInZip64Extra) {
+        localOffset = offset;
+    }
     const std::size_t nameLength = Le16(&header[28]);
     const std::size_t start = names.size();
     names.resize(start + nameLength);
@@ -99,6 +155,7 @@ bool ReadBufferedRecord(const ZipHandle& zip, const RecordPosition& where, Walke
         // A name cut short by the end of the file fails minizip's read of the record.
         names.resize(start);
         record = WalkedRecord{};
+        localOffset.reset();
         return true;
     }
     // A name that holds a NUL ends there, as the terminated buffer reads.
@@ -144,6 +201,9 @@ std::optional<CentralDirectory> CentralDirectory::Read(const char16_t* devicePat
             std::min<std::uint64_t>(global.number_entry, kMaxReservedEntries)));
     }
     const RecordPosition where(zip);
+    // minizip's offset of the first record is where the central directory starts.
+    const std::uint64_t centralStart = unzGetOffset64(zip.get());
+    OverlapCheck overlaps;
     std::unique_ptr<EntryNameBuffer> name;
     do {
         // minizip moves to an entry by reading its record, and names it by reading the record
@@ -151,7 +211,8 @@ std::optional<CentralDirectory> CentralDirectory::Read(const char16_t* devicePat
         // only where that read could differ from its own.
         const std::size_t nameOffset = directory.m_names.size();
         WalkedRecord record;
-        if (!ReadBufferedRecord(zip, where, record, directory.m_names)) {
+        std::optional<std::uint32_t> localOffset;
+        if (!ReadBufferedRecord(zip, where, record, directory.m_names, localOffset)) {
             if (!name) {
                 name = std::make_unique<EntryNameBuffer>();
             }
@@ -159,6 +220,9 @@ std::optional<CentralDirectory> CentralDirectory::Read(const char16_t* devicePat
         }
         if (directory.m_names.size() > std::numeric_limits<std::uint32_t>::max()) {
             return std::nullopt;
+        }
+        if (localOffset) {
+            overlaps.Add(directory.m_entries.size(), *localOffset, record.compressedSize);
         }
         directory.m_entries.push_back(
             {static_cast<std::uint32_t>(nameOffset),
@@ -170,6 +234,7 @@ std::optional<CentralDirectory> CentralDirectory::Read(const char16_t* devicePat
             return std::nullopt;
         }
     } while (unzGoToNextFile(zip.get()) == UNZ_OK);
+    directory.m_refusal = overlaps.Refusal(centralStart);
     return directory;
 }
 

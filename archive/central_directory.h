@@ -45,12 +45,19 @@ class CentralDirectory {
     }
     // The bytes of every stored name together.
     std::size_t NameBytes() const { return m_names.size(); }
+    // Why the archive must not be opened although it walks, in words for a trace line: the local
+    // data of two entries overlap (many records pointing at one entry's data are a classic bomb,
+    // gigabytes from a few kilobytes), or an entry's data runs into the central directory.
+    // None for a sound archive. Records whose offsets only a ZIP64 extra field holds are not
+    // checked.
+    const std::optional<std::string>& Refusal() const { return m_refusal; }
     auto begin() const { return m_entries.begin(); }
     auto end() const { return m_entries.end(); }
 
   private:
     std::string m_names;
     std::vector<Entry> m_entries;
+    std::optional<std::string> m_refusal;
 };
 
 }  // namespace archive

@@ -156,9 +156,15 @@ int FinishWhile(OrderedExtraction& extraction, More more) {
 
 int ExtractAllFromZip(const char16_t* zipPath, const EntryAccess& access,
                       const OutputTarget& target) {
-    auto output = OutputFor(target);
     EntryAccess traced = access;
     traced.subject = {kExtractAllOperation, zipPath};
+    // Entries over one another's data would write the same bytes again and again: such an
+    // archive is refused as one that cannot be opened, whoever asks (the open refuses it too).
+    if (const auto walked = CentralDirectory::Read(zipPath); walked && walked->Refusal()) {
+        ShowArchiveError(kErrorOpeningZipFile, kWorkerCaption, traced.subject, *walked->Refusal());
+        return 1;
+    }
+    auto output = OutputFor(target);
     OrderedExtraction extraction(zipPath, *output, traced);
     ReplaceCheck replace(target, *output);
     const int walked = ForEachFileEntry(
@@ -223,6 +229,15 @@ int CreatePlaceholdersFromWalk(const char16_t* zipPath, const CentralDirectory& 
     // The archive must still open as the walk's own open would: the workspace clearing since
     // the walk may have removed it.
     const TraceSubject subject{kOpenOperation, zipPath};
+    // An archive whose entries' data overlap is not read at all: it fails as one that cannot be
+    // opened.
+    if (const auto& refusal = walked.Refusal()) {
+        if (kept != nullptr) {
+            kept->DeleteUnclaimed();
+        }
+        ShowArchiveError(kErrorOpeningZipFile, kWorkerCaption, subject, *refusal);
+        return 1;
+    }
     if (std::string cause; !OpenZipAtFirstEntry(zipPath, cause)) {
         if (kept != nullptr) {
             kept->DeleteUnclaimed();

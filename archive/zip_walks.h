@@ -29,7 +29,8 @@ class CentralDirectory;
 int CreatePlaceholdersFromZip(const char16_t* zipPath);
 
 // The same from the entries of a walk of that archive made earlier in the same operation; the
-// archive must still open, else the result is that of an archive that cannot be opened. With
+// archive must still open, else the result is that of an archive that cannot be opened, as it is
+// when the walk refused the archive (CentralDirectory::Refusal: overlapping entries). With
 // `kept`, the files its clearing of g_szOutputDir kept serve as the placeholders they stand for,
 // and the rest of them are deleted before this returns (before a failure's message), so that the
 // folder ends as after a clearing that deleted them all. `progress` hears how many entries are
@@ -46,7 +47,8 @@ int CreatePlaceholdersFromWalk(const char16_t* zipPath, const CentralDirectory& 
 // there before goes by the target's replace policy (Skip: kept and done; Ask: Cancel stops as a
 // stop of the progress observer does, kExtractionCancelled). 0 on success; 1 after the first
 // failure, which stops the walk (the files written before stay). A record that cannot be read ends
-// the walk as if the list had ended. Encrypted entries get their passwords through `access`.
+// the walk as if the list had ended. An archive whose entries overlap (CentralDirectory::Refusal)
+// fails as one that cannot be opened. Encrypted entries get their passwords through `access`.
 int ExtractAllFromZip(const char16_t* zipPath, const EntryAccess& access = {},
                       const OutputTarget& target = {});
 

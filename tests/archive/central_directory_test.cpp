@@ -246,6 +246,10 @@ TEST(CentralDirectoryWalk, EveryCorpusFileGivesWhatMinizipGives) {
         ++files;
         const std::u16string path = platform::DevicePathFromHost(item.path().string());
         EXPECT_EQ(OneWalk(path), MinizipWalk(path)) << item.path();
+        // None of them overlaps its entries: the walk refuses none.
+        if (const auto walked = archive::CentralDirectory::Read(path.c_str())) {
+            EXPECT_EQ(walked->Refusal(), std::nullopt) << item.path();
+        }
     }
     EXPECT_GT(files, 0u);
 }

@@ -92,6 +92,21 @@ ZipArchive Damaged() {
     return archive;
 }
 
+// 4,000 central records over the data of one entry of a mebibyte of zeros: about 225 KB that
+// would write 4 GiB.
+ZipArchive Bomb() {
+    ZipArchive archive;
+    archive.entries.push_back(
+        Stored("zero0000.bin", std::string(1 << 20, '\0'), DosDate(2002, 4, 15), 0));
+    archive.entries.back().method = 8;
+    for (int i = 1; i < 4000; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "zero%04d.bin", i);
+        archive.entries.push_back({.name = name, .sharesDataOf = std::size_t{0}});
+    }
+    return archive;
+}
+
 ZipArchive EmptyWithPrefix() {
     ZipArchive archive;
     archive.prefix = "bytes in front of the end record\n";
@@ -143,6 +158,7 @@ int main(int argc, char** argv) {
         test_support::WriteZip(dir, "happy.zip", Happy());
         test_support::WriteZip(dir, "method12.zip", Method12());
         test_support::WriteZip(dir, "damaged_entries.zip", Damaged());
+        test_support::WriteZip(dir, "bomb.zip", Bomb());
         test_support::WriteZip(dir, "empty.zip", ZipArchive{});
         test_support::WriteZip(dir, "empty_prefixed.zip", EmptyWithPrefix());
         WriteTexts(dir);

@@ -182,21 +182,47 @@ void PutCommonFields(std::string& out, const ZipEntry& entry, std::uint32_t crc,
 std::string BuildZip(const ZipArchive& archive) {
     std::string body;
     std::string central;
-    for (const ZipEntry& entry : archive.entries) {
-        const std::string payload = StoredPayload(entry);
-        const std::uint32_t crc = entry.statedCrc.value_or(Crc(entry.data));
-        const std::uint32_t compressed =
-            entry.statedCompressedSize.value_or(Size32(payload.size()));
-        const std::uint32_t uncompressed =
-            entry.statedUncompressedSize.value_or(Size32(entry.data.size()));
-        const std::uint32_t offset = Size32(body.size());
+    // What each entry's record states, for the entries over its data.
+    struct Stated {
+        std::uint32_t offset, crc, compressed, uncompressed;
+    };
+    std::vector<Stated> stated;
+    for (const ZipEntry& named : archive.entries) {
+        // An entry over another's data states that entry's fields, under its own name.
+        ZipEntry shared;
+        if (named.sharesDataOf) {
+            // The fields of its headers, without its data, which is never written again.
+            const ZipEntry& source = archive.entries.at(*named.sharesDataOf);
+            shared.name = named.name;
+            shared.comment = named.comment;
+            shared.method = source.method;
+            shared.dosDate = source.dosDate;
+            shared.dosTime = source.dosTime;
+            shared.password = source.password;
+            shared.extraFlags = source.extraFlags;
+            shared.extraField = source.extraField;
+        }
+        const ZipEntry& entry = named.sharesDataOf ? shared : named;
+        const std::string payload = named.sharesDataOf ? std::string() : StoredPayload(entry);
+        Stated fields{};
+        if (named.sharesDataOf) {
+            fields = stated.at(*named.sharesDataOf);
+        } else {
+            fields = {Size32(body.size()), entry.statedCrc.value_or(Crc(entry.data)),
+                      entry.statedCompressedSize.value_or(Size32(payload.size())),
+                      entry.statedUncompressedSize.value_or(Size32(entry.data.size()))};
+        }
+        stated.push_back(fields);
+        const auto [offset, crc, compressed, uncompressed] = fields;
 
-        Put32(body, kLocalHeaderSignature);
-        PutCommonFields(body, entry, crc, compressed, uncompressed);
-        Put16(body, Size32(entry.extraField.size()));
-        body += entry.name;
-        body += entry.extraField;
-        body += payload;
+        if (!named.sharesDataOf) {
+            Put32(body, kLocalHeaderSignature);
+            PutCommonFields(body, entry, crc, compressed, uncompressed);
+            Put16(body, Size32(entry.extraField.size()));
+            body += entry.name;
+            body += entry.extraField;
+            body += payload;
+        }
 
         Put32(central, entry.damagedCentralRecord ? 0x02014b51 : kCentralHeaderSignature);
         Put16(central, kVersion);  // made by: FAT attributes, version 2.0

@@ -51,6 +51,10 @@ struct ZipEntry {
     // Sizes written into both headers instead of the real ones.
     std::optional<std::uint32_t> statedUncompressedSize{};
     std::optional<std::uint32_t> statedCompressedSize{};
+    // Writes no local header or data for this entry: its central record points at those of the
+    // earlier entry of this index and states that entry's method, sizes and CRC-32, so that
+    // their data overlap (many records over one entry's data are a classic zip bomb).
+    std::optional<std::size_t> sharesDataOf{};
     // Writes this entry's central directory record with a wrong signature.
     bool damagedCentralRecord = false;
     // Traditional encryption with these password bytes: flag bit 0, then a 12-byte header whose
