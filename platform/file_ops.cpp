@@ -1,5 +1,6 @@
 #include "platform/file_ops.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,6 +48,22 @@ bool RemoveDirectory(std::u16string_view devicePath, const DeviceNamespace& ns) 
         return false;  // never the root
     }
     return rmdir(ResolvedHostPath(devicePath, ns).c_str()) == 0;
+}
+
+bool EmptyFile(std::u16string_view devicePath) {
+    if (DevicePathEndsInDirectory(devicePath)) {
+        return false;
+    }
+    const std::string host = ResolvedHostPath(devicePath, DeviceNamespace::Current());
+    // O_NONBLOCK keeps a FIFO put in the file's place from blocking the open.
+    const int fd = open(host.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat st {};
+    const bool emptied = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ftruncate(fd, 0) == 0;
+    close(fd);
+    return emptied;
 }
 
 bool CreateDirectory(std::u16string_view devicePath) {

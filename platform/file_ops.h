@@ -16,6 +16,9 @@ bool DeleteFile(std::u16string_view devicePath);
 bool RemoveDirectory(std::u16string_view devicePath);
 // Creates one directory (its parent must exist); true when it exists afterwards.
 bool CreateDirectory(std::u16string_view devicePath);
+// Cuts a regular file to 0 bytes, keeping the file itself, never through a link; true when it is
+// empty afterwards.
+bool EmptyFile(std::u16string_view devicePath);
 
 // The same with a snapshot of the overlays that the caller keeps for a whole operation.
 bool DeleteFile(std::u16string_view devicePath, const DeviceNamespace& ns);

@@ -31,8 +31,10 @@ CDunmereUnzipView::CDunmereUnzipView(view::ViewDialogs* dialogs,
 }
 
 CDunmereUnzipView::~CDunmereUnzipView() {
-    // The image list goes first, then the archive accessor (members in reverse order); the
-    // workspace keeps whatever it holds.
+    // However the window goes (the close button, a low-memory request), no decrypted entry is
+    // left behind; the workspace keeps its placeholders and whatever else it holds.
+    EmptyPlaintexts();
+    // The image list goes first, then the archive accessor (members in reverse order).
     m_imageList.DeleteImageList();
 }
 

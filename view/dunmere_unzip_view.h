@@ -110,6 +110,15 @@ class CDunmereUnzipView : public framework::CListView, private workspace::Listin
     std::optional<std::u16string> ExtractIntoWorkspace(const std::u16string& name,
                                                        std::u16string_view title,
                                                        bool* cancelled = nullptr);
+    // Remembers the workspace file at `path`, just extracted from the entry `name` asks for,
+    // when that entry is encrypted: its plaintext must not outlive the archive being open.
+    // True when it was.
+    bool NotePlaintext(const std::u16string& path, const char* name);
+    // Empties the workspace file at `path` back into its placeholder, if it holds plaintext.
+    void EmptyPlaintext(const std::u16string& path);
+    // Empties every workspace file that holds plaintext: whatever closes the archive or the
+    // window does, before anything else.
+    void EmptyPlaintexts();
     // The row menu for `row` (a row index) or, with none and an archive open, the archive menu,
     // its top left corner at the screen point.
     void ShowContextMenu(int row, framework::Point screen);
@@ -142,6 +151,8 @@ class CDunmereUnzipView : public framework::CListView, private workspace::Listin
     archive::CUnzipArchive m_archive;
     framework::CImageList m_imageList;
     platform::WidePath m_szTempDir{};
+    // The workspace files that hold the decrypted data of encrypted entries, by device path.
+    std::vector<std::u16string> m_plaintexts;
     view::FrameworkWaitCursor m_waitCursor;
     view::ViewDialogs* m_dialogs = nullptr;
     view::ExtractProgress::Clock m_progressClock;

@@ -3,6 +3,7 @@
 // handed over, and calls the archive operations on m_archive; those operations show their own
 // failures. A view that was given no dialogs runs none of these commands.
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "framework/wait_cursor.h"
 #include "platform/bounded_string.h"
 #include "platform/device_path.h"
+#include "platform/file_ops.h"
 #include "platform/host_folder.h"
 #include "platform/text_utf.h"
 #include "view/desktop_handover.h"
@@ -91,7 +93,35 @@ std::optional<std::u16string> CDunmereUnzipView::ExtractIntoWorkspace(const std:
     if (!extracted || progress.Cancelled()) {
         return std::nullopt;
     }
-    return std::u16string(platform::BoundedView(path));
+    std::u16string file(platform::BoundedView(path));
+    NotePlaintext(file, bytes.data());
+    return file;
+}
+
+bool CDunmereUnzipView::NotePlaintext(const std::u16string& path, const char* name) {
+    unz_file_info info{};
+    if (m_archive.GetEntryInfo(name, &info) == 0 || (info.flag & 1) == 0) {
+        return false;
+    }
+    if (std::find(m_plaintexts.begin(), m_plaintexts.end(), path) == m_plaintexts.end()) {
+        m_plaintexts.push_back(path);
+    }
+    return true;
+}
+
+void CDunmereUnzipView::EmptyPlaintext(const std::u16string& path) {
+    const auto it = std::find(m_plaintexts.begin(), m_plaintexts.end(), path);
+    if (it != m_plaintexts.end()) {
+        platform::EmptyFile(*it);
+        m_plaintexts.erase(it);
+    }
+}
+
+void CDunmereUnzipView::EmptyPlaintexts() {
+    for (const std::u16string& path : m_plaintexts) {
+        platform::EmptyFile(path);
+    }
+    m_plaintexts.clear();
 }
 
 void CDunmereUnzipView::OnFileOpenWith() {
@@ -145,7 +175,11 @@ void CDunmereUnzipView::OnFileView() {
             return;
         }
     }
+    const std::u16string viewed(platform::BoundedView(path));
+    NotePlaintext(viewed, bytes.data());
     m_dialogs->ViewFile(path.data());
+    // An encrypted entry's plaintext is read only while the viewer shows it.
+    EmptyPlaintext(viewed);
 }
 
 void CDunmereUnzipView::OnFileExtract() {

@@ -54,6 +54,8 @@ void CDunmereUnzipView::OpenArchive() {
     if (RowCount() > 0) {
         DeleteAllRows();
     }
+    // The last archive's plaintext goes first, whatever the clearing manages.
+    EmptyPlaintexts();
     // A long open shows its progress, and the person may stop it.
     view::OpenProgress progress(m_archive, framework::Tr(view::texts::kProgressOpen),
                                 m_progressClock);
@@ -178,6 +180,7 @@ void CDunmereUnzipView::OnFileOpen() {
 }
 
 void CDunmereUnzipView::OnFileClose() {
+    EmptyPlaintexts();
     ClearDirectory(m_szTempDir.data());
     m_bOpened = 0;
     ShowOpenArchiveInTitle();
@@ -190,6 +193,7 @@ void CDunmereUnzipView::OnFileClose() {
 
 void CDunmereUnzipView::OnAppExit() {
     // Exit is the one way out that empties the workspace.
+    EmptyPlaintexts();
     ClearDirectory(m_szTempDir.data());
     framework::CFrameWnd* frame = GetParentFrame();
     framework::CWinApp* app = frame != nullptr ? frame->GetApp() : nullptr;
