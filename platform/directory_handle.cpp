@@ -12,6 +12,7 @@
 #include "platform/file_attributes.h"
 #include "platform/path_components.h"
 #include "platform/stored_host_name.h"
+#include "platform/workspace_folder.h"
 
 namespace platform {
 namespace {
@@ -28,6 +29,9 @@ int RetryOnInterrupt(Call call) {
 }  // namespace
 
 std::optional<DirectoryHandle> DirectoryHandle::Open(const std::string& hostPath) {
+    if (std::optional<DirectoryHandle> walked; OpensAsWalkedWorkspace(hostPath, walked)) {
+        return walked;
+    }
     UniqueFd fd(RetryOnInterrupt(
         [&] { return ::open(hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
     if (!fd.Valid()) {
@@ -37,6 +41,9 @@ std::optional<DirectoryHandle> DirectoryHandle::Open(const std::string& hostPath
 }
 
 std::optional<DirectoryHandle> DirectoryHandle::OpenNoFollow(const std::string& hostPath) {
+    if (std::optional<DirectoryHandle> walked; OpensAsWalkedWorkspace(hostPath, walked)) {
+        return walked;
+    }
     UniqueFd fd(RetryOnInterrupt(
         [&] { return ::open(hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); }));
     if (!fd.Valid()) {
@@ -200,6 +207,19 @@ bool DirectoryHandle::RenameFileNoReplace(const std::string& from, const std::st
 
 bool DirectoryHandle::StatEntry(const std::string& name, struct stat& st) const {
     return ::fstatat(m_fd.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool DirectoryHandle::MakeDirectory(const std::string& name, mode_t mode) const {
+    return ::mkdirat(m_fd.Get(), name.c_str(), mode) == 0;
+}
+
+UniqueFd DirectoryHandle::OpenEntry(const std::string& name, int flags) const {
+    return UniqueFd(RetryOnInterrupt(
+        [&] { return ::openat(m_fd.Get(), name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC); }));
+}
+
+bool DirectoryHandle::Stat(struct stat& st) const {
+    return ::fstat(m_fd.Get(), &st) == 0;
 }
 
 bool DirectoryHandle::MayWrite(const std::string& name) const {

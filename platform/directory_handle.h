@@ -75,6 +75,13 @@ class DirectoryHandle {
     bool RenameFileNoReplace(const std::string& from, const std::string& to) const;
     // lstat of the entry `name`: what stands under that name itself, never where a link leads.
     bool StatEntry(const std::string& name, struct stat& st) const;
+    // mkdirat: makes the folder `name` here with `mode` (before the umask); true when it was made.
+    bool MakeDirectory(const std::string& name, mode_t mode) const;
+    // openat of the entry `name` with `flags` (O_NOFOLLOW and O_CLOEXEC added): never through a
+    // link.
+    UniqueFd OpenEntry(const std::string& name, int flags) const;
+    // fstat of the directory itself.
+    bool Stat(struct stat& st) const;
     // Whether the effective user may write the file `name`, as opening it for writing would ask.
     bool MayWrite(const std::string& name) const;
     // Removes the name `name` of a file of our own, whatever its attributes.

@@ -10,6 +10,8 @@
 #include "platform/file_attributes.h"
 #include "platform/host_entry.h"
 #include "platform/path_components.h"
+#include "platform/unique_fd.h"
+#include "platform/workspace_folder.h"
 
 namespace platform {
 namespace {
@@ -55,15 +57,14 @@ bool EmptyFile(std::u16string_view devicePath) {
         return false;
     }
     const std::string host = ResolvedHostPath(devicePath, DeviceNamespace::Current());
-    // O_NONBLOCK keeps a FIFO put in the file's place from blocking the open.
-    const int fd = open(host.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
+    // O_NONBLOCK keeps a FIFO put in the file's place from blocking the open. A file of the
+    // workspace is reached through the descriptor of the workspace's walk.
+    constexpr int kFlags = O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    auto walked = OpenInWalkedWorkspace(host, kFlags);
+    const UniqueFd fd = walked ? std::move(*walked) : UniqueFd(open(host.c_str(), kFlags));
     struct stat st {};
-    const bool emptied = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ftruncate(fd, 0) == 0;
-    close(fd);
-    return emptied;
+    return fd.Valid() && fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode) &&
+           ftruncate(fd.Get(), 0) == 0;
 }
 
 bool CreateDirectory(std::u16string_view devicePath) {

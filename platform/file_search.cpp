@@ -325,7 +325,9 @@ FoundList Enumerate(std::u16string_view pattern, const DeviceNamespace& ns, Foun
 
     const std::string hostDir =
         ResolveHostPathNoCase(ns.HostPath(JoinDevice(components, components.size() - 1)));
-    if (UniqueDir dir = OpenHostDirectory(hostDir)) {
+    // Through DirectoryHandle, so that the workspace is read through the descriptor of its walk.
+    const std::optional<DirectoryHandle> handle = DirectoryHandle::Open(hostDir);
+    if (UniqueDir dir = handle ? handle->Entries() : UniqueDir()) {
         Collect(dir.get(), leaf, overlays, detail, found);
     } else if (found.Empty()) {
         return {};

@@ -12,6 +12,7 @@
 #include "platform/device_path.h"
 #include "platform/host_entry.h"
 #include "platform/unique_fd.h"
+#include "platform/workspace_folder.h"
 
 namespace platform {
 
@@ -26,9 +27,14 @@ std::optional<MappedFile> MappedFile::OpenTerminated(std::u16string_view deviceP
 std::optional<MappedFile> MappedFile::Map(std::u16string_view devicePath, bool terminated) {
     const std::string host = ResolveHostPathNoCase(HostPathFromDevice(devicePath));
     UniqueFd fd;
-    do {
-        fd = UniqueFd(::open(host.c_str(), O_RDONLY | O_CLOEXEC));
-    } while (!fd.Valid() && errno == EINTR);
+    // A file of the workspace is read through the descriptor of the workspace's walk.
+    if (auto walked = OpenInWalkedWorkspace(host, O_RDONLY)) {
+        fd = std::move(*walked);
+    } else {
+        do {
+            fd = UniqueFd(::open(host.c_str(), O_RDONLY | O_CLOEXEC));
+        } while (!fd.Valid() && errno == EINTR);
+    }
     if (!fd.Valid()) {
         return std::nullopt;
     }

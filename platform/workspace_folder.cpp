@@ -10,6 +10,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/directory_handle.h"
+#include "platform/host_folder.h"
 #include "platform/path_components.h"
 #include "platform/settings.h"
 #include "platform/user_account.h"
@@ -23,6 +25,15 @@ constexpr std::string_view kDefaultWorkspace = "Temp";
 struct WorkspaceChoice {
     std::mutex mutex;
     std::string name{kDefaultWorkspace};
+    // The workspace as the last walk reached it, for every later open of its host path: the
+    // folder, or none when the walk refused it. Unset before any walk.
+    std::optional<std::string> walkedHostPath;
+    std::optional<DirectoryHandle> walked;
+
+    std::string Name() {
+        std::lock_guard lock(mutex);
+        return name;
+    }
 };
 
 WorkspaceChoice& Choice() {
@@ -59,6 +70,70 @@ std::optional<std::string> NotPrivate(const std::string& hostPath) {
         return hostPath + " can be reached by other users (mode " + mode + "; it should be 0700)";
     }
     return std::nullopt;
+}
+
+// Why the folder `hostPath` is no private folder of this user, from what fstat says of it.
+std::optional<std::string> NotPrivate(const std::string& hostPath, const struct stat& st) {
+    if (!S_ISDIR(st.st_mode)) {
+        return hostPath + " is not a directory";
+    }
+    if (st.st_uid != geteuid()) {
+        return hostPath + " belongs to user " + std::to_string(st.st_uid) + ", not to user " +
+               std::to_string(geteuid());
+    }
+    if ((st.st_mode & 07077) != 0) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+        return hostPath + " can be reached by other users (mode " + mode + "; it should be 0700)";
+    }
+    return std::nullopt;
+}
+
+// One private step of the walk: the folder `name` of `parent`, made 0700 first when `make` and
+// missing, opened with O_NOFOLLOW | O_DIRECTORY and examined on its descriptor.
+std::optional<std::string> PrivateStep(const DirectoryHandle& parent, const std::string& name,
+                                       bool make, std::optional<DirectoryHandle>& folder) {
+    const std::string hostPath = JoinHostPath(parent.HostPath(), name);
+    if (make) {
+        parent.MakeDirectory(name, 0700);
+    }
+    folder = parent.OpenSubdirectory(name);
+    if (!folder) {
+        const int error = errno;
+        struct stat st {};
+        if (parent.StatEntry(name, st) && S_ISLNK(st.st_mode)) {
+            return hostPath + " is a symbolic link";
+        }
+        if (error == ENOTDIR) {
+            return hostPath + " is not a directory";
+        }
+        return hostPath + ": " + std::strerror(error);
+    }
+    struct stat st {};
+    if (!folder->Stat(st)) {
+        return hostPath + ": " + std::strerror(errno);
+    }
+    if (auto refusal = NotPrivate(hostPath, st)) {
+        folder.reset();
+        return refusal;
+    }
+    return std::nullopt;
+}
+
+// The walk to the workspace `name`: the cache home as any output folder is reached
+// (host_folder.h), then the private folder and the workspace strictly, each a real directory
+// of the user's that nobody else may reach.
+std::optional<std::string> WalkToWorkspace(const std::string& name, bool make,
+                                           std::optional<DirectoryHandle>& workspace) {
+    const HostFolder cache = HostFolder::Open(CacheHome());
+    if (!cache.IsOpen()) {
+        return cache.Failure();
+    }
+    std::optional<DirectoryHandle> program;
+    if (auto refusal = PrivateStep(cache.Directory(), std::string(kProgramFolder), make, program)) {
+        return refusal;
+    }
+    return PrivateStep(*program, name, make, workspace);
 }
 
 // mkdir -p with mode 0700 for what is made; existing folders are left as they are.
@@ -98,6 +173,9 @@ void UseWorkspaceFolder(std::string_view name) {
     auto& choice = Choice();
     std::lock_guard lock(choice.mutex);
     choice.name.assign(name.empty() ? kDefaultWorkspace : name);
+    // Another folder is walked to anew.
+    choice.walkedHostPath.reset();
+    choice.walked.reset();
 }
 
 UniqueFd ClaimWorkspace() {
@@ -119,23 +197,45 @@ UniqueFd ClaimWorkspace() {
 }
 
 std::optional<std::string> WorkspaceRefusal() {
-    if (auto refusal = NotPrivate(PrivateCacheFolder())) {
-        return refusal;
-    }
-    return NotPrivate(WorkspaceHostPath());
+    std::optional<DirectoryHandle> workspace;
+    return WalkToWorkspace(Choice().Name(), /*make=*/false, workspace);
 }
 
 std::optional<std::string> PrepareWorkspace() {
-    // The cache folder is examined before anything is made in it: a link there must not lead
-    // the workspace's creation elsewhere.
-    const std::string cache = PrivateCacheFolder();
-    MakeFolders(cache);
-    if (auto refusal = NotPrivate(cache)) {
-        return refusal;
+    // The folders above the cache home are made by path; from the cache home on, each folder is
+    // reached from the one before, so a link there never leads the workspace's creation or any
+    // later step elsewhere.
+    MakeFolders(CacheHome());
+    auto& choice = Choice();
+    const std::string name = choice.Name();
+    std::optional<DirectoryHandle> workspace;
+    auto refusal = WalkToWorkspace(name, /*make=*/true, workspace);
+    std::lock_guard lock(choice.mutex);
+    choice.walkedHostPath = JoinHostPath(PrivateCacheFolder(), name);
+    choice.walked = std::move(workspace);
+    return refusal;
+}
+
+bool OpensAsWalkedWorkspace(const std::string& hostPath, std::optional<DirectoryHandle>& folder) {
+    auto& choice = Choice();
+    std::lock_guard lock(choice.mutex);
+    if (!choice.walkedHostPath || hostPath != *choice.walkedHostPath) {
+        return false;
     }
-    const std::string workspace = WorkspaceHostPath();
-    mkdir(workspace.c_str(), 0700);
-    return NotPrivate(workspace);
+    folder = choice.walked ? choice.walked->Duplicate() : std::nullopt;
+    return true;
+}
+
+std::optional<UniqueFd> OpenInWalkedWorkspace(const std::string& hostPath, int flags) {
+    const std::size_t slash = hostPath.rfind('/');
+    if (slash == std::string::npos || slash == 0) {
+        return std::nullopt;
+    }
+    std::optional<DirectoryHandle> folder;
+    if (!OpensAsWalkedWorkspace(hostPath.substr(0, slash), folder)) {
+        return std::nullopt;
+    }
+    return folder ? folder->OpenEntry(hostPath.substr(slash + 1), flags) : UniqueFd();
 }
 
 }  // namespace platform

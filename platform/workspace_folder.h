@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/directory_handle.h"
 #include "platform/unique_fd.h"
 
 namespace platform {
@@ -37,10 +38,24 @@ UniqueFd ClaimWorkspace();
 
 // Why the workspace cannot be used, or none when it can: the private cache folder and the
 // workspace must be real directories (not links), owned by the user, with no access for group
-// or others. Only examines; nothing is made.
+// or others. They are reached by one walk of directory descriptors: the cache home as any
+// output folder is (host_folder.h), then each private step with O_NOFOLLOW | O_DIRECTORY,
+// examined on its descriptor. Only examines; nothing is made.
 std::optional<std::string> WorkspaceRefusal();
 // Makes what is missing (the private cache folder with its parents, then the workspace, each
-// 0700) and then examines as WorkspaceRefusal does.
+// 0700), walks to the workspace as WorkspaceRefusal does and keeps what the walk reached: until
+// the next walk, every open of the workspace's host path as a directory (DirectoryHandle, and so
+// the clearing, the placeholders, the extraction and the listing) goes through that descriptor,
+// and none succeeds when the walk refused the workspace. A folder swapped for a link after the
+// walk changes nothing of where they go.
 std::optional<std::string> PrepareWorkspace();
+
+// For the openers of directories by host path: true when `hostPath` is the workspace of the last
+// walk, `folder` then holding a second handle on what it reached (none when it was refused).
+bool OpensAsWalkedWorkspace(const std::string& hostPath, std::optional<DirectoryHandle>& folder);
+// For the openers of files by host path: the file `hostPath` opened with `flags` (never through a
+// link) relative to the walked workspace when it lies directly in it (an invalid descriptor when
+// the walk refused it); none for any other path.
+std::optional<UniqueFd> OpenInWalkedWorkspace(const std::string& hostPath, int flags);
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 
@@ -42,7 +43,10 @@ class WorkspaceFolderTest : public testing::Test {
 TEST_F(WorkspaceFolderTest, MissingFoldersAreMadeForTheUserAlone) {
     EXPECT_EQ(platform::PrivateCacheFolder(), Cache());
     EXPECT_EQ(platform::WorkspaceHostPath(), Workspace());
-    EXPECT_EQ(platform::WorkspaceRefusal().value_or(""), Cache() + ": No such file or directory");
+    // The walk stops at the first folder it cannot open: here the cache home itself.
+    EXPECT_EQ(
+        platform::WorkspaceRefusal().value_or(""),
+        "cannot open the folder " + (m_dir / "cache").string() + ": No such file or directory");
     EXPECT_EQ(platform::PrepareWorkspace(), std::nullopt);
     for (const std::string& folder : {Cache(), Workspace()}) {
         struct stat st {};
@@ -52,6 +56,36 @@ TEST_F(WorkspaceFolderTest, MissingFoldersAreMadeForTheUserAlone) {
         EXPECT_EQ(st.st_uid, geteuid()) << folder;
     }
     EXPECT_EQ(platform::WorkspaceRefusal(), std::nullopt);
+}
+
+// After the walk, the workspace's host path opens the folder the walk reached, whatever stands
+// under that path now; a refused walk lets no open of it succeed.
+TEST_F(WorkspaceFolderTest, LaterOpensGoThroughTheWalkedFolder) {
+    ASSERT_EQ(platform::PrepareWorkspace(), std::nullopt);
+    const auto walked = platform::DirectoryHandle::Open(Workspace());
+    ASSERT_TRUE(walked.has_value());
+    const auto identity = walked->Id();
+    std::filesystem::rename(Workspace(), Cache() + "/moved");
+    std::filesystem::create_directory(m_dir / "elsewhere");
+    ASSERT_EQ(symlink((m_dir / "elsewhere").c_str(), Workspace().c_str()), 0);
+    for (const auto& opened : {platform::DirectoryHandle::Open(Workspace()),
+                               platform::DirectoryHandle::OpenNoFollow(Workspace())}) {
+        ASSERT_TRUE(opened.has_value());
+        EXPECT_EQ(opened->Id(), identity);
+    }
+    const auto file = platform::OpenInWalkedWorkspace(Workspace() + "/a.txt", O_WRONLY | O_CREAT);
+    ASSERT_TRUE(file.has_value());
+    EXPECT_TRUE(std::filesystem::exists(Cache() + "/moved/a.txt"));
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "elsewhere" / "a.txt"));
+
+    // The link is refused by the next walk, and from then on nothing opens the path.
+    EXPECT_EQ(platform::PrepareWorkspace().value_or(""), Workspace() + " is a symbolic link");
+    EXPECT_FALSE(platform::DirectoryHandle::Open(Workspace()).has_value());
+    const auto refused =
+        platform::OpenInWalkedWorkspace(Workspace() + "/b.txt", O_WRONLY | O_CREAT);
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_FALSE(refused->Valid());
+    EXPECT_TRUE(std::filesystem::is_empty(m_dir / "elsewhere"));
 }
 
 TEST_F(WorkspaceFolderTest, RelativeCacheHomeIsIgnored) {
