@@ -43,14 +43,14 @@ const FolderPartsRow kFolderPartsRows[] = {
     {"gbk_folder", "\xCF\xEE\xC4\xBF/x.txt", 936, {"\xCF\xEE\xC4\xBF"}},
 };
 
-class folderParts : public testing::TestWithParam<FolderPartsRow> {};
+class FolderPartsTest : public testing::TestWithParam<FolderPartsRow> {};
 
-TEST_P(folderParts, dropWhatLeadsOut) {
+TEST_P(FolderPartsTest, DropWhatLeadsOut) {
     EXPECT_EQ(archive::FolderPartsOfEntryName(GetParam().stored, GetParam().codePage),
               GetParam().parts);
 }
 
-INSTANTIATE_TEST_SUITE_P(archive, folderParts, testing::ValuesIn(kFolderPartsRows),
+INSTANTIATE_TEST_SUITE_P(Paths, FolderPartsTest, testing::ValuesIn(kFolderPartsRows),
                          test_support::RowName());
 
 // Keeps the entries' folders in the sandbox's output folder, opened as the commands open theirs.
@@ -83,7 +83,7 @@ std::map<std::string, std::string> TreeOf(const std::filesystem::path& root) {
     return files;
 }
 
-TEST(keptFolders, extractAllPutsEveryFileUnderItsFoldersInside) {
+TEST(KeptFolders, ExtractAllPutsEveryFileUnderItsFoldersInside) {
     ArchiveSandbox sandbox;
     sandbox.WriteArchive(
         {.entries = {File("top.txt", "t"), File("docs/", ""), File("docs/a/b.txt", "b"),
@@ -99,7 +99,7 @@ TEST(keptFolders, extractAllPutsEveryFileUnderItsFoldersInside) {
     EXPECT_TRUE(sandbox.Messages().empty());
 }
 
-TEST(keptFolders, extractOfOneNameKeepsItsFolders) {
+TEST(KeptFolders, ExtractOfOneNameKeepsItsFolders) {
     ArchiveSandbox sandbox;
     sandbox.WriteArchive({.entries = {File("src/lib/util.c", "u"), File("other.c", "o")}});
     const KeptFoldersTarget kept(sandbox);
@@ -119,9 +119,9 @@ struct InTheWayRow {
 const InTheWayRow kInTheWayRows[] = {{"link_to_a_folder_outside", true},
                                      {"file_of_the_folders_name", false}};
 
-class keptFoldersInTheWay : public testing::TestWithParam<InTheWayRow> {};
+class KeptFoldersInTheWayTest : public testing::TestWithParam<InTheWayRow> {};
 
-TEST_P(keptFoldersInTheWay, failsTheEntryAndWritesNothingOutside) {
+TEST_P(KeptFoldersInTheWayTest, FailsTheEntryAndWritesNothingOutside) {
     ArchiveSandbox sandbox;
     sandbox.WriteArchive({.entries = {File("first.txt", "1"), File("src/main.c", "m")}});
     const std::filesystem::path outside = sandbox.Root() / "outside";
@@ -142,10 +142,10 @@ TEST_P(keptFoldersInTheWay, failsTheEntryAndWritesNothingOutside) {
               (std::vector{archive_test::kOpeningOutput, archive_test::kUnzipError}));
 }
 
-INSTANTIATE_TEST_SUITE_P(archive, keptFoldersInTheWay, testing::ValuesIn(kInTheWayRows),
+INSTANTIATE_TEST_SUITE_P(Obstacles, KeptFoldersInTheWayTest, testing::ValuesIn(kInTheWayRows),
                          test_support::RowName());
 
-TEST(keptFolders, offExtractionStaysFlat) {
+TEST(KeptFolders, OffExtractionStaysFlat) {
     ArchiveSandbox sandbox;
     sandbox.WriteArchive({.entries = {File("src/lib/util.c", "u")}});
 

@@ -106,9 +106,9 @@ std::vector<ReplaceRow> ReplaceRows() {
     return rows;
 }
 
-class replaceQuestion : public testing::TestWithParam<ReplaceRow> {};
+class ReplaceQuestionTest : public testing::TestWithParam<ReplaceRow> {};
 
-TEST_P(replaceQuestion, extractAll) {
+TEST_P(ReplaceQuestionTest, ExtractAllFollowsTheAnswers) {
     ArchiveSandbox sandbox;
     sandbox.WriteArchive({.entries = {File("a.txt", "new a"), File("b.txt", "new b"),
                                       File("new.txt", "new n"), File("c.txt", "new c")}});
@@ -128,10 +128,10 @@ TEST_P(replaceQuestion, extractAll) {
     EXPECT_TRUE(sandbox.Messages().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(archive, replaceQuestion, testing::ValuesIn(ReplaceRows()),
+INSTANTIATE_TEST_SUITE_P(Answers, ReplaceQuestionTest, testing::ValuesIn(ReplaceRows()),
                          test_support::RowName());
 
-TEST(replaceQuestionOwnFiles, aFileTheOperationWroteIsNotAskedAbout) {
+TEST(ReplaceQuestionOwnFiles, AFileTheOperationWroteIsNotAskedAbout) {
     ArchiveSandbox sandbox;
     // Two entries of one base name, flat: the second gets a name of its own, and neither is
     // asked about, though the second's base name stands there when it comes.
@@ -148,7 +148,7 @@ TEST(replaceQuestionOwnFiles, aFileTheOperationWroteIsNotAskedAbout) {
         (std::map<std::string, std::string>{{"same.txt", "first"}, {"same (2).txt", "second"}}));
 }
 
-TEST(replaceQuestionSkipPolicy, keepsEveryExistingFileUnasked) {
+TEST(ReplaceQuestionSkipPolicy, KeepsEveryExistingFileUnasked) {
     ArchiveSandbox sandbox;
     sandbox.WriteArchive({.entries = {File("a.txt", "new a"), File("new.txt", "new n")}});
     std::filesystem::create_directories(sandbox.OutputDir());
@@ -163,7 +163,7 @@ TEST(replaceQuestionSkipPolicy, keepsEveryExistingFileUnasked) {
               (std::map<std::string, std::string>{{"a.txt", "old a"}, {"new.txt", "new n"}}));
 }
 
-TEST(replaceQuestionLetterCase, anExistingFileOfOtherCaseIsAskedAbout) {
+TEST(ReplaceQuestionLetterCase, AnExistingFileOfOtherCaseIsAskedAbout) {
     ArchiveSandbox sandbox;
     sandbox.WriteArchive({.entries = {File("README.TXT", "new")}});
     std::filesystem::create_directories(sandbox.OutputDir());
@@ -190,9 +190,9 @@ const EntriesRow kEntriesRows[] = {
     {"cancel_ends_the_request", {ReplaceChoice::Cancel}, 0, {{"a.txt", "old a"}}},
 };
 
-class replaceQuestionEntries : public testing::TestWithParam<EntriesRow> {};
+class ReplaceQuestionEntriesTest : public testing::TestWithParam<EntriesRow> {};
 
-TEST_P(replaceQuestionEntries, extractOfNames) {
+TEST_P(ReplaceQuestionEntriesTest, ExtractOfNamesFollowsTheAnswers) {
     ArchiveSandbox sandbox;
     sandbox.WriteArchive({.entries = {File("a.txt", "new a"), File("new.txt", "new n")}});
     std::filesystem::create_directories(sandbox.OutputDir());
@@ -207,7 +207,7 @@ TEST_P(replaceQuestionEntries, extractOfNames) {
     EXPECT_TRUE(sandbox.Messages().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(archive, replaceQuestionEntries, testing::ValuesIn(kEntriesRows),
+INSTANTIATE_TEST_SUITE_P(Answers, ReplaceQuestionEntriesTest, testing::ValuesIn(kEntriesRows),
                          test_support::RowName());
 
 }  // namespace

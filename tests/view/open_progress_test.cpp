@@ -57,7 +57,7 @@ QStringList ProgressTitles(const ProgramSession& session) {
     return titles;
 }
 
-TEST(openProgress, cancelStopsAMillionEntryOpen) {
+TEST(OpenProgress, CancelStopsAMillionEntryOpen) {
     ProgramSession session;
     ASSERT_TRUE(session.Start());
     const auto huge = session.WriteArchive("million.zip", Entries(1000000));
@@ -113,7 +113,7 @@ class Split final : public framework::ModalHost {
     framework::ModalHost& m_real;
 };
 
-TEST(openProgress, realWindowShowsFilesDoneOverTheMainWindow) {
+TEST(OpenProgress, RealWindowShowsFilesDoneOverTheMainWindow) {
     ProgramSession session;
     ASSERT_TRUE(session.Start());
     const auto archive = session.WriteArchive("many.zip", Entries(20000));
