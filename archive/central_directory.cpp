@@ -214,7 +214,7 @@ std::optional<CentralDirectory> CentralDirectory::Read(const char16_t* devicePat
         std::optional<std::uint32_t> localOffset;
         if (!ReadBufferedRecord(zip, where, record, directory.m_names, localOffset)) {
             if (!name) {
-                name = std::make_unique<EntryNameBuffer>();
+                name = std::make_unique_for_overwrite<EntryNameBuffer>();
             }
             ReadRecordThroughMinizip(zip, *name, record, directory.m_names);
         }

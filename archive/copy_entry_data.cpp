@@ -89,8 +89,7 @@ bool CopyEntrySteps(EntryDataReader& entry, platform::OutputFile& file, int& las
     if (!entry.RawData()) {
         return CopyEntrySteps<EntryDataReader>(entry, file, lastRead, progress);
     }
-    IsalMemory memory;
-    return CopyEntrySteps(entry, file, lastRead, memory, progress);
+    return CopyEntrySteps(entry, file, lastRead, IsalMemory::OfThisThread(), progress);
 }
 
 int ShowPublishFailure(platform::ByteFileOutput::PublishResult result, const OutputPath& path,

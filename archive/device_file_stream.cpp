@@ -46,7 +46,9 @@ class DeviceFileStream {
     }
 
     DeviceFileStream(platform::UniqueFd fd, std::uint64_t size)
-        : m_fd(std::move(fd)), m_size(size), m_buffer(kBufferSize) {}
+        : m_fd(std::move(fd)),
+          m_size(size),
+          m_buffer(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
 
     std::size_t Read(void* out, std::size_t count) {
         // minizip reads a record's header fields a byte or two at a time; almost every read is
@@ -56,7 +58,7 @@ class DeviceFileStream {
             if (count == 1) {
                 *static_cast<char*>(out) = m_buffer[static_cast<std::size_t>(offset)];
             } else {
-                std::memcpy(out, m_buffer.data() + offset, count);
+                std::memcpy(out, m_buffer.get() + offset, count);
             }
             m_position += count;
             return count;
@@ -69,7 +71,7 @@ class DeviceFileStream {
     std::size_t CopyAt(std::uint64_t position, void* out, std::size_t count) const {
         const std::uint64_t offset = position - m_bufferStart;
         if (offset < m_bufferLength && count <= m_bufferLength - offset) {
-            std::memcpy(out, m_buffer.data() + offset, count);
+            std::memcpy(out, m_buffer.get() + offset, count);
             return count;
         }
         return ReadRawAt(position, out, count);
@@ -117,13 +119,13 @@ class DeviceFileStream {
             if (m_position >= m_bufferStart && m_position < m_bufferStart + m_bufferLength) {
                 const std::size_t offset = static_cast<std::size_t>(m_position - m_bufferStart);
                 const std::size_t n = std::min(count - done, m_bufferLength - offset);
-                std::memcpy(dest + done, m_buffer.data() + offset, n);
+                std::memcpy(dest + done, m_buffer.get() + offset, n);
                 done += n;
                 m_position += n;
                 continue;
             }
             const std::size_t wanted = count - done;
-            if (wanted >= m_buffer.size()) {
+            if (wanted >= kBufferSize) {
                 // Large reads (stored entry data) skip the buffer.
                 const ssize_t n = ReadAt(dest + done, wanted, m_position);
                 if (n <= 0) {
@@ -140,8 +142,8 @@ class DeviceFileStream {
             // on.
             const std::uint64_t end = m_bufferStart + m_bufferLength;
             const bool goesOn = m_position >= end && m_position - end < kFirstFill;
-            m_fillSize = goesOn ? std::min(m_fillSize * 2, m_buffer.size()) : kFirstFill;
-            const ssize_t n = ReadAt(m_buffer.data(), m_fillSize, m_position);
+            m_fillSize = goesOn ? std::min(m_fillSize * 2, kBufferSize) : kFirstFill;
+            const ssize_t n = ReadAt(m_buffer.get(), m_fillSize, m_position);
             if (n <= 0) {
                 break;
             }
@@ -167,7 +169,8 @@ class DeviceFileStream {
     platform::UniqueFd m_fd;
     std::uint64_t m_size = 0;
     std::uint64_t m_position = 0;
-    std::vector<char> m_buffer;
+    // Filled before it is read, so it is not cleared for each archive opened.
+    std::unique_ptr<char[]> m_buffer;
     std::uint64_t m_bufferStart = 0;
     std::size_t m_bufferLength = 0;
     std::size_t m_fillSize = kFirstFill;
@@ -181,6 +184,32 @@ DeviceFileStream* Stream(voidpf stream) {
     return static_cast<DeviceFileStream*>(stream);
 }
 
+#ifdef DUNMERE_FUZZ_MEMORY_ARCHIVE
+struct MemoryArchive {
+    std::u16string devicePath;
+    int fd = -1;
+};
+
+MemoryArchive& HeldMemoryArchive() {
+    static MemoryArchive held;
+    return held;
+}
+#endif
+
+// The descriptor of the file that `devicePath` names, opened read-only.
+platform::UniqueFd OpenArchiveFile(std::u16string_view devicePath) {
+#ifdef DUNMERE_FUZZ_MEMORY_ARCHIVE
+    if (const MemoryArchive& held = HeldMemoryArchive(); devicePath == held.devicePath) {
+        return platform::UniqueFd(::fcntl(held.fd, F_DUPFD_CLOEXEC, 0));
+    }
+#endif
+    // Names match without regard to letter case, as everywhere on the device. O_NONBLOCK keeps
+    // a FIFO from blocking the open; it is refused below.
+    const std::string hostPath =
+        platform::ResolveHostPathNoCase(platform::HostPathFromDevice(devicePath));
+    return platform::UniqueFd(::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+}
+
 voidpf ZCALLBACK OpenDeviceFile(voidpf opaque, const void* filename, int mode) {
     if (filename == nullptr ||
         (mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ) {
@@ -190,11 +219,7 @@ voidpf ZCALLBACK OpenDeviceFile(voidpf opaque, const void* filename, int mode) {
     if (devicePath.empty()) {
         return nullptr;
     }
-    // Names match without regard to letter case, as everywhere on the device. O_NONBLOCK keeps
-    // a FIFO from blocking the open; it is refused below.
-    const std::string hostPath =
-        platform::ResolveHostPathNoCase(platform::HostPathFromDevice(devicePath));
-    platform::UniqueFd fd(::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    platform::UniqueFd fd = OpenArchiveFile(devicePath);
     if (!fd.Valid()) {
         return nullptr;
     }
@@ -242,6 +267,12 @@ int ZCALLBACK DeviceFileError(voidpf, voidpf stream) {
 }
 
 }  // namespace
+
+#ifdef DUNMERE_FUZZ_MEMORY_ARCHIVE
+void UseMemoryArchive(std::u16string_view devicePath, int fd) {
+    HeldMemoryArchive() = {std::u16string(devicePath), fd};
+}
+#endif
 
 zlib_filefunc64_def DeviceFileFunctions(DeviceFileStream** opened) {
     zlib_filefunc64_def functions{};

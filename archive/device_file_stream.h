@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace archive {
 
@@ -35,5 +36,12 @@ std::size_t CopyArchiveAt(const DeviceFileStream& stream, std::uint64_t position
 // directory record seeks there first, so after a move to an entry it is where that entry's
 // record begins.
 std::uint64_t LastPositionSet(const DeviceFileStream& stream);
+
+#ifdef DUNMERE_FUZZ_MEMORY_ARCHIVE
+// The fuzz build opens the archive of each run from memory: the device path `devicePath` is
+// then opened as a copy of the descriptor `fd` (a memory file the caller keeps open), without
+// being mapped onto a host path. Empty forgets it.
+void UseMemoryArchive(std::u16string_view devicePath, int fd);
+#endif
 
 }  // namespace archive

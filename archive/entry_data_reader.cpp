@@ -146,8 +146,8 @@ int EntryDataReader::ReadAhead(void* buffer) {
 void EntryDataReader::Inflate() {
     // Taken at the first step, so that an entry copied beside this reader (RawData) costs none.
     if (!m_output) {
-        m_output = std::make_unique<unsigned char[]>(m_outputSize);
-        m_input = std::make_unique<unsigned char[]>(m_inputSize);
+        m_output = std::make_unique_for_overwrite<unsigned char[]>(m_outputSize);
+        m_input = std::make_unique_for_overwrite<unsigned char[]>(m_inputSize);
     }
     // Keep what is not handed out yet at the front, then fill the rest.
     if (m_begin > 0) {

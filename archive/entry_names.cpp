@@ -177,7 +177,7 @@ int FindEntryByBaseName(unzFile zip, const char* name) {
     const std::uint32_t codePage = platform::AnsiCodePage();
     const std::string wanted(RequestBaseName(std::string_view(name), codePage));
     int result = 1;
-    auto entryName = std::make_unique<EntryNameBuffer>();
+    auto entryName = std::make_unique_for_overwrite<EntryNameBuffer>();
     do {
         if (const auto base = EntryBaseName(zip, *entryName, codePage)) {
             result = CompareNoCase(wanted.c_str(), base->data(), codePage);

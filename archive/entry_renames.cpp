@@ -193,7 +193,7 @@ EntryRenames EntryRenames::Of(const CentralDirectory& walked, std::uint32_t code
 EntryRenames EntryRenames::OfZip(unzFile zip, std::uint32_t codePage) {
     Builder builder(codePage, 0, 0);
     if (unzGoToFirstFile(zip) == UNZ_OK) {
-        auto name = std::make_unique<EntryNameBuffer>();
+        auto name = std::make_unique_for_overwrite<EntryNameBuffer>();
         do {
             builder.Add(EntryBaseName(zip, *name, codePage));
         } while (unzGoToNextFile(zip) == UNZ_OK);

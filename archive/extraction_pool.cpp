@@ -45,6 +45,10 @@ ExtractionPool::~ExtractionPool() {
 
 void ExtractionPool::Submit(std::uint64_t ticket, const unz64_file_pos& entry,
                             platform::PendingFile file, std::shared_ptr<JobProgress> progress) {
+#ifdef DUNMERE_EXTRACT_INLINE
+    RunInline(Job{ticket, entry, std::move(file), std::move(progress)});
+    return;
+#endif
     std::unique_lock lock(m_mutex);
     m_queue.push_back(Job{ticket, entry, std::move(file), std::move(progress)});
     if (m_idle == 0 && m_threads.size() < m_maxWorkers) {
@@ -79,11 +83,22 @@ void ExtractionPool::DropAll() {
     // The files are closed (and a hidden one removed) here, outside the lock.
 }
 
+void ExtractionPool::RunInline(Job job) {
+    if (!m_inlineOpened) {
+        m_inlineZip = OpenZip(m_zipPath.c_str());
+        m_inlineOpened = true;
+    }
+    const bool written = WritePendingEntry(m_inlineZip, job.entry, job.file,
+                                           IsalMemory::OfThisThread(), *job.progress);
+    std::lock_guard lock(m_mutex);
+    m_done.emplace(job.ticket, Done{written, std::move(job.file)});
+}
+
 void ExtractionPool::Work() {
     // The worker's own handle: minizip's handles are not shared between threads.
     ZipHandle zip;
     bool opened = false;
-    IsalMemory memory;
+    IsalMemory& memory = IsalMemory::OfThisThread();
     std::unique_lock lock(m_mutex);
     for (;;) {
         ++m_idle;

@@ -4,6 +4,10 @@
 // job's pending file (WritePendingEntry) through an archive handle of its own, and leaves the
 // job for the calling thread to take back. Threads are started as jobs arrive, up to the pool's
 // size, and end with the pool. Workers never show a box and never make a file visible.
+//
+// Built with DUNMERE_EXTRACT_INLINE (the fuzz build), the pool starts no thread: each job is
+// written on the calling thread as it is submitted, so that a run costs no thread and its
+// findings point at the code that read the input.
 
 #include <minizip/unzip.h>
 
@@ -20,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "archive/zip_handle.h"
 #include "platform/pending_file.h"
 
 namespace archive {
@@ -70,6 +75,8 @@ class ExtractionPool {
         std::shared_ptr<JobProgress> progress;
     };
     void Work();
+    // The whole of a job on the calling thread, for DUNMERE_EXTRACT_INLINE.
+    void RunInline(Job job);
 
     std::u16string m_zipPath;
     unsigned m_maxWorkers;
@@ -83,6 +90,8 @@ class ExtractionPool {
     unsigned m_running = 0;
     bool m_stopping = false;
     std::vector<std::thread> m_threads;
+    ZipHandle m_inlineZip;  // RunInline's handle, opened by its first job
+    bool m_inlineOpened = false;
 };
 
 }  // namespace archive

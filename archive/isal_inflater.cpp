@@ -15,12 +15,19 @@ constexpr std::uint64_t kInputChunk = 128 * 1024;
 
 }  // namespace
 
+// The state is set up by isal_inflate_init for every entry and the buffers are written before
+// they are read, so none of it is cleared here: an entry touches only the pages it uses.
 IsalMemory::IsalMemory()
-    : m_state(std::make_unique<inflate_state>()),
-      m_input(std::make_unique<unsigned char[]>(kInputChunk)),
-      m_pieces(std::make_unique<char[]>(kIsalPieceSize)) {}
+    : m_state(std::make_unique_for_overwrite<inflate_state>()),
+      m_input(std::make_unique_for_overwrite<unsigned char[]>(kInputChunk)),
+      m_pieces(std::make_unique_for_overwrite<char[]>(kIsalPieceSize)) {}
 
 IsalMemory::~IsalMemory() = default;
+
+IsalMemory& IsalMemory::OfThisThread() {
+    thread_local IsalMemory memory;
+    return memory;
+}
 
 IsalInflater::IsalInflater(const DeviceFileStream& file, const RawDeflateData& data,
                            std::size_t stepSize, IsalMemory& memory)

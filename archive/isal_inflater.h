@@ -42,6 +42,10 @@ class IsalMemory {
 
     char* Pieces() { return m_pieces.get(); }
 
+    // The calling thread's memory, taken at its first use and kept until the thread ends: the
+    // entries inflated one after another on a thread share it instead of each taking its own.
+    static IsalMemory& OfThisThread();
+
   private:
     friend class IsalInflater;
     std::unique_ptr<inflate_state> m_state;

@@ -49,7 +49,7 @@ int ForEachFileEntry(const TraceSubject& subject, Act act) {
         return 1;
     }
     // The whole-name buffer (64 KiB) is kept off the stack.
-    auto name = std::make_unique<EntryNameBuffer>();
+    auto name = std::make_unique_for_overwrite<EntryNameBuffer>();
     std::size_t position = 0;
     do {
         if (const auto base = EntryBaseName(zip.get(), *name, codePage)) {

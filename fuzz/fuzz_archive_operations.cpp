@@ -1,8 +1,10 @@
 // One input as an archive file from anywhere, run through the archive operations the way the
 // viewer uses them: the placeholders of an open, the global record and the whole comment, the
 // records of the listed files, Extract all, and Extract of single names (as listed, as a whole
-// path, as stored, and too long for any buffer). Everything is written into a private folder
-// that is removed after the run.
+// path, as stored, and too long for any buffer). The archive is a file in memory and the output
+// a folder of the shared memory's file system (where there is one), both kept for the whole
+// process and emptied for each run, so that a run costs no disk and no folder made anew; the
+// folder is removed when the process ends.
 //
 // Output is bounded twice. The reader never gives more of an entry than the uncompressed size
 // its central directory record states, nor more than its stored data (for a stored entry) or
@@ -12,7 +14,9 @@
 // at kFileSizeLimit, past which a write fails (the program then reports a write error).
 
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -28,6 +32,7 @@
 #include <vector>
 
 #include "archive/archive_messages.h"
+#include "archive/device_file_stream.h"
 #include "archive/unzip_archive.h"
 #include "archive/zip_handle.h"
 #include "encoding/wide_name_to_bytes.h"
@@ -164,7 +169,8 @@ void CheckComment(archive::CUnzipArchive& archive) {
     }
 }
 
-void CheckEntryInfo(archive::CUnzipArchive& archive, const std::string& name) {
+// Whether `name` finds an entry's record.
+bool CheckEntryInfo(archive::CUnzipArchive& archive, const std::string& name) {
     unz_file_info info{};
     const int found = archive.GetEntryInfo(name.c_str(), &info);
     FUZZ_CHECK(found == 0 || found == 1, "GetEntryInfo gives 1 or 0");
@@ -180,6 +186,47 @@ void CheckEntryInfo(archive::CUnzipArchive& archive, const std::string& name) {
                        info.dosDate == 0 && info.tmu_date.tm_year == 0,
                    "a name without an entry leaves the record untouched");
     }
+    return found == 1;
+}
+
+// The archive of each run: a file in memory, named through /proc/self/fd as a path of its own, so
+// that every operation opens it by path the way it opens any archive.
+class MemoryArchive {
+  public:
+    MemoryArchive() : m_fd(::memfd_create("in.zip", MFD_CLOEXEC)) {
+        FUZZ_CHECK(m_fd >= 0, "the archive's memory file can be made");
+        m_path = "/proc/self/fd/" + std::to_string(m_fd);
+    }
+    ~MemoryArchive() { ::close(m_fd); }
+    MemoryArchive(const MemoryArchive&) = delete;
+    MemoryArchive& operator=(const MemoryArchive&) = delete;
+
+    // Makes the file hold exactly `size` bytes of `data`.
+    void Hold(const std::uint8_t* data, std::size_t size) {
+        FUZZ_CHECK(::ftruncate(m_fd, 0) == 0, "the archive's memory file can be emptied");
+        std::size_t done = 0;
+        while (done < size) {
+            const ssize_t n = ::pwrite(m_fd, data + done, size - done, static_cast<off_t>(done));
+            FUZZ_CHECK(n > 0, "the archive's memory file can be written");
+            done += static_cast<std::size_t>(n);
+        }
+    }
+
+    const std::string& Path() const { return m_path; }
+    int Descriptor() const { return m_fd; }
+
+  private:
+    int m_fd;
+    std::string m_path;
+};
+
+// The output folder of each run, emptied afresh for it.
+void EmptyFolder(const std::filesystem::path& folder) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::error_code error;
+        std::filesystem::remove_all(entry.path(), error);
+        FUZZ_CHECK(!error, "the output folder can be emptied");
+    }
 }
 
 }  // namespace
@@ -189,22 +236,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     LimitFileSize();
+    static const fuzz::ScratchDir scratch("archive", fuzz::ScratchPlace::Memory);
+    static MemoryArchive archiveFile;
     // No storage cards and a documents folder of its own, so that no overlay can hide the
     // scratch folder and no path mapping reads the mount table.
     fuzz::UseSetting("DUNMERE_STORAGE_CARDS", "");
-    const fuzz::ScratchDir scratch("archive");
     const std::filesystem::path documents = scratch.Path().parent_path() / "dunmere-fuzz-none";
     fuzz::UseSetting("DUNMERE_MY_DOCUMENTS", documents.c_str());
 
-    const std::filesystem::path zipFile = scratch.Path() / "in.zip";
     const std::filesystem::path outFolder = scratch.Path() / "out";
-    {
-        std::ofstream out(zipFile, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-        FUZZ_CHECK(out.good(), "the archive file can be written");
+    archiveFile.Hold(data, size);
+    std::error_code made;
+    if (!std::filesystem::create_directory(outFolder, made)) {
+        FUZZ_CHECK(!made, "the output folder can be made");
+        EmptyFolder(outFolder);
     }
-    std::filesystem::create_directory(outFolder);
-    const std::u16string zipPath = platform::DevicePathFromHost(zipFile.string());
+    static const std::u16string zipPath = [] {
+        std::u16string path = platform::DevicePathFromHost(archiveFile.Path());
+#ifdef DUNMERE_FUZZ_MEMORY_ARCHIVE
+        archive::UseMemoryArchive(path, archiveFile.Descriptor());
+#endif
+        return path;
+    }();
     const std::u16string outPath = platform::DevicePathFromHost(outFolder.string());
 
     const CheckedMessageBoxes boxes;
@@ -236,15 +289,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const CentralDirectory directory = WalkCentralDirectory(zipPath.c_str(), size);
     names.insert(names.end(), directory.storedNames.begin(), directory.storedNames.end());
-    names.push_back(std::string(platform::kNameBytes - 1, 'A'));
+    // The listed and the stored names are often the same bytes: each is asked once.
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    const std::string tooLong(platform::kNameBytes - 1, 'A');
+    names.push_back(tooLong);
 
+    // Extract asks the same search as the record does: a name whose record is found is
+    // extracted, and of the names that find none, the one too long for any buffer shows what
+    // Extract does then.
+    std::vector<std::string> found;
     for (const std::string& name : names) {
-        CheckEntryInfo(archive, name);
+        if (CheckEntryInfo(archive, name) || name == tooLong) {
+            found.push_back(name);
+        }
     }
     if (directory.sizesKnown && directory.outputBound <= kOutputBudget) {
         const int all = archive.ExtractAll();
         FUZZ_CHECK(all == 0 || all == 1, "ExtractAll gives 1 or 0");
-        for (const std::string& name : names) {
+        for (const std::string& name : found) {
             const int one = archive.ExtractEntry(name.c_str());
             FUZZ_CHECK(one == 0 || one == 1, "ExtractEntry gives 1 or 0");
         }
@@ -258,8 +321,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    "no file is larger than the largest entry");
     }
     for (const auto& entry : std::filesystem::directory_iterator(scratch.Path())) {
-        FUZZ_CHECK(entry.path() == zipFile || entry.path() == outFolder,
-                   "nothing is written outside the output folder");
+        FUZZ_CHECK(entry.path() == outFolder, "nothing is written outside the output folder");
     }
     return 0;
 }

@@ -12,9 +12,23 @@
 
 namespace fuzz {
 
-ScratchDir::ScratchDir(std::string_view purpose) {
-    m_path = (test_support::TempRoot() / ("dunmere-fuzz-" + std::string(purpose) + "-" +
-                                          std::to_string(static_cast<long>(::getpid()))))
+namespace {
+
+std::filesystem::path RootFor(ScratchPlace place) {
+    constexpr const char* kSharedMemory = "/dev/shm";
+    std::error_code error;
+    if (place == ScratchPlace::Memory && std::filesystem::is_directory(kSharedMemory, error) &&
+        ::access(kSharedMemory, W_OK | X_OK) == 0) {
+        return kSharedMemory;
+    }
+    return test_support::TempRoot();
+}
+
+}  // namespace
+
+ScratchDir::ScratchDir(std::string_view purpose, ScratchPlace place) {
+    m_path = (RootFor(place) / ("dunmere-fuzz-" + std::string(purpose) + "-" +
+                                std::to_string(static_cast<long>(::getpid()))))
                  .lexically_normal();
     // A crashed run of this process id may have left the folder behind.
     test_support::RemoveTree(m_path);

@@ -10,10 +10,15 @@
 
 namespace fuzz {
 
+// Where a scratch folder goes: the temporary folder, or the shared memory's file system where
+// there is one, so that what a run writes costs no disk.
+enum class ScratchPlace { Temporary, Memory };
+
 class ScratchDir {
   public:
-    // $TMPDIR when that is set and ASCII (so the path survives every code page), else /tmp.
-    explicit ScratchDir(std::string_view purpose);
+    // $TMPDIR when that is set and ASCII (so the path survives every code page), else /tmp; with
+    // ScratchPlace::Memory, /dev/shm when it is a folder this process may write.
+    explicit ScratchDir(std::string_view purpose, ScratchPlace place = ScratchPlace::Temporary);
     ~ScratchDir();
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;

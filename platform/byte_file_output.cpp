@@ -110,7 +110,7 @@ std::size_t OutputFile::Write(const void* data, std::size_t count) {
         return WriteThrough(bytes, count);
     }
     if (!m_buffer) {
-        m_buffer = std::make_unique<unsigned char[]>(m_capacity);
+        m_buffer = std::make_unique_for_overwrite<unsigned char[]>(m_capacity);
     }
     std::size_t taken = 0;
     while (taken < count) {

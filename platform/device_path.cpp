@@ -1,13 +1,22 @@
 #include "platform/device_path.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <mutex>
+#include <optional>
 
 #include "platform/ascii_fold.h"
 #include "platform/host_entry.h"
 #include "platform/path_components.h"
 #include "platform/program_path.h"
+#include "platform/settings.h"
 #include "platform/stored_host_name.h"
 #include "platform/text_utf.h"
+#include "platform/unique_fd.h"
 #include "platform/workspace_folder.h"
 
 namespace platform {
@@ -32,17 +41,88 @@ bool StartsWithComponents(const std::vector<std::string_view>& path,
 // with ENOTDIR and the refused folder is never touched.
 constexpr std::string_view kRefusedWorkspace = "/dev/null/refused-workspace";
 
+// What the overlays follow from, besides the mount table: the settings they read, the program
+// path a driver set and the workspace's host path. Reading these costs a few lookups, where
+// computing the overlays costs path work, files read and system calls.
+struct OverlaySources {
+    std::array<std::optional<std::string>, 6> settings;
+    std::u16string programPathSet;
+    std::string workspaceHost;
+
+    friend bool operator==(const OverlaySources&, const OverlaySources&) = default;
+
+    static OverlaySources Now() {
+        static constexpr std::array<const char*, 6> kSettings = {
+            "DUNMERE_MY_DOCUMENTS", "DUNMERE_STORAGE_CARDS", "XDG_DOCUMENTS_DIR",
+            "XDG_CONFIG_HOME",      "XDG_CACHE_HOME",        "HOME"};
+        OverlaySources sources;
+        for (std::size_t i = 0; i < kSettings.size(); ++i) {
+            sources.settings[i] = Setting(kSettings[i]);
+        }
+        sources.programPathSet = ProgramPathSet();
+        sources.workspaceHost = WorkspaceHostPath();
+        return sources;
+    }
+    bool CardsFromMounts() const { return !settings[1].has_value(); }
+};
+
+// Tells whether the mount table may have changed since it was last asked: the kernel flags
+// /proc/self/mountinfo for poll at every mount and unmount, so a card put in while the program
+// runs is seen at the next look.
+class MountWatch {
+  public:
+    bool Changed() {
+        if (!m_fd.Valid()) {
+            m_fd = UniqueFd(::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC));
+            return true;
+        }
+        pollfd watched{m_fd.Get(), POLLPRI, 0};
+        return ::poll(&watched, 1, 0) != 0;
+    }
+
+  private:
+    UniqueFd m_fd;
+};
+
+// The overlays computed once for a set of sources and kept while those hold, in both forms of
+// the workspace overlay: its folder, or the refused place when the folder may not be used.
+struct OverlayCache {
+    std::mutex mutex;
+    std::optional<OverlaySources> sources;
+    std::optional<DeviceNamespace> usable;
+    std::optional<DeviceNamespace> refused;
+    MountWatch mounts;
+};
+
+OverlayCache& Overlays() {
+    static OverlayCache cache;
+    return cache;
+}
+
 }  // namespace
 
 DeviceNamespace DeviceNamespace::Current() {
-    DeviceNamespace ns(MyDocumentsHostPath(), StorageCards());
-    // The program's folder is found through the overlays so far: the workspace lies beside it.
-    const std::u16string workspace = WorkspaceDevicePath(ProgramPath(ns));
-    if (!workspace.empty()) {
-        ns.SetWorkspace(workspace,
-                        WorkspaceRefusal() ? std::string(kRefusedWorkspace) : WorkspaceHostPath());
+    OverlaySources sources = OverlaySources::Now();
+    OverlayCache& cache = Overlays();
+    // Whether the workspace folder may be used is examined every time: it is the state of a
+    // folder on disk, which may change under the program.
+    const bool refused = WorkspaceRefusal().has_value();
+    std::lock_guard lock(cache.mutex);
+    const bool mountsChanged = sources.CardsFromMounts() && cache.mounts.Changed();
+    if (!cache.sources || !(*cache.sources == sources) || mountsChanged) {
+        DeviceNamespace ns(MyDocumentsHostPath(), StorageCards());
+        // The program's folder is found through the overlays so far: the workspace lies beside
+        // it.
+        const std::u16string workspace = WorkspaceDevicePath(ProgramPath(ns));
+        cache.usable = ns;
+        cache.refused = ns;
+        if (!workspace.empty()) {
+            cache.usable->SetWorkspace(workspace, sources.workspaceHost);
+            cache.refused->SetWorkspace(workspace, std::string(kRefusedWorkspace));
+        }
+        cache.sources = std::move(sources);
     }
-    return ns;
+    return refused ? *cache.refused : *cache.usable;
 }
 
 void DeviceNamespace::SetWorkspace(std::u16string_view devicePath, std::string hostPath) {

@@ -21,7 +21,7 @@ ProgramPathOverride& Override() {
     return instance;
 }
 
-std::string ExecutableHostPath() {
+std::string ReadExecutableHostPath() {
     std::vector<char> buffer(4096);
     for (;;) {
         const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
@@ -35,7 +35,19 @@ std::string ExecutableHostPath() {
     }
 }
 
+// The executable stays where it was started from for the whole run, so its path is read once.
+const std::string& ExecutableHostPath() {
+    static const std::string path = ReadExecutableHostPath();
+    return path;
+}
+
 }  // namespace
+
+std::u16string ProgramPathSet() {
+    auto& o = Override();
+    std::lock_guard lock(o.mutex);
+    return o.path;
+}
 
 std::u16string ProgramPath() {
     return ProgramPath(DeviceNamespace::Current());
@@ -49,7 +61,7 @@ std::u16string ProgramPath(const DeviceNamespace& ns) {
             return o.path;
         }
     }
-    const std::string host = ExecutableHostPath();
+    const std::string& host = ExecutableHostPath();
     return host.empty() ? std::u16string() : ns.DevicePath(host);
 }
 

@@ -16,5 +16,7 @@ std::u16string ProgramPath();
 std::u16string ProgramPath(const DeviceNamespace& ns);
 // Used by the test driver so that tests choose their own workspace. Empty restores the default.
 void SetProgramPath(std::u16string_view devicePath);
+// What SetProgramPath set; empty when the running executable counts.
+std::u16string ProgramPathSet();
 
 }  // namespace platform

@@ -5,10 +5,14 @@
 
 #include <ostream>
 
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "platform/device_path.h"
+#include "platform/program_path.h"
+#include "platform/workspace_folder.h"
 #include "tests/support/host_files.h"
 #include "tests/support/row_name.h"
 #include "tests/support/scoped_env.h"
@@ -154,3 +158,82 @@ TEST(DeviceSettingsTest, FreeFunctionsFollowTheSettingsOfTheMoment) {
 }
 
 }  // namespace
+
+// The overlays are computed once and kept while what they follow from holds: each row changes
+// one of those sources between two mappings of the same paths, and the second mapping follows.
+struct OverlaySourceRow {
+    const char* name;
+    // Sets the source to its first value (second = false) or its second (true); returns the
+    // host path whose device path changes with it, and what that device path is each time.
+    std::function<void(const TempDir& dir, ScopedEnv& env, bool second)> set;
+    std::string host;  // below the folder of the test; "~" stands for it
+    // The device path each time, "~" standing for the test folder's device path; an empty one
+    // is the host path's own, outside every overlay.
+    std::u16string first;
+    std::u16string second;
+};
+
+// The host path as a device path outside every overlay; the test folder's path is ASCII.
+std::u16string PlainDevicePath(const std::string& host) {
+    std::u16string device;
+    for (const char c : host) {
+        device.push_back(c == '/' ? u'\\' : static_cast<char16_t>(c));
+    }
+    return device;
+}
+
+class OverlaySourceTest : public testing::TestWithParam<OverlaySourceRow> {
+  protected:
+    ~OverlaySourceTest() override { platform::SetProgramPath(u""); }
+};
+
+TEST_P(OverlaySourceTest, MappingFollowsAChangedSource) {
+    TempDir dir;
+    dir.MakeDir("a");
+    dir.MakeDir("b");
+    ScopedEnv env("DUNMERE_STORAGE_CARDS", "");
+    env.Set("DUNMERE_MY_DOCUMENTS", (dir / "docs").string());
+    env.Set("XDG_CACHE_HOME", (dir / "cache").string());
+    const std::string host = Expand(GetParam().host, dir.Path());
+    const auto expected = [&](const std::u16string& device) {
+        return device.empty() ? PlainDevicePath(host) : device;
+    };
+    GetParam().set(dir, env, false);
+    EXPECT_EQ(platform::DevicePathFromHost(host), expected(GetParam().first));
+    // Asked again with nothing changed, the kept overlays answer the same.
+    EXPECT_EQ(platform::DevicePathFromHost(host), expected(GetParam().first));
+    GetParam().set(dir, env, true);
+    EXPECT_EQ(platform::DevicePathFromHost(host), expected(GetParam().second));
+}
+
+const OverlaySourceRow kOverlaySourceRows[] = {
+    {"DocumentsSetting",
+     [](const TempDir& dir, ScopedEnv& env, bool second) {
+         env.Set("DUNMERE_MY_DOCUMENTS", (dir / (second ? "b" : "a")).string());
+     },
+     "~/b/x.txt", u"", u"\\My Documents\\x.txt"},
+    {"CardsSetting",
+     [](const TempDir& dir, ScopedEnv& env, bool second) {
+         env.Set("DUNMERE_STORAGE_CARDS", second ? "SD=" + (dir / "b").string() : "");
+     },
+     "~/b/x.txt", u"", u"\\SD\\x.txt"},
+    // The workspace lies beside the program, wherever a driver says the program is.
+    {"ProgramPath",
+     [](const TempDir&, ScopedEnv&, bool second) {
+         platform::SetProgramPath(second ? u"\\two\\viewer" : u"\\one\\viewer");
+         ASSERT_FALSE(platform::PrepareWorkspace().has_value());
+     },
+     "~/cache/dunmere-unzip/Temp/f.txt", u"\\one\\Temp\\f.txt", u"\\two\\Temp\\f.txt"},
+    // A workspace folder opened to others is no longer mapped, at once.
+    {"WorkspaceFolderOpenedToOthers",
+     [](const TempDir& dir, ScopedEnv&, bool second) {
+         platform::SetProgramPath(u"\\one\\viewer");
+         ASSERT_FALSE(platform::PrepareWorkspace().has_value());
+         std::filesystem::permissions(dir / "cache/dunmere-unzip/Temp",
+                                      std::filesystem::perms(second ? 0777 : 0700));
+     },
+     "~/cache/dunmere-unzip/Temp/f.txt", u"\\one\\Temp\\f.txt", u""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sources, OverlaySourceTest, testing::ValuesIn(kOverlaySourceRows),
+                         test_support::RowName());
