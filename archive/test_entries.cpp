@@ -15,7 +15,9 @@
 #include "archive/encrypted_entry_reader.h"
 #include "archive/entry_data_reader.h"
 #include "archive/entry_names.h"
+#include "archive/entry_renames.h"
 #include "archive/progress_observer.h"
+#include "archive/zip_failure_cause.h"
 #include "archive/zip_handle.h"
 #include "platform/settings.h"
 #include "platform/wipe_secret.h"
@@ -207,14 +209,25 @@ TestReport TestEntriesOfZip(const char16_t* zipPath, const EntryAccess& access) 
     }
     report.opened = true;
     const std::uint32_t codePage = platform::AnsiCodePage();
+    // Damaged entries are named as their rows are: entries sharing a base name by the names
+    // they were given.
+    const EntryRenames renames = EntryRenames::OfZip(zip.get(), codePage);
+    if (const int moved = unzGoToFirstFile(zip.get()); moved != UNZ_OK) {
+        report.opened = false;
+        ShowArchiveError(kErrorOpeningZipFile, kWorkerCaption, subject,
+                         MinizipCause("unzGoToFirstFile", moved));
+        return report;
+    }
     TestPasswords passwords(access.passwords);
-    auto nameBuffer = std::make_unique<EntryNameBuffer>();
+    auto nameBuffer = std::make_unique_for_overwrite<EntryNameBuffer>();
+    std::size_t position = 0;
     do {
         const auto base = EntryBaseName(zip.get(), *nameBuffer, codePage);
+        const std::size_t at = position++;
         if (!base) {
             continue;
         }
-        const std::string name(*base);
+        const std::string name(renames.NameOf(at).value_or(*base));
         const Checked checked = TestCurrentEntry(zip, name, passwords, access.progress);
         if (checked.outcome == Outcome::Cancelled) {
             report.cancelled = true;

@@ -19,8 +19,9 @@ struct TestReport {
     bool cancelled = false;
     // File entries read (folders are not counted).
     std::uint32_t tested = 0;
-    // The base names (name bytes) of the entries whose data is damaged, cannot be read or
-    // cannot be checked (an unknown method, strong encryption, no password), in archive order.
+    // The names (name bytes) as the rows show them (entry_renames.h) of the entries whose data is
+    // damaged, cannot be read or cannot be checked (an unknown method, strong encryption, no
+    // password), in archive order.
     std::vector<std::string> damaged;
 };
 

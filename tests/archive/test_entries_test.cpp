@@ -63,6 +63,16 @@ std::vector<TestRow> TestRows() {
                     {Stored("a.txt"), Stored("docs/"), Deflated("docs/b.txt")},
                     2,
                     {}});
+    // A damaged entry is named as its row is: the later of two entries of one base name by its
+    // numbered name.
+    {
+        ZipEntry cut = Deflated("src/README.md");
+        cut.damage = DeflateDamage::Truncate;
+        rows.push_back({"damaged_entry_sharing_a_base_name_by_its_row_name",
+                        {Stored("docs/README.md"), cut},
+                        2,
+                        {"README (2).md"}});
+    }
     rows.push_back({"wrong_crc_stored",
                     {Stored("a.txt"), Stored("crc.txt", "checked text"), Stored("z.txt")},
                     3,
