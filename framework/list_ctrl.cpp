@@ -137,7 +137,7 @@ void CListCtrl::SetSortIndicator(int column, bool ascending) {
         return;
     }
     widget->header()->setSortIndicatorShown(column >= 0);
-    // Qt draws the arrow of an ascending sort pointing up, as the desktop's lists do.
+    // The style draws the arrow for the order, as the desktop's other lists show theirs.
     widget->header()->setSortIndicator(column,
                                        ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }

@@ -25,7 +25,7 @@ xvfb-run -a -s "-screen 0 1024x768x24" env \
         "'"$root"'/build/ci/shell/dunmere-unzip" "'"$root"'/samples/sample.zip" &
         program=$!
         for _ in $(seq 100); do
-            window=$(xdotool search --name "^Unzip$" 2>/dev/null | head -1) && [ -n "$window" ] && break
+            window=$(xdotool search --onlyvisible --name "Dunmere Unzip$" 2>/dev/null | head -1) && [ -n "$window" ] && break
             sleep 0.1
         done
         sleep 1
