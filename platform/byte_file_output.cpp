@@ -352,10 +352,14 @@ bool ByteFileOutput::Exists(const char* pathBytes) {
     if (!Resolve(pathBytes, target) || target.index == nullptr) {
         return false;
     }
+    // The index holds every name the folder had when it was read and every file made since: a
+    // name it lacks stands nowhere, and needs no look at the folder.
     const std::optional<std::string_view> existing =
         target.index->names.Locate(target.key).Spelling();
-    const std::string name(existing ? *existing : std::string_view(target.requested));
-    const std::optional<HostEntry> entry = target.index->directory.Examine(name);
+    if (!existing) {
+        return false;
+    }
+    const std::optional<HostEntry> entry = target.index->directory.Examine(std::string(*existing));
     return entry && (entry->attributes & kAttrDirectory) == 0;
 }
 
