@@ -60,4 +60,10 @@ class CentralDirectory {
     std::optional<std::string> m_refusal;
 };
 
+// Whether the entry's name says itself that it is UTF-8 (flag bit 11), whatever the archive's
+// other names are.
+inline bool HasOwnUtf8Name(const CentralDirectory::Entry& entry) {
+    return (entry.flag & 0x0800) != 0;
+}
+
 }  // namespace archive

@@ -1,6 +1,8 @@
 #include "platform/charset_detector.h"
 
+#include <unicode/uchar.h>
 #include <unicode/ucsdet.h>
+#include <unicode/utf16.h>
 
 #include <algorithm>
 #include <memory>
@@ -54,6 +56,19 @@ std::optional<CodePageGuess> GuessCodePage(std::string_view text) {
         return std::nullopt;
     }
     return CodePageGuess{row->number, static_cast<int>(confidence)};
+}
+
+bool NonAsciiAreLetters(std::u16string_view text) {
+    const auto length = static_cast<std::int32_t>(text.size());
+    std::int32_t i = 0;
+    while (i < length) {
+        UChar32 c = 0;
+        U16_NEXT(text.data(), i, length, c);
+        if (c >= 0x80 && !u_isalpha(c)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace platform

@@ -21,4 +21,9 @@ std::optional<CodePageGuess> GuessCodePage(std::string_view text);
 
 inline constexpr std::size_t kGuessedBytes = 16 * 1024;
 
+// Whether every character of `text` above U+007F is a letter (ICU's alphabetic property): a
+// name of a Western code page is words, while bytes read from another code page often come out
+// as box drawing and symbols.
+bool NonAsciiAreLetters(std::u16string_view text);
+
 }  // namespace platform

@@ -11,11 +11,20 @@
 
 namespace workspace {
 
-// From one walk of the central directory of the archive at `archivePath`:
-// - UTF-8 (platform::kUtf8CodePage) when every name that is not plain ASCII has flag bit 11,
-//   or when every name is valid UTF-8 and at least one holds a multi-byte character;
-// - else 950 when every name that is not plain ASCII is valid Big5 and DetectChineseCodePage
-//   over all names together answers 950;
+// From one walk of the central directory of the archive at `archivePath`, by the names that do
+// not say themselves that they are UTF-8 (flag bit 11), which are UTF-8 whatever this decides;
+// of those, only the names that are not plain ASCII count. The rows of the code page table are
+// asked in their order of place:
+// - UTF-8 (platform::kUtf8CodePage) when no such name is left, or every one is valid UTF-8
+//   with a multi-byte character;
+// - 950 when every such name is valid Big5 and DetectChineseCodePage over all of them together
+//   answers 950;
+// - 932 when every such name is valid Shift-JIS and the kana pairs (lead bytes 0x82 and 0x83)
+//   outnumber the pairs of GB2312's hanzi area;
+// - 949 when every such name is valid there and ICU's charset detector is sure of EUC-KR over
+//   at least 40 bytes of them;
+// - 850 when each of 936, 950, 932 and 949 finds a name it cannot read, and every byte above
+//   0x7F of them reads as a letter in 850;
 // - else 936, which is also the answer for an archive that cannot be opened.
 std::uint32_t NameCodePageOf(const char16_t* archivePath);
 // The same from a walk already made; none stands for an archive that cannot be opened.

@@ -89,4 +89,86 @@ TEST(NameCodePage, FollowingSetsTheAnsiCodePageUnlessTheSettingFixesIt) {
     EXPECT_EQ(platform::AnsiCodePage(), 936u);
 }
 
+// Name sets as archivers in each language's locale write them (Windows Explorer, Info-ZIP zip
+// and 7-Zip without flag bit 11); the bytes are Python's cp932, cp949, cp850, gbk and big5
+// encodings of the names in the comments.
+struct NameSetRow {
+    const char* name;
+    std::vector<std::string> names;
+    std::uint32_t expected;
+};
+
+class NameSetTest : public testing::TestWithParam<NameSetRow> {};
+
+TEST_P(NameSetTest, ChoosesTheCodePageOfItsLanguage) {
+    test_support::TempDir dir;
+    std::vector<ZipEntry> entries;
+    for (const std::string& name : GetParam().names) {
+        entries.push_back(Named(name));
+    }
+    test_support::WriteZip(dir.Path(), "a.zip", {.entries = entries});
+    EXPECT_EQ(workspace::NameCodePageOf(dir.DevicePath("a.zip").c_str()), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, NameSetTest,
+    testing::Values(
+        // 資料/会議資料.docx, 写真/新しいフォルダー/, テスト.txt, 見積書_2023年4月.xlsx,
+        // 議事録.txt, 表示.txt, 能力.txt, ソフトウェア仕様書.pdf
+        NameSetRow{"Japanese",
+                   {"\x8E\x91\x97\xBF/\x89\xEF\x8B"
+                    "c\x8E\x91\x97\xBF.docx",
+                    "\x8E\xCA\x90^/\x90V\x82\xB5\x82\xA2\x83t\x83H\x83\x8B\x83_\x81[/",
+                    "\x83"
+                    "e\x83X\x83g.txt",
+                    "\x8C\xA9\x90\xCF\x8F\x91_2023\x94N4\x8C\x8E.xlsx",
+                    "\x8B"
+                    "c\x8E\x96\x98^.txt",
+                    "\x95\x5C\x8E\xA6.txt", "\x94\x5C\x97\xCD.txt",
+                    "\x83\x5C\x83t\x83g\x83"
+                    "E\x83"
+                    "F\x83"
+                    "A\x8E"
+                    "d\x97l\x8F\x91.pdf"},
+                   932},
+        // 表示.txt, 能力.txt: no kana, so nothing tells them from GBK (昞帵, 擻椡).
+        NameSetRow{"JapaneseKanjiOnly", {"\x95\x5C\x8E\xA6.txt", "\x94\x5C\x97\xCD.txt"}, 936},
+        // 한국어.txt, 보고서_2023년.hwp, 사진/가족여행.jpg, 회의록.docx, 새 폴더/
+        NameSetRow{"Korean",
+                   {"\xC7\xD1\xB1\xB9\xBE\xEE.txt", "\xBA\xB8\xB0\xED\xBC\xAD_2023\xB3\xE2.hwp",
+                    "\xBB\xE7\xC1\xF8/\xB0\xA1\xC1\xB7\xBF\xA9\xC7\xE0.jpg",
+                    "\xC8\xB8\xC0\xC7\xB7\xCF.docx", "\xBB\xF5 \xC6\xFA\xB4\xF5/"},
+                   949},
+        // café.txt, Größe.txt, Übersicht.doc, résumé.pdf, Málaga/niño.jpg
+        NameSetRow{"WesternDos",
+                   {"caf\x82.txt",
+                    "Gr\x94\xE1"
+                    "e.txt",
+                    "\x9A"
+                    "bersicht.doc",
+                    "r\x82sum\x82.pdf", "M\xA0laga/ni\xA4o.jpg"},
+                   850},
+        // 新建文件夹/, 报告.doc, 中文.txt, 会议记录.docx, 图片/照片.jpg
+        NameSetRow{"SimplifiedChinese",
+                   {"\xD0\xC2\xBD\xA8\xCE\xC4\xBC\xFE\xBC\xD0/", "\xB1\xA8\xB8\xE6.doc",
+                    "\xD6\xD0\xCE\xC4.txt", "\xBB\xE1\xD2\xE9\xBC\xC7\xC2\xBC.docx",
+                    "\xCD\xBC\xC6\xAC/\xD5\xD5\xC6\xAC.jpg"},
+                   936},
+        // 繁體中文.txt, 報告.doc, 會議記錄.docx, 圖片/照片.jpg
+        NameSetRow{"TraditionalChinese",
+                   {"\xC1"
+                    "c\xC5\xE9\xA4\xA4\xA4\xE5.txt",
+                    "\xB3\xF8\xA7i.doc", "\xB7|\xC4\xB3\xB0O\xBF\xFD.docx",
+                    "\xB9\xCF\xA4\xF9/\xB7\xD3\xA4\xF9.jpg"},
+                   950},
+        // Two lone GBK lead bytes beside GBK names: still GBK, not Western.
+        NameSetRow{"GbkWithBytesNoCharacterTakes",
+                   {"\xD6\xD0\xCE\xC4.txt",
+                    "\x81"
+                    "0.txt",
+                    "\x82"
+                    "0.txt"},
+                   936}),
+    test_support::RowName());
+
 }  // namespace
