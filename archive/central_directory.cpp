@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "archive/device_file_stream.h"
+#include "archive/unicode_path_field.h"
 #include "archive/zip_handle.h"
 
 namespace archive {
@@ -124,6 +125,19 @@ class RecordPosition {
     std::uint64_t m_before = 0;
 };
 
+// The smallest extra field that can hold a Unicode Path: its block's header and size, the
+// version, the CRC-32 and one byte of name.
+constexpr std::size_t kSmallestUnicodePath = 10;
+
+// The UTF-8 name of a Unicode Path field in `extra` whose CRC-32 is that of the stored name,
+// which starts at `start` of `names`, copied to `path`; empty when there is none.
+void FindUnicodePath(std::string_view extra, std::size_t start, const std::string& names,
+                     std::string& path) {
+    const std::optional<std::string_view> found =
+        UnicodePathOf(extra, std::string_view(names).substr(start));
+    path.assign(found ? found->substr(0, kStoredNameBytes - 1) : std::string_view());
+}
+
 // The current entry as unzGetCurrentFileInfo gives it, read from the bytes of its record that
 // the move to it has just buffered, instead of through minizip's second read of them. The move
 // succeeded, so the record's fixed part and everything after its name read as minizip wants;
@@ -131,7 +145,8 @@ class RecordPosition {
 // cannot stand for minizip's: the record is not where the move read it, or a ZIP64 extra field
 // may replace its sizes.
 bool ReadBufferedRecord(const ZipHandle& zip, const RecordPosition& where, WalkedRecord& record,
-                        std::string& names, std::optional<std::uint32_t>& localOffset) {
+                        std::string& names, std::optional<std::uint32_t>& localOffset,
+                        std::string& extra, std::string& path) {
     const std::optional<std::uint64_t> position = where.Of(zip);
     std::array<unsigned char, kRecordHeaderSize> header{};
     if (!position ||
@@ -158,28 +173,41 @@ bool ReadBufferedRecord(const ZipHandle& zip, const RecordPosition& where, Walke
         localOffset.reset();
         return true;
     }
-    // A name that holds a NUL ends there, as the terminated buffer reads.
-    names.resize(start + std::min(names.find('\0', start) - start, nameLength));
     record = {Le16(&header[8]), compressed, uncompressed, Le32(&header[12])};
+    const std::size_t extraLength = Le16(&header[30]);
+    extra.resize(extraLength);
+    if (extraLength >= kSmallestUnicodePath && (record.flag & kUtf8NameFlag) == 0 &&
+        CopyArchiveAt(where.File(), *position + kRecordHeaderSize + nameLength, extra.data(),
+                      extraLength) == extraLength) {
+        FindUnicodePath(extra, start, names, path);
+    }
+    // A name that holds a NUL ends there, as the terminated buffer reads.
+    names.resize(start + std::min(names.find('\0', start) - start, names.size() - start));
     return true;
 }
 
-// The current entry through minizip's own read of its record and name.
+// The current entry through minizip's own read of its record, name and extra field.
 void ReadRecordThroughMinizip(const ZipHandle& zip, EntryNameBuffer& name, WalkedRecord& record,
-                              std::string& names) {
+                              std::string& names, std::string& extra, std::string& path) {
     unz_file_info info{};
+    extra.resize(kStoredNameBytes);
     if (unzGetCurrentFileInfo(zip.get(), &info, name.data(), static_cast<uLong>(name.size() - 1),
-                              nullptr, 0, nullptr, 0) != UNZ_OK) {
+                              extra.data(), static_cast<uLong>(extra.size()), nullptr,
+                              0) != UNZ_OK) {
         record = WalkedRecord{};
         return;
     }
-    const std::string_view stored(name.data(),
-                                  std::min<std::size_t>(info.size_filename, name.size() - 1));
-    names.append(stored.substr(0, std::min(stored.find('\0'), stored.size())));
+    const std::size_t start = names.size();
+    names.append(name.data(), std::min<std::size_t>(info.size_filename, name.size() - 1));
     record = {static_cast<std::uint16_t>(info.flag),
               static_cast<std::uint32_t>(info.compressed_size),
               static_cast<std::uint32_t>(info.uncompressed_size),
               static_cast<std::uint32_t>(info.dosDate)};
+    extra.resize(std::min<std::size_t>(info.size_file_extra, extra.size()));
+    if ((record.flag & kUtf8NameFlag) == 0) {
+        FindUnicodePath(extra, start, names, path);
+    }
+    names.resize(start + std::min(names.find('\0', start) - start, names.size() - start));
 }
 
 }  // namespace
@@ -205,6 +233,8 @@ std::optional<CentralDirectory> CentralDirectory::Read(const char16_t* devicePat
     const std::uint64_t centralStart = unzGetOffset64(zip.get());
     OverlapCheck overlaps;
     std::unique_ptr<EntryNameBuffer> name;
+    std::string extra;
+    std::string path;
     do {
         // minizip moves to an entry by reading its record, and names it by reading the record
         // again: the walk reads the name from the buffered record instead, and asks minizip
@@ -212,11 +242,19 @@ std::optional<CentralDirectory> CentralDirectory::Read(const char16_t* devicePat
         const std::size_t nameOffset = directory.m_names.size();
         WalkedRecord record;
         std::optional<std::uint32_t> localOffset;
-        if (!ReadBufferedRecord(zip, where, record, directory.m_names, localOffset)) {
+        path.clear();
+        if (!ReadBufferedRecord(zip, where, record, directory.m_names, localOffset, extra, path)) {
             if (!name) {
                 name = std::make_unique_for_overwrite<EntryNameBuffer>();
             }
-            ReadRecordThroughMinizip(zip, *name, record, directory.m_names);
+            ReadRecordThroughMinizip(zip, *name, record, directory.m_names, extra, path);
+        }
+        const std::size_t nameEnd = directory.m_names.size();
+        if (!path.empty()) {
+            directory.m_paths.push_back({static_cast<std::uint32_t>(directory.m_entries.size()),
+                                         static_cast<std::uint32_t>(nameEnd),
+                                         static_cast<std::uint32_t>(path.size())});
+            directory.m_names.append(path);
         }
         if (directory.m_names.size() > std::numeric_limits<std::uint32_t>::max()) {
             return std::nullopt;
@@ -224,10 +262,10 @@ std::optional<CentralDirectory> CentralDirectory::Read(const char16_t* devicePat
         if (localOffset) {
             overlaps.Add(directory.m_entries.size(), *localOffset, record.compressedSize);
         }
-        directory.m_entries.push_back(
-            {static_cast<std::uint32_t>(nameOffset),
-             static_cast<std::uint16_t>(directory.m_names.size() - nameOffset), record.flag,
-             record.compressedSize, record.uncompressedSize, record.dosDate});
+        directory.m_entries.push_back({static_cast<std::uint32_t>(nameOffset),
+                                       static_cast<std::uint16_t>(nameEnd - nameOffset),
+                                       record.flag, record.compressedSize, record.uncompressedSize,
+                                       record.dosDate});
         if (progress != nullptr && directory.m_entries.size() % kProgressEvery == 0 &&
             !progress->FilesProgress(directory.m_entries.size(),
                                      counted ? global.number_entry : 0)) {
@@ -236,6 +274,17 @@ std::optional<CentralDirectory> CentralDirectory::Read(const char16_t* devicePat
     } while (unzGoToNextFile(zip.get()) == UNZ_OK);
     directory.m_refusal = overlaps.Refusal(centralStart);
     return directory;
+}
+
+std::optional<std::string_view> CentralDirectory::UnicodePathOf(const Entry& entry) const {
+    const auto index = static_cast<std::uint32_t>(&entry - m_entries.data());
+    const auto it =
+        std::lower_bound(m_paths.begin(), m_paths.end(), index,
+                         [](const Path& path, std::uint32_t i) { return path.entry < i; });
+    if (it == m_paths.end() || it->entry != index) {
+        return std::nullopt;
+    }
+    return std::string_view(m_names).substr(it->offset, it->length);
 }
 
 }  // namespace archive

@@ -1,9 +1,10 @@
 #pragma once
 
 // What one walk of an archive's central directory tells an open of it: each entry's stored
-// name, its flags and the parts of its record that the listing reads, in central-directory
-// order. The open flow reads it once, and the choice of the name code page, the placeholders and
-// the listing's index all come from that one walk instead of walking again each.
+// name (and the UTF-8 name of its Info-ZIP Unicode Path field, where one matches), its flags and
+// the parts of its record that the listing reads, in central-directory order. The open flow reads
+// it once, and the choice of the name code page, the placeholders and the listing's index all come
+// from that one walk instead of walking again each.
 
 #include <cstdint>
 #include <optional>
@@ -43,6 +44,19 @@ class CentralDirectory {
     std::string_view NameOf(const Entry& entry) const {
         return std::string_view(m_names).substr(entry.nameOffset, entry.nameLength);
     }
+    // The UTF-8 name of the entry's Unicode Path field, when its CRC-32 is the stored name's.
+    std::optional<std::string_view> UnicodePathOf(const Entry& entry) const;
+    // Whether the entry's name says itself that it is UTF-8 (flag bit 11, or such a field),
+    // whatever the archive's other names are.
+    bool HasOwnUtf8Name(const Entry& entry) const {
+        return (entry.flag & 0x0800) != 0 || (!m_paths.empty() && UnicodePathOf(entry));
+    }
+    // The name the operations read: the Unicode Path field's, else the stored one.
+    std::string_view OwnNameOf(const Entry& entry) const {
+        const std::optional<std::string_view> path =
+            m_paths.empty() ? std::nullopt : UnicodePathOf(entry);
+        return path ? *path : NameOf(entry);
+    }
     // The bytes of every stored name together.
     std::size_t NameBytes() const { return m_names.size(); }
     // Why the archive must not be opened although it walks, in words for a trace line: the local
@@ -55,15 +69,17 @@ class CentralDirectory {
     auto end() const { return m_entries.end(); }
 
   private:
+    // An entry's Unicode Path name, in m_names; the entries in walk order.
+    struct Path {
+        std::uint32_t entry;
+        std::uint32_t offset;
+        std::uint32_t length;
+    };
+
     std::string m_names;
     std::vector<Entry> m_entries;
     std::optional<std::string> m_refusal;
+    std::vector<Path> m_paths;
 };
-
-// Whether the entry's name says itself that it is UTF-8 (flag bit 11), whatever the archive's
-// other names are.
-inline bool HasOwnUtf8Name(const CentralDirectory::Entry& entry) {
-    return (entry.flag & 0x0800) != 0;
-}
 
 }  // namespace archive

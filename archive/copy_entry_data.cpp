@@ -106,8 +106,8 @@ int ShowPublishFailure(platform::ByteFileOutput::PublishResult result, const Out
 
 int WriteEntryFile(EntryDataReader& entry, const OutputPath& path, platform::ByteFileOutput& output,
                    const unz_file_info64& info, const EntryAccess& access) {
-    auto pending =
-        path.Fits() ? output.CreatePending(path.Bytes(), kOutputBufferSize) : std::nullopt;
+    auto pending = path.Fits() ? output.CreatePending(path.Bytes(), kOutputBufferSize, path.Leaf())
+                               : std::nullopt;
     if (!pending) {
         ShowArchiveError(kErrorOpeningOutputFiles, kWorkerCaption, access.subject,
                          CreateFailureCause(path, output));
@@ -144,7 +144,7 @@ int WriteEntryFile(EntryDataReader& entry, const OutputPath& path, platform::Byt
                          CurrentEntryCause(entry.Handle(), entry.WhyNotIntact()));
         return 1;
     }
-    const auto published = output.Publish(std::move(*pending), path.Bytes());
+    const auto published = output.Publish(std::move(*pending), path.Bytes(), path.Leaf());
     if (published != platform::ByteFileOutput::PublishResult::Published) {
         return ShowPublishFailure(published, path, output, access);
     }

@@ -4,8 +4,11 @@
 #include <memory>
 
 #include "archive/entry_renames.h"
+#include "archive/unicode_path_field.h"
 #include "platform/ascii_fold.h"
 #include "platform/bounded_string.h"
+#include "platform/faithful_name_bytes.h"
+#include "platform/installed_name_converter.h"
 #include "platform/name_converter.h"
 #include "platform/settings.h"
 
@@ -140,6 +143,49 @@ std::optional<std::string_view> EntryBaseName(unzFile zip, EntryNameBuffer& name
     return EntryBaseName(zip, name, platform::AnsiCodePage());
 }
 
+std::uint32_t ReadEntryName(unzFile zip, EntryNameScratch& scratch, std::uint32_t archiveCodePage) {
+    EntryNameBuffer& name = scratch.name;
+    unz_file_info info{};
+    scratch.extra.resize(kStoredNameBytes);
+    if (unzGetCurrentFileInfo(zip, &info, name.data(), static_cast<uLong>(name.size() - 1),
+                              scratch.extra.data(), static_cast<uLong>(scratch.extra.size()),
+                              nullptr, 0) != UNZ_OK) {
+        name[0] = '\0';
+        return archiveCodePage;
+    }
+    const std::size_t length = std::min<std::size_t>(info.size_filename, name.size() - 1);
+    name[length] = '\0';
+    // The stored name, terminated, for the lookups that meet the entry by it too.
+    scratch.stored.assign(name.data(), length + 1);
+    if ((info.flag & kUtf8NameFlag) != 0) {
+        return platform::kUtf8CodePage;
+    }
+    const std::string_view extra(scratch.extra.data(),
+                                 std::min<std::size_t>(info.size_file_extra, scratch.extra.size()));
+    if (const auto path = UnicodePathOf(extra, std::string_view(name.data(), length))) {
+        const std::size_t n = std::min(path->size(), name.size() - 1);
+        std::copy_n(path->data(), n, name.data());
+        name[n] = '\0';
+        return platform::kUtf8CodePage;
+    }
+    scratch.stored.clear();
+    return archiveCodePage;
+}
+
+std::optional<std::string_view> EntryBaseName(unzFile zip, EntryNameScratch& scratch,
+                                              std::uint32_t archiveCodePage,
+                                              std::uint32_t& codePage) {
+    codePage = ReadEntryName(zip, scratch, archiveCodePage);
+    return BaseNameOfEntryName(scratch.name, codePage);
+}
+
+std::uint32_t LookupFormOf(std::string_view baseName, std::uint32_t codePage, std::string& bytes) {
+    platform::NameConverter* names = platform::InstalledNameConverter();
+    const std::u16string wide =
+        names != nullptr ? names->ToName(baseName, codePage) : std::u16string();
+    return platform::LookupNameBytes(wide, platform::kNameBytes, bytes);
+}
+
 std::string_view RequestBaseName(std::string_view name, std::uint32_t codePage) {
     return name.substr(AfterLastSeparator(name, codePage));
 }
@@ -173,15 +219,33 @@ std::string FoldedName(std::string_view name, std::uint32_t codePage) {
     return folded;
 }
 
-int FindEntryByBaseName(unzFile zip, const char* name) {
+int FindEntryByBaseName(unzFile zip, const char* name, std::uint32_t* leafCodePage) {
     const std::uint32_t codePage = platform::AnsiCodePage();
     const std::string wanted(RequestBaseName(std::string_view(name), codePage));
     int result = 1;
-    auto entryName = std::make_unique_for_overwrite<EntryNameBuffer>();
+    auto scratch = std::make_unique_for_overwrite<EntryNameScratch>();
+    std::string form;
     do {
-        if (const auto base = EntryBaseName(zip, *entryName, codePage)) {
+        std::uint32_t own = codePage;
+        if (const auto base = EntryBaseName(zip, *scratch, codePage, own)) {
+            // An entry in a code page of its own is met in its stored bytes too.
+            std::uint32_t leaf = own;
             result = CompareNoCase(wanted.c_str(), base->data(), codePage);
+            if (result != 0 && own != codePage) {
+                leaf = LookupFormOf(*base, own, form);
+                result = CompareNoCase(wanted.c_str(), form.c_str(), codePage);
+            }
+            if (result != 0 && !scratch->stored.empty()) {
+                // The stored name cut by the archive's code page, as every entry was met before
+                // entries had code pages of their own.
+                leaf = codePage;
+                const auto stored = BaseNameOfEntryName(scratch->stored, codePage);
+                result = stored ? CompareNoCase(wanted.c_str(), stored->data(), codePage) : 1;
+            }
             if (result == 0) {
+                if (leafCodePage != nullptr) {
+                    *leafCodePage = leaf;
+                }
                 return 0;
             }
         }
@@ -200,6 +264,10 @@ int FindEntryByBaseName(unzFile zip, const char* name) {
         if (unzGoToNextFile(zip) != UNZ_OK) {
             return 1;
         }
+    }
+    if (leafCodePage != nullptr) {
+        // The given name is made of the entry's own bytes.
+        *leafCodePage = ReadEntryName(zip, *scratch, codePage);
     }
     return 0;
 }

@@ -43,6 +43,32 @@ std::optional<std::string_view> EntryBaseName(unzFile zip, EntryNameBuffer& name
                                               std::uint32_t codePage);
 std::optional<std::string_view> EntryBaseName(unzFile zip, EntryNameBuffer& name);
 
+// What a walk keeps from one entry to the next (off the stack): the whole-name buffer and the
+// entry's extra field.
+struct EntryNameScratch {
+    EntryNameBuffer name;
+    std::string extra;
+    // The stored name, terminated, where the name is in a code page of its own; else empty.
+    std::string stored;
+};
+
+// Reads the current entry's name into `scratch.name` (terminated) as every operation reads it:
+// the UTF-8 name of a Unicode Path field whose CRC-32 is the stored name's, else the stored
+// name. Returns the code page the name is in: UTF-8 for such a name and for one with flag bit
+// 11, else `archiveCodePage`, the code page of the archive's other names.
+std::uint32_t ReadEntryName(unzFile zip, EntryNameScratch& scratch, std::uint32_t archiveCodePage);
+
+// ReadEntryName, then BaseNameOfEntryName in the name's own code page, which `codePage` gets.
+std::optional<std::string_view> EntryBaseName(unzFile zip, EntryNameScratch& scratch,
+                                              std::uint32_t archiveCodePage,
+                                              std::uint32_t& codePage);
+
+// The bytes that a caller meets an entry's base name in, when that name's code page is not the
+// archive's: the bytes WideNameToBytes gives the name it reads as (a listed file name turned
+// back into bytes), in `bytes`; the code page they are in. An entry in the archive's code page
+// is met in its own bytes.
+std::uint32_t LookupFormOf(std::string_view baseName, std::uint32_t codePage, std::string& bytes);
+
 // The base name of name bytes that a caller passes: what follows the last '\', or the whole
 // text. '/' is no separator here and no drive prefix is removed. Points into `name`.
 std::string_view RequestBaseName(std::string_view name, std::uint32_t codePage);
@@ -62,6 +88,10 @@ std::string FoldedName(std::string_view name, std::uint32_t codePage);
 // has it, the entry that was given that name for sharing its base name with an earlier one
 // (entry_renames.h). 0 when found, and that entry is current; non-zero when the walk ended
 // without a match, at the end of the list or at a record that cannot be read.
-int FindEntryByBaseName(unzFile zip, const char* name);
+// An entry whose name is in a code page of its own is met in its base name's bytes, then in the
+// bytes LookupFormOf gives it, then in its stored name's base name as the archive's code page
+// cuts it; the code page of the request's base name for the entry found (the one its output
+// file is named in) goes to `leafCodePage` when it is not null.
+int FindEntryByBaseName(unzFile zip, const char* name, std::uint32_t* leafCodePage = nullptr);
 
 }  // namespace archive

@@ -40,8 +40,8 @@ Attempt TryPassword(unzFile zip, const unz_file_info64& info, const std::string&
             CurrentEntryCause(zip, MinizipCause("opening its encrypted data", opened)));
         return Attempt::Failed;
     }
-    auto pending =
-        path.Fits() ? output.CreatePending(path.Bytes(), kOutputBufferSize) : std::nullopt;
+    auto pending = path.Fits() ? output.CreatePending(path.Bytes(), kOutputBufferSize, path.Leaf())
+                               : std::nullopt;
     if (!pending) {
         ShowArchiveError(kErrorOpeningOutputFiles, kWorkerCaption, access.subject,
                          CreateFailureCause(path, output));
@@ -72,7 +72,7 @@ Attempt TryPassword(unzFile zip, const unz_file_info64& info, const std::string&
     if (lastRead < 0 || !entry.Verified()) {
         return Attempt::WrongPassword;
     }
-    const auto published = output.Publish(std::move(*pending), path.Bytes());
+    const auto published = output.Publish(std::move(*pending), path.Bytes(), path.Leaf());
     if (published != platform::ByteFileOutput::PublishResult::Published) {
         ShowPublishFailure(published, path, output, access);
         return Attempt::Failed;

@@ -51,7 +51,7 @@ void OrderedExtraction::Add(unzFile zip, const OutputPath& path, std::size_t tag
 }
 
 void OrderedExtraction::Submit(Entry& entry) {
-    auto file = m_output.CreatePending(entry.path.Bytes(), kOutputBufferSize);
+    auto file = m_output.CreatePending(entry.path.Bytes(), kOutputBufferSize, entry.path.Leaf());
     if (!file) {
         // ExtractHere meets whatever stands in the way; the entry is not offered again.
         entry.pooled = false;
@@ -155,7 +155,8 @@ int OrderedExtraction::FinishPooled(Entry& entry) {
     }
     if (done.written) {
         using Result = platform::ByteFileOutput::PublishResult;
-        const Result published = m_output.Publish(std::move(*done.file), entry.path.Bytes());
+        const Result published =
+            m_output.Publish(std::move(*done.file), entry.path.Bytes(), entry.path.Leaf());
         report.End();  // the entry's report ends before any box
         if (published == Result::Published) {
             return 0;

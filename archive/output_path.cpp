@@ -5,7 +5,9 @@ namespace archive {
 // Empty until the workspace is set up when the view is built.
 std::array<char, platform::kMaxPath> g_szOutputDir{};
 
-OutputPath::OutputPath(std::string_view directory, std::string_view baseName) {
+OutputPath::OutputPath(std::string_view directory, std::string_view baseName,
+                       std::uint32_t leafCodePage)
+    : m_leaf{directory.size() + 1, leafCodePage} {
     // An empty directory names no folder (see SetOutputDir), never the device's root.
     m_hasDirectory = !directory.empty();
     m_fits = m_hasDirectory && platform::CopyBounded(m_bytes, directory) &&
@@ -13,19 +15,21 @@ OutputPath::OutputPath(std::string_view directory, std::string_view baseName) {
              platform::AppendBounded(m_bytes, baseName);
 }
 
-OutputPath::OutputPath(const platform::HostFolder& folder, std::string_view leafName)
-    : m_folder(&folder) {
+OutputPath::OutputPath(const platform::HostFolder& folder, std::string_view leafName,
+                       std::uint32_t leafCodePage)
+    : m_folder(&folder), m_leaf{0, leafCodePage} {
     m_hasDirectory = true;
     m_fits = platform::CopyBounded(m_bytes, leafName);
 }
 
-OutputPath OutputPathInOutputDir(std::string_view baseName) {
-    return OutputPath(platform::BoundedView(g_szOutputDir), baseName);
+OutputPath OutputPathInOutputDir(std::string_view baseName, std::uint32_t leafCodePage) {
+    return OutputPath(platform::BoundedView(g_szOutputDir), baseName, leafCodePage);
 }
 
-OutputPath OutputPathFor(const OutputTarget& target, std::string_view baseName) {
-    return target.folder != nullptr ? OutputPath(*target.folder, baseName)
-                                    : OutputPathInOutputDir(baseName);
+OutputPath OutputPathFor(const OutputTarget& target, std::string_view baseName,
+                         std::uint32_t leafCodePage) {
+    return target.folder != nullptr ? OutputPath(*target.folder, baseName, leafCodePage)
+                                    : OutputPathInOutputDir(baseName, leafCodePage);
 }
 
 }  // namespace archive

@@ -4,10 +4,12 @@
 // in it.
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "archive/output_target.h"
 #include "platform/bounded_string.h"
+#include "platform/byte_file_output.h"
 
 namespace platform {
 class HostFolder;
@@ -27,10 +29,14 @@ extern std::array<char, platform::kMaxPath> g_szOutputDir;
 // can never be written into, because every path built on it is longer.
 class OutputPath {
   public:
-    OutputPath(std::string_view directory, std::string_view baseName);
+    // `leafCodePage`: the code page the base name's bytes are in, where it is not the ANSI code
+    // page (0: the whole path reads through the ANSI code page).
+    OutputPath(std::string_view directory, std::string_view baseName,
+               std::uint32_t leafCodePage = 0);
     // The file `leafName` in `folder`: the path's bytes are the leaf alone, which fits whenever it
     // fits 260 bytes.
-    OutputPath(const platform::HostFolder& folder, std::string_view leafName);
+    OutputPath(const platform::HostFolder& folder, std::string_view leafName,
+               std::uint32_t leafCodePage = 0);
 
     bool Fits() const { return m_fits; }
     // False when the directory was empty: no output folder was set, or its name had no form in
@@ -39,17 +45,21 @@ class OutputPath {
     const char* Bytes() const { return m_bytes.data(); }
     // The folder of a leaf path; null for a path in g_szOutputDir.
     const platform::HostFolder* Folder() const { return m_folder; }
+    // How the output reads the bytes: the base name in its own code page.
+    platform::LeafCodePage Leaf() const { return m_leaf; }
 
   private:
     std::array<char, platform::kMaxPath> m_bytes{};
     const platform::HostFolder* m_folder = nullptr;
     bool m_fits = false;
     bool m_hasDirectory = false;
+    platform::LeafCodePage m_leaf{};
 };
 
-// The output path for `baseName` in g_szOutputDir.
-OutputPath OutputPathInOutputDir(std::string_view baseName);
+// The output path for `baseName` in g_szOutputDir; `leafCodePage` as for OutputPath.
+OutputPath OutputPathInOutputDir(std::string_view baseName, std::uint32_t leafCodePage = 0);
 // The output path for `baseName` where `target` puts it: its folder, else g_szOutputDir.
-OutputPath OutputPathFor(const OutputTarget& target, std::string_view baseName);
+OutputPath OutputPathFor(const OutputTarget& target, std::string_view baseName,
+                         std::uint32_t leafCodePage = 0);
 
 }  // namespace archive

@@ -28,10 +28,10 @@ namespace {
 // Why a request by name failed that found no entry: it shows only its summary box.
 constexpr std::string_view kNoEntryOfThatName = "no file entry has that base name";
 
-// Opens the archive and hands every file entry's name, in central-directory order, to `act`
-// until it fails (its result is then the walk's): the walk that Extract all and the
-// placeholders share. The name is the entry's base name, or the one it was given for sharing
-// that with an earlier entry.
+// Opens the archive and hands every file entry's name and the code page it is in, in
+// central-directory order, to `act` until it fails (its result is then the walk's): the walk
+// that Extract all and the placeholders share. The name is the entry's base name, or the one it
+// was given for sharing that with an earlier entry.
 template <typename Act>
 int ForEachFileEntry(const TraceSubject& subject, Act act) {
     std::string cause;
@@ -49,12 +49,13 @@ int ForEachFileEntry(const TraceSubject& subject, Act act) {
         return 1;
     }
     // The whole-name buffer (64 KiB) is kept off the stack.
-    auto name = std::make_unique_for_overwrite<EntryNameBuffer>();
+    auto scratch = std::make_unique_for_overwrite<EntryNameScratch>();
     std::size_t position = 0;
     do {
-        if (const auto base = EntryBaseName(zip.get(), *name, codePage)) {
+        std::uint32_t own = codePage;
+        if (const auto base = EntryBaseName(zip.get(), *scratch, codePage, own)) {
             if (const int result = act(zip, renames.NameOf(position).value_or(*base),
-                                       std::string_view(name->data()));
+                                       std::string_view(scratch->name.data()), own);
                 result != 0) {
                 return result;
             }
@@ -77,18 +78,19 @@ std::unique_ptr<platform::ByteFileOutput> OutputFor(const OutputTarget& target) 
 
 // Where an entry lands in `target`: its base name (or the name its row shows), under its
 // stored folders when the target keeps them and has a folder of its own to make them in.
+// `codePage` is the one the name's bytes are in.
 OutputPath EntryOutputPath(const OutputTarget& target, std::string_view base,
-                           std::string_view wholeName) {
+                           std::string_view wholeName, std::uint32_t codePage) {
     if (target.layout != FolderLayout::KeepFolders || target.folder == nullptr) {
-        return OutputPathFor(target, base);
+        return OutputPathFor(target, base, codePage);
     }
     std::string relative;
-    for (const std::string& folder : FolderPartsOfEntryName(wholeName, platform::AnsiCodePage())) {
+    for (const std::string& folder : FolderPartsOfEntryName(wholeName, codePage)) {
         relative += folder;
         relative += '\\';
     }
     relative += base;
-    return OutputPathFor(target, relative);
+    return OutputPathFor(target, relative, codePage);
 }
 
 // What the target's replace policy says of a file that already stands where an entry goes; a
@@ -107,7 +109,7 @@ class ReplaceCheck {
             m_written.contains(FoldedName(path.Bytes(), platform::AnsiCodePage()))) {
             return false;
         }
-        return m_output.Exists(path.Bytes());
+        return m_output.Exists(path.Bytes(), path.Leaf());
     }
     // The word for `name` (name bytes of the file's base name).
     Go Decide(std::string_view name) {
@@ -167,9 +169,10 @@ int ExtractAllFromZip(const char16_t* zipPath, const EntryAccess& access,
     auto output = OutputFor(target);
     OrderedExtraction extraction(zipPath, *output, traced);
     ReplaceCheck replace(target, *output);
-    const int walked = ForEachFileEntry(
-        traced.subject, [&](const ZipHandle& zip, std::string_view base, std::string_view whole) {
-            OutputPath path = EntryOutputPath(target, base, whole);
+    const int walked =
+        ForEachFileEntry(traced.subject, [&](const ZipHandle& zip, std::string_view base,
+                                             std::string_view whole, std::uint32_t own) {
+            OutputPath path = EntryOutputPath(target, base, whole, own);
             if (replace.Stands(path)) {
                 // Decided after the boxes of the entries before it, as a person reads them.
                 if (const int before = FinishWhile(extraction, [&] { return !extraction.Empty(); });
@@ -199,7 +202,7 @@ namespace {
 int CreatePlaceholder(std::string_view base, const OutputPath& path,
                       platform::ByteFileOutput& output, const TraceSubject& subject,
                       platform::KeptEmptyFiles* kept) {
-    if (!path.Fits() || !output.CreateEmpty(path.Bytes())) {
+    if (!path.Fits() || !output.CreateEmpty(path.Bytes(), path.Leaf())) {
         if (kept != nullptr) {
             kept->DeleteUnclaimed();
         }
@@ -215,10 +218,10 @@ int CreatePlaceholder(std::string_view base, const OutputPath& path,
 int CreatePlaceholdersFromZip(const char16_t* zipPath) {
     platform::ByteFileOutput output;
     const TraceSubject subject{kOpenOperation, zipPath};
-    return ForEachFileEntry(
-        subject, [&](const ZipHandle&, std::string_view base, std::string_view) {
-            return CreatePlaceholder(base, OutputPathInOutputDir(base), output, subject, nullptr);
-        });
+    return ForEachFileEntry(subject, [&](const ZipHandle&, std::string_view base, std::string_view,
+                                         std::uint32_t own) {
+        return CreatePlaceholder(base, OutputPathInOutputDir(base, own), output, subject, nullptr);
+    });
 }
 
 // How many placeholders are made between two reports of the progress.
@@ -270,17 +273,20 @@ int CreatePlaceholdersFromWalk(const char16_t* zipPath, const CentralDirectory& 
         }
         const std::size_t next = holding ? 1 - held : held;
         // A terminated copy, which the base-name rule rewrites in place.
-        names[next].assign(walked.NameOf(walked[position]));
+        names[next].assign(walked.OwnNameOf(walked[position]));
         names[next].push_back('\0');
-        const auto base = BaseNameOfEntryName(names[next], codePage);
+        // An entry that says its name is UTF-8 is read so, whatever the others are.
+        const std::uint32_t own =
+            walked.HasOwnUtf8Name(walked[position]) ? platform::kUtf8CodePage : codePage;
+        const auto base = BaseNameOfEntryName(names[next], own);
         if (!base) {
             continue;
         }
         bases[next] = renames.NameOf(position).value_or(*base);
-        paths[next].emplace(OutputPathInOutputDir(bases[next]));
+        paths[next].emplace(OutputPathInOutputDir(bases[next], own));
         if (holding) {
             if (paths[next]->Fits()) {
-                output.Anticipate(paths[next]->Bytes());
+                output.Anticipate(paths[next]->Bytes(), paths[next]->Leaf());
             }
             if (CreatePlaceholder(bases[held], *paths[held], output, subject, kept) != 0) {
                 return 1;
@@ -309,14 +315,15 @@ int ExtractEntryFromZip(const char16_t* zipPath, const char* name, const EntryAc
         ShowArchiveError(kErrorOpeningZipFile, kEntryWorkerCaption, traced.subject, cause);
         return 1;
     }
-    if (FindEntryByBaseName(zip.get(), name) != 0) {
+    std::uint32_t leaf = 0;
+    if (FindEntryByBaseName(zip.get(), name, &leaf) != 0) {
         TraceArchiveFailure(traced.subject, EntryCause(name, kNoEntryOfThatName));
         return 1;
     }
     auto output = OutputFor(target);
     OrderedExtraction extraction(zipPath, *output, traced);
     const std::string_view base = RequestBaseName(std::string_view(name), platform::AnsiCodePage());
-    extraction.Add(zip.get(), OutputPathFor(target, base));
+    extraction.Add(zip.get(), OutputPathFor(target, base, leaf));
     return extraction.FinishOldest().result;
 }
 
@@ -344,7 +351,8 @@ void ExtractEntriesFromZip(const char16_t* zipPath, std::span<const char* const>
         // entry. A name that fails here has its boxes after those of the names before it.
         std::string cause;
         const ZipHandle zip = OpenZipAtFirstEntry(zipPath, cause);
-        if (!zip || FindEntryByBaseName(zip.get(), names[i]) != 0) {
+        std::uint32_t leaf = 0;
+        if (!zip || FindEntryByBaseName(zip.get(), names[i], &leaf) != 0) {
             finishAll();
             if (stopped) {
                 break;
@@ -359,13 +367,24 @@ void ExtractEntriesFromZip(const char16_t* zipPath, std::span<const char* const>
         }
         const std::string_view base =
             RequestBaseName(std::string_view(names[i]), platform::AnsiCodePage());
-        std::unique_ptr<EntryNameBuffer> whole;
+        std::unique_ptr<EntryNameScratch> whole;
+        std::uint32_t wholeCodePage = leaf;
         if (target.layout == FolderLayout::KeepFolders) {
-            whole = std::make_unique<EntryNameBuffer>();
-            ReadCurrentEntryName(zip.get(), *whole);
+            whole = std::make_unique_for_overwrite<EntryNameScratch>();
+            wholeCodePage = ReadEntryName(zip.get(), *whole, platform::AnsiCodePage());
         }
-        OutputPath path =
-            EntryOutputPath(target, base, whole ? std::string_view(whole->data()) : "");
+        // The folders are read in the code page of the entry's own name; a request met in
+        // another code page's bytes takes the entry's own base name beside them.
+        std::string ownBase;
+        if (whole && wholeCodePage != leaf) {
+            std::string copy(whole->name.data());
+            copy.push_back('\0');
+            ownBase = BaseNameOfEntryName(copy, wholeCodePage).value_or(std::string_view(base));
+        }
+        OutputPath path = whole
+                              ? EntryOutputPath(target, wholeCodePage != leaf ? ownBase : base,
+                                                std::string_view(whole->name.data()), wholeCodePage)
+                              : EntryOutputPath(target, base, "", leaf);
         if (replace.Stands(path)) {
             finishAll();
             if (stopped) {

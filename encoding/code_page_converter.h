@@ -88,6 +88,8 @@ std::int32_t WideToBytes(char* dest, const char16_t* source, std::int32_t destCa
 // code page has no bytes for one of its characters ('?' stands for it). Without the conversions
 // every name is empty and no name has bytes.
 std::u16string NameBytesToWide(std::string_view bytes, std::uint32_t codePage);
+// g_converter's name conversions; null once it is destroyed or where it has none.
+platform::NameConverter* NameConversionsOfConverter();
 bool WideToNameBytes(std::u16string_view name, std::uint32_t codePage, std::string& bytes);
 
 namespace encoding_detail {

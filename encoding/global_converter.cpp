@@ -90,6 +90,10 @@ std::u16string NameBytesToWide(std::string_view bytes, std::uint32_t codePage) {
     return names != nullptr ? names->ToName(bytes, codePage) : std::u16string();
 }
 
+platform::NameConverter* NameConversionsOfConverter() {
+    return ConverterAvailable() ? g_converter.NameConversions() : nullptr;
+}
+
 bool WideToNameBytes(std::u16string_view name, std::uint32_t codePage, std::string& bytes) {
     platform::NameConverter* names = ConverterAvailable() ? g_converter.NameConversions() : nullptr;
     if (names == nullptr) {

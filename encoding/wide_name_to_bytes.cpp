@@ -1,15 +1,12 @@
 #include "encoding/wide_name_to_bytes.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
-#include <span>
 #include <string_view>
 
 #include "platform/ascii_fold.h"
-#include "platform/code_pages.h"
+#include "platform/faithful_name_bytes.h"
 #include "platform/installed_name_converter.h"
-#include "platform/settings.h"
 
 namespace {
 
@@ -61,21 +58,11 @@ void WideNameToBytes(char* dest, const char16_t* name, std::int32_t destCapacity
     if (CopyAscii(dest, destCapacity, text)) {
         return;
     }
-    // The ANSI code page first, then each row that any name may be written in, once each.
-    const std::uint32_t ansi = platform::AnsiCodePage();
-    std::array<std::uint32_t, platform::kCodePageRows.size() + 1> order{ansi};
-    std::size_t count = 1;
-    for (const platform::CodePageRow& row : platform::kCodePageRows) {
-        if (row.nameFallback && row.number != ansi) {
-            order[count++] = row.number;
-        }
-    }
     std::string bytes;
-    for (const std::uint32_t codePage : std::span(order).first(count)) {
-        if (WideToNameBytes(text, codePage, bytes) && NameBytesToWide(bytes, codePage) == text &&
-            CopyWhole(dest, destCapacity, bytes)) {
-            return;
-        }
+    if (platform::FaithfulNameBytes(NameConversionsOfConverter(), text,
+                          static_cast<std::size_t>(destCapacity), bytes) != 0) {
+        CopyWhole(dest, destCapacity, bytes);
+        return;
     }
     // No code page writes the name faithfully: code page 1's bytes stand as they come.
     WideToNameBytes(text, 1, bytes);

@@ -183,7 +183,15 @@ ByteFileOutput::ByteFileOutput(const HostFolder& folder) : ByteFileOutput() {
 
 ByteFileOutput::~ByteFileOutput() = default;
 
-std::u16string ByteFileOutput::DecodeName(std::string_view bytes) {
+std::u16string ByteFileOutput::DecodeName(std::string_view bytes, LeafCodePage leaf) {
+    if (leaf.codePage != 0 && leaf.codePage != m_codePage && leaf.start <= bytes.size()) {
+        return DecodeIn(bytes.substr(0, leaf.start), m_codePage) +
+               DecodeIn(bytes.substr(leaf.start), leaf.codePage);
+    }
+    return DecodeIn(bytes, m_codePage);
+}
+
+std::u16string ByteFileOutput::DecodeIn(std::string_view bytes, std::uint32_t codePage) {
     // Every name code page reads bytes below 0x80 as the ASCII characters they are, and most
     // paths are nothing else.
     if (IsAscii(bytes)) {
@@ -200,7 +208,7 @@ std::u16string ByteFileOutput::DecodeName(std::string_view bytes) {
         }
     }
     if (m_names) {
-        return m_names->ToName(bytes, m_codePage);
+        return m_names->ToName(bytes, codePage);
     }
     // Taken as host bytes, with '\\' kept as the separator it is in a device path.
     std::u16string name;
@@ -264,7 +272,8 @@ std::unique_ptr<ByteFileOutput::DirectoryIndex> ByteFileOutput::BuildIndex(
     return index;
 }
 
-bool ByteFileOutput::ResolveInFolder(const char* pathBytes, Target& target) {
+bool ByteFileOutput::ResolveInFolder(const char* pathBytes, LeafCodePage leafCodePage,
+                                     Target& target) {
     if (!m_folder->IsOpen()) {
         m_failure = m_folder->Failure();
         return false;
@@ -277,7 +286,7 @@ bool ByteFileOutput::ResolveInFolder(const char* pathBytes, Target& target) {
             return false;
         }
     }
-    const std::u16string path = DecodeName(std::string_view(pathBytes));
+    const std::u16string path = DecodeName(std::string_view(pathBytes), leafCodePage);
     // Plain names in the folder and under it, never a way out of it.
     std::vector<std::u16string_view> components;
     for (std::size_t start = 0;;) {
@@ -347,9 +356,9 @@ ByteFileOutput::DirectoryIndex* ByteFileOutput::SubfolderIndex(
     return m_subfolderIndexes.emplace(key, std::move(index)).first->second.get();
 }
 
-bool ByteFileOutput::Exists(const char* pathBytes) {
+bool ByteFileOutput::Exists(const char* pathBytes, LeafCodePage leaf) {
     Target target;
-    if (!Resolve(pathBytes, target) || target.index == nullptr) {
+    if (!Resolve(pathBytes, leaf, target) || target.index == nullptr) {
         return false;
     }
     // The index holds every name the folder had when it was read and every file made since: a
@@ -423,23 +432,24 @@ bool ByteFileOutput::ResolveInLastFolder(std::u16string_view devicePath, Target&
     return true;
 }
 
-bool ByteFileOutput::Resolve(const char* pathBytes, Target& target) {
+bool ByteFileOutput::Resolve(const char* pathBytes, LeafCodePage leafCodePage, Target& target) {
     if (pathBytes == nullptr || *pathBytes == '\0') {
         m_failure = "no file name";
         return false;
     }
     if (m_folder != nullptr) {
-        return ResolveInFolder(pathBytes, target);
+        return ResolveInFolder(pathBytes, leafCodePage, target);
     }
     for (std::size_t i = 0; i < m_anticipated.size(); ++i) {
-        if (m_anticipated[i].index != nullptr && m_anticipatedBytes[i] == pathBytes) {
+        if (m_anticipated[i].index != nullptr && m_anticipatedBytes[i] == pathBytes &&
+            m_anticipatedLeaves[i] == leafCodePage) {
             std::swap(target, m_anticipated[i]);
             m_anticipated[i].index = nullptr;
             return true;
         }
     }
     // Cut in the decoded name, never in the bytes: a trail byte 0x5C is no separator.
-    const std::u16string devicePath = DecodeName(std::string_view(pathBytes));
+    const std::u16string devicePath = DecodeName(std::string_view(pathBytes), leafCodePage);
     if (ResolveInLastFolder(devicePath, target)) {
         return true;
     }
@@ -456,14 +466,15 @@ bool ByteFileOutput::Resolve(const char* pathBytes, Target& target) {
     return true;
 }
 
-void ByteFileOutput::Anticipate(const char* pathBytes) {
+void ByteFileOutput::Anticipate(const char* pathBytes, LeafCodePage leaf) {
     if (m_lastIndex == nullptr || pathBytes == nullptr || *pathBytes == '\0') {
         return;
     }
     Target& target = m_anticipated[m_nextAnticipation];
     target.index = nullptr;
-    if (ResolveInLastFolder(DecodeName(std::string_view(pathBytes)), target)) {
+    if (ResolveInLastFolder(DecodeName(std::string_view(pathBytes), leaf), target)) {
         m_anticipatedBytes[m_nextAnticipation].assign(pathBytes);
+        m_anticipatedLeaves[m_nextAnticipation] = leaf;
         target.index->names.Prefetch(target.key);
         m_nextAnticipation = (m_nextAnticipation + 1) % m_anticipated.size();
     }
@@ -499,9 +510,10 @@ UniqueFd ByteFileOutput::CreateAt(Target& target, std::string& name) {
     return fd;
 }
 
-std::optional<OutputFile> ByteFileOutput::Create(const char* pathBytes, std::size_t bufferSize) {
+std::optional<OutputFile> ByteFileOutput::Create(const char* pathBytes, std::size_t bufferSize,
+                                                 LeafCodePage leaf) {
     Target target;
-    if (!Resolve(pathBytes, target)) {
+    if (!Resolve(pathBytes, leaf, target)) {
         return std::nullopt;
     }
     std::string name;
@@ -512,10 +524,10 @@ std::optional<OutputFile> ByteFileOutput::Create(const char* pathBytes, std::siz
     return OutputFile(std::move(fd), bufferSize);
 }
 
-bool ByteFileOutput::CreateEmpty(const char* pathBytes) {
+bool ByteFileOutput::CreateEmpty(const char* pathBytes, LeafCodePage leaf) {
     Target& target = m_emptyTarget;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (Resolve(pathBytes, target)) {
+        if (Resolve(pathBytes, leaf, target)) {
             FoldedNameSet& names = target.index->names;
             const FoldedNameSet::Lookup found = names.Locate(target.key);
             const bool isNew = !found.Spelling();
@@ -546,9 +558,9 @@ bool ByteFileOutput::CreateEmpty(const char* pathBytes) {
     return false;
 }
 
-bool ByteFileOutput::Remove(const char* pathBytes) {
+bool ByteFileOutput::Remove(const char* pathBytes, LeafCodePage leaf) {
     Target target;
-    if (!Resolve(pathBytes, target)) {
+    if (!Resolve(pathBytes, leaf, target)) {
         return false;
     }
     FoldedNameSet& names = target.index->names;
@@ -562,9 +574,10 @@ bool ByteFileOutput::Remove(const char* pathBytes) {
 }
 
 std::optional<PendingFile> ByteFileOutput::CreatePending(const char* pathBytes,
-                                                         std::size_t bufferSize) {
+                                                         std::size_t bufferSize,
+                                                         LeafCodePage leaf) {
     Target target;
-    if (!Resolve(pathBytes, target)) {
+    if (!Resolve(pathBytes, leaf, target)) {
         return std::nullopt;
     }
     const DirectoryHandle& directory = target.index->directory;
@@ -597,14 +610,15 @@ std::optional<PendingFile> ByteFileOutput::CreatePending(const char* pathBytes,
     return pending;
 }
 
-ByteFileOutput::PublishResult ByteFileOutput::Publish(PendingFile pending, const char* pathBytes) {
+ByteFileOutput::PublishResult ByteFileOutput::Publish(PendingFile pending, const char* pathBytes,
+                                                      LeafCodePage leaf) {
     // Contents not closed yet may still hold bytes: written out now, or nothing is published.
     if (pending.m_contents.m_fd.Valid() && !pending.m_contents.Close()) {
         m_failure = ErrnoCause("write failed", pending.m_contents.Error());
         return PublishResult::Failed;
     }
     Target target;
-    if (!Resolve(pathBytes, target)) {
+    if (!Resolve(pathBytes, leaf, target)) {
         return PublishResult::NotCreated;
     }
     const DirectoryHandle& directory = target.index->directory;

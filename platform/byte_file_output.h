@@ -84,6 +84,17 @@ class OutputFile {
     std::optional<std::int64_t> m_modified;
 };
 
+// The code page of a path's last component where it is not the ANSI code page: the name of an
+// entry that says it is UTF-8, in an archive of GBK names. The folder before `start` (the byte
+// after the separator) still reads through the ANSI code page. A code page of 0 reads the whole
+// path through the ANSI code page.
+struct LeafCodePage {
+    std::size_t start = 0;
+    std::uint32_t codePage = 0;
+
+    bool operator==(const LeafCodePage&) const = default;
+};
+
 class ByteFileOutput {
   public:
     ByteFileOutput();
@@ -98,10 +109,11 @@ class ByteFileOutput {
     // fopen(path, "wb"): no stream when the file cannot be created (a missing directory, a
     // path naming a directory, an empty name). A `bufferSize` above 0 gives the file a buffer of
     // that size, taken when the first bytes are written.
-    std::optional<OutputFile> Create(const char* pathBytes, std::size_t bufferSize = 0);
+    std::optional<OutputFile> Create(const char* pathBytes, std::size_t bufferSize = 0,
+                                     LeafCodePage leaf = {});
     // fopen(path, "wb") and fclose at once: the file exists with 0 bytes. False when Create
     // would give no stream.
-    bool CreateEmpty(const char* pathBytes);
+    bool CreateEmpty(const char* pathBytes, LeafCodePage leaf = {});
     // Lets CreateEmpty take the files that `kept` holds in the folder its clearing emptied for
     // the files they stand for: the folder is taken as the clearing left it without them (its
     // index holds none of them), a creation of one's exact name claims it instead, and a
@@ -119,16 +131,17 @@ class ByteFileOutput {
     // is still to be made: a path in the folder of the last one is resolved now and its place
     // in the folder's index fetched into the cache meanwhile. Changes nothing else; any other
     // path is left for CreateEmpty to resolve as usual.
-    void Anticipate(const char* pathBytes);
+    void Anticipate(const char* pathBytes, LeafCodePage leaf = {});
 
     // Deletes the file that Create made (or truncated) under `pathBytes`, as the handheld
     // deletes a file: false when there is none, or when it is read-only.
-    bool Remove(const char* pathBytes);
+    bool Remove(const char* pathBytes, LeafCodePage leaf = {});
 
     // A file to be written now and published under `pathBytes` later, in the folder that path
     // leads to (pending_file.h); none when that folder cannot be found or holds no new file.
     // Its contents get a buffer of `bufferSize` bytes, as with Create.
-    std::optional<PendingFile> CreatePending(const char* pathBytes, std::size_t bufferSize = 0);
+    std::optional<PendingFile> CreatePending(const char* pathBytes, std::size_t bufferSize = 0,
+                                             LeafCodePage leaf = {});
 
     enum class PublishResult {
         Published,   // the file at `pathBytes` is now the pending file
@@ -141,7 +154,7 @@ class ByteFileOutput {
     // over it, never written into: a link is not followed, another user's file stays hers
     // wherever else it is reached, and the new file is ours, with the permission bits of the
     // plain file of ours it replaces, else those of a new file.
-    PublishResult Publish(PendingFile pending, const char* pathBytes);
+    PublishResult Publish(PendingFile pending, const char* pathBytes, LeafCodePage leaf = {});
 
     // Why the last Create, CreatePending or Publish that failed gave no file, in words with the
     // host path and errno's text ("cannot create /out/a.txt: Permission denied"); for the
@@ -153,7 +166,7 @@ class ByteFileOutput {
     void AllowSubfolders(bool allow) { m_subfolders = allow; }
     // True when something other than a directory stands where Create would make `pathBytes`
     // (found as Create finds it: letter case aside). False also for a path that leads nowhere.
-    bool Exists(const char* pathBytes);
+    bool Exists(const char* pathBytes, LeafCodePage leaf = {});
 
   private:
     struct DirectoryIndex;
@@ -167,7 +180,7 @@ class ByteFileOutput {
     };
     // Fills `target` for `pathBytes`; false, with the cause in m_failure, when it leads nowhere.
     // A path in the folder of the last one is resolved from its leaf alone.
-    bool Resolve(const char* pathBytes, Target& target);
+    bool Resolve(const char* pathBytes, LeafCodePage leafCodePage, Target& target);
     // Resolve for a path in the folder of the last path resolved as a whole: false, having
     // changed nothing, for any other path.
     bool ResolveInLastFolder(std::u16string_view devicePath, Target& target) const;
@@ -180,14 +193,15 @@ class ByteFileOutput {
     // Records the device name of `target` on the file `fd` that gets the host name `name`, when
     // that is the target's shortened name.
     static void RecordName(int fd, const std::string& name, const Target& target);
-    std::u16string DecodeName(std::string_view bytes);
+    std::u16string DecodeName(std::string_view bytes, LeafCodePage leaf = {});
+    std::u16string DecodeIn(std::string_view bytes, std::uint32_t codePage);
     DirectoryIndex* IndexFor(const std::string& hostDirectory);
     // The index of `directory`, read from its entries; null when they cannot be read.
     std::unique_ptr<DirectoryIndex> BuildIndex(DirectoryHandle directory);
     // Resolve for the leaf name `pathBytes` in the folder given at construction, or for a path of
     // plain components under it ("a\\b\\leaf"), whose folders are made as needed, each step
     // opened relative to the last with O_NOFOLLOW: a link in the way leads nowhere.
-    bool ResolveInFolder(const char* pathBytes, Target& target);
+    bool ResolveInFolder(const char* pathBytes, LeafCodePage leafCodePage, Target& target);
     // The index of the folder `parts` (host names) under the folder given at construction.
     DirectoryIndex* SubfolderIndex(const std::vector<std::string>& parts);
 
@@ -206,6 +220,7 @@ class ByteFileOutput {
     // nothing is held): the caller makes a file while it anticipates the one after it.
     std::array<Target, 2> m_anticipated{};
     std::array<std::string, 2> m_anticipatedBytes;
+    std::array<LeafCodePage, 2> m_anticipatedLeaves{};
     std::size_t m_nextAnticipation = 0;
     std::string m_failure;
     KeptEmptyFiles* m_kept = nullptr;

@@ -29,14 +29,34 @@ EntryRecordIndex EntryRecordIndex::Of(const archive::CentralDirectory& walked) {
     // Entries sharing a base name are found by the names their placeholders were given.
     const archive::EntryRenames renames = archive::EntryRenames::Of(walked, index.m_codePage);
     std::string name;
+    std::string form;
+    std::string stored;
     for (std::size_t position = 0; position < walked.size(); ++position) {
         const archive::CentralDirectory::Entry& entry = walked[position];
         // A terminated copy, which the base-name rule rewrites in place.
-        name.assign(walked.NameOf(entry));
+        name.assign(walked.OwnNameOf(entry));
         name.push_back('\0');
-        if (const std::optional<std::string_view> base =
-                archive::BaseNameOfEntryName(name, index.m_codePage)) {
-            index.Add(renames.NameOf(position).value_or(*base), entry);
+        // An entry that says its name is UTF-8 is read so, and met in its stored bytes and in
+        // the bytes a listed name of it turns back into, as a lookup by name meets it.
+        const std::uint32_t own =
+            walked.HasOwnUtf8Name(entry) ? platform::kUtf8CodePage : index.m_codePage;
+        const std::optional<std::string_view> base = archive::BaseNameOfEntryName(name, own);
+        if (!base) {
+            continue;
+        }
+        const std::optional<std::string_view> renamed = renames.NameOf(position);
+        index.Add(renamed.value_or(*base), entry);
+        if (own == index.m_codePage || renamed) {
+            continue;
+        }
+        archive::LookupFormOf(*base, own, form);
+        index.Add(form, entry);
+        // And its stored name cut by the archive's code page, as before entries had code
+        // pages of their own.
+        stored.assign(walked.NameOf(entry));
+        stored.push_back('\0');
+        if (const auto storedBase = archive::BaseNameOfEntryName(stored, index.m_codePage)) {
+            index.Add(*storedBase, entry);
         }
     }
     return index;

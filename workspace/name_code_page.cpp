@@ -37,7 +37,7 @@ NameFacts FactsOf(const archive::CentralDirectory& walked) {
     NameFacts facts;
     for (const archive::CentralDirectory::Entry& entry : walked) {
         const std::string_view bytes = walked.NameOf(entry);
-        if (archive::HasOwnUtf8Name(entry) || platform::IsAscii(bytes)) {
+        if (walked.HasOwnUtf8Name(entry) || platform::IsAscii(bytes)) {
             continue;
         }
         facts.anyNonAscii = true;

@@ -362,7 +362,9 @@ void RunArchive(ProgramSession& session, const NameArchive& names, std::uint32_t
             continue;
         }
         const std::u16string& listed = it->second.front();
-        const auto expected = Oracle(BaseBytes(entry.name, codePage), codePage);
+        // A name with flag bit 11 is UTF-8 whatever code page the others follow.
+        const std::uint32_t own = (entry.extraFlags & 0x0800) != 0 ? 65001 : codePage;
+        const auto expected = Oracle(BaseBytes(entry.name, own), own);
         if (expected && *expected != listed) {
             Fault(outcome, QString::fromStdString(entry.data) + ": listed as " +
                                QString::fromStdU16String(listed));
