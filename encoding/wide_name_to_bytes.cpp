@@ -60,7 +60,7 @@ void WideNameToBytes(char* dest, const char16_t* name, std::int32_t destCapacity
     }
     std::string bytes;
     if (platform::FaithfulNameBytes(NameConversionsOfConverter(), text,
-                          static_cast<std::size_t>(destCapacity), bytes) != 0) {
+                                    static_cast<std::size_t>(destCapacity), bytes) != 0) {
         CopyWhole(dest, destCapacity, bytes);
         return;
     }
