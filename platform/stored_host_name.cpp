@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/name_converter.h"
 #include "platform/text_utf.h"
@@ -124,7 +125,14 @@ bool IsShortenedHostName(std::string_view hostName) {
 }
 
 bool RecordDeviceName(int fd, std::u16string_view name) {
-    return fsetxattr(fd, kNameAttribute, name.data(), name.size() * sizeof(char16_t), 0) == 0;
+    // UTF-8, so that other tools can read it; a byte that no character takes is that byte. A
+    // name whose bytes would read back as other characters (escapes that make UTF-8) keeps its
+    // UTF-16 units, as every record was once kept: only those tell it apart.
+    const std::string bytes = Utf16ToHostBytes(name);
+    if (HostBytesToUtf16(bytes) != name) {
+        return fsetxattr(fd, kNameAttribute, name.data(), name.size() * sizeof(char16_t), 0) == 0;
+    }
+    return fsetxattr(fd, kNameAttribute, bytes.data(), bytes.size(), 0) == 0;
 }
 
 std::optional<std::u16string> RecordedDeviceName(int dirFd, const std::string& hostName) {
@@ -137,18 +145,31 @@ std::optional<std::u16string> RecordedDeviceName(int dirFd, const std::string& h
     if (!fd.Valid()) {
         return std::nullopt;
     }
-    // A device name has at most 255 characters; a longer record is not one of ours.
-    char16_t units[kMaxHostNameBytes + 1];
-    const ssize_t size = fgetxattr(fd.Get(), kNameAttribute, units, sizeof units);
-    if (size <= 0 || size % static_cast<ssize_t>(sizeof(char16_t)) != 0) {
+    // A device name has at most 255 characters, so its bytes at most 3 each (a byte escape is
+    // one); a longer record is not one of ours.
+    char record[3 * kMaxHostNameBytes + 1];
+    const ssize_t size = fgetxattr(fd.Get(), kNameAttribute, record, sizeof record);
+    if (size <= 0) {
         return std::nullopt;
     }
-    std::u16string name(units, static_cast<std::size_t>(size) / sizeof(char16_t));
     // A record copied onto another file, or left after a rename, names some other file.
     const std::size_t slash = hostName.rfind('/');
     const std::string_view leaf = slash == std::string::npos
                                       ? std::string_view(hostName)
                                       : std::string_view(hostName).substr(slash + 1);
+    std::u16string name =
+        HostBytesToUtf16(std::string_view(record, static_cast<std::size_t>(size)));
+    if (StoredHostName(name) == leaf) {
+        return name;
+    }
+    // Records made before they were UTF-8, and those of names whose bytes read as other
+    // characters, hold the name's UTF-16 units as this machine orders them: the placeholders
+    // kept from an earlier run still list under their whole names.
+    if (size % static_cast<ssize_t>(sizeof(char16_t)) != 0) {
+        return std::nullopt;
+    }
+    name.assign(static_cast<std::size_t>(size) / sizeof(char16_t), u'\0');
+    std::memcpy(name.data(), record, static_cast<std::size_t>(size));
     if (StoredHostName(name) != leaf) {
         return std::nullopt;
     }

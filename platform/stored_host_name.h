@@ -6,7 +6,9 @@
 // (U+DC80..U+DCFF) would read back as other characters. Such a name is stored under a shortened
 // host name: as much of the name as fits, '~', 16 hexadecimal digits of a hash of the whole
 // name, and the name's extension, 255 bytes at most; the whole name is kept on the file in the
-// extended attribute "user.dunmere-unzip.name", from which the enumeration gives it back.
+// extended attribute "user.dunmere-unzip.name" (UTF-8, a byte that no character takes as that
+// byte; UTF-16 units for a name whose bytes would read as other characters), from which the
+// enumeration gives it back.
 
 #include <optional>
 #include <string>

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -17,8 +21,10 @@
 #include "platform/pending_file.h"
 #include "platform/settings.h"
 #include "platform/text_utf.h"
+#include "platform/unique_fd.h"
 #include "tests/platform/isolated_device.h"
 #include "tests/support/host_files.h"
+#include "tests/support/row_name.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -154,5 +160,56 @@ TEST(StoredHostName, ShortenedNamesAreRecognised) {
     EXPECT_FALSE(platform::IsShortenedHostName("abc~0123456789ABCDEF.txt"));
     EXPECT_FALSE(platform::IsShortenedHostName("abc.txt"));
 }
+
+// The whole name is kept in UTF-8, which other tools read; a record in the UTF-16 units that
+// earlier runs wrote still gives the name, and a record of some other name gives none.
+struct RecordRow {
+    const char* name;
+    std::u16string deviceName;
+};
+
+using test_support::PrintTo;
+
+class RecordedNameTest : public testing::TestWithParam<RecordRow> {};
+
+TEST_P(RecordedNameTest, KeepsTheWholeNameInUtf8) {
+    TempDir dir;
+    const std::u16string& name = GetParam().deviceName;
+    const std::string host = platform::StoredHostName(name);
+    ASSERT_TRUE(platform::IsShortenedHostName(host));
+    const auto path = dir.Path() / host;
+    {
+        const platform::UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+        ASSERT_TRUE(fd.Valid());
+        if (!platform::RecordDeviceName(fd.Get(), name)) {
+            GTEST_SKIP() << "the file system keeps no extended attributes";
+        }
+    }
+    char value[1024];
+    const ssize_t size = ::getxattr(path.c_str(), "user.dunmere-unzip.name", value, sizeof value);
+    ASSERT_GT(size, 0);
+    EXPECT_EQ(std::string(value, static_cast<std::size_t>(size)), platform::Utf16ToHostBytes(name));
+    const platform::UniqueFd folder(::open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    EXPECT_EQ(platform::RecordedDeviceName(folder.Get(), host), name);
+
+    // As an earlier run recorded it.
+    ASSERT_EQ(::setxattr(path.c_str(), "user.dunmere-unzip.name", name.data(),
+                         name.size() * sizeof(char16_t), 0),
+              0);
+    EXPECT_EQ(platform::RecordedDeviceName(folder.Get(), host), name);
+
+    // Some other name's record names another file.
+    const std::string other = platform::Utf16ToHostBytes(name + u"x");
+    ASSERT_EQ(::setxattr(path.c_str(), "user.dunmere-unzip.name", other.data(), other.size(), 0),
+              0);
+    EXPECT_EQ(platform::RecordedDeviceName(folder.Get(), host), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, RecordedNameTest,
+                         testing::Values(RecordRow{"NinetyHanzi", NinetyHanzi(u'\u6587')},
+                                         // A byte no character takes is kept as that byte.
+                                         RecordRow{"WithAByteEscape",
+                                                   std::u16string(85, u'\u4E2D') + u"\xDC81.txt"}),
+                         test_support::RowName());
 
 }  // namespace
