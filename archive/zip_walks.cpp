@@ -76,21 +76,46 @@ std::unique_ptr<platform::ByteFileOutput> OutputFor(const OutputTarget& target) 
     return output;
 }
 
-// Where an entry lands in `target`: its base name (or the name its row shows), under its
-// stored folders when the target keeps them and has a folder of its own to make them in.
-// `codePage` is the one the name's bytes are in.
-OutputPath EntryOutputPath(const OutputTarget& target, std::string_view base,
-                           std::string_view wholeName, std::uint32_t codePage) {
+// With Keep folders an entry lands under its own base name inside its folders: the number a row
+// carries for sharing its base name with an entry of another folder has no use there. Only a
+// later entry of the same folder and name (in letter case, too) keeps its row's number.
+class KeptFolderNames {
+  public:
+    // The path relative to the output folder for an entry of `folders` (each part followed by
+    // '\\') whose own base name is `own` and whose row shows `row`.
+    std::string Place(const std::string& folders, std::string_view own, std::string_view row,
+                      std::uint32_t codePage) {
+        std::string path = folders + std::string(own);
+        if (!m_taken.insert(FoldedName(path, codePage)).second && own != row) {
+            path = folders + std::string(row);
+            m_taken.insert(FoldedName(path, codePage));
+        }
+        return path;
+    }
+
+  private:
+    std::unordered_set<std::string> m_taken;
+};
+
+// Where an entry lands in `target`: the name its row shows (its base name, or the one it was
+// given for sharing that), or, when the target keeps folders and has a folder of its own to
+// make them in, its own base name under its stored folders as `kept` places it. `codePage` is
+// the one the names' bytes are in.
+OutputPath EntryOutputPath(const OutputTarget& target, std::string_view row,
+                           std::string_view wholeName, std::uint32_t codePage,
+                           KeptFolderNames& kept) {
     if (target.layout != FolderLayout::KeepFolders || target.folder == nullptr) {
-        return OutputPathFor(target, base, codePage);
+        return OutputPathFor(target, row, codePage);
     }
-    std::string relative;
+    std::string folders;
     for (const std::string& folder : FolderPartsOfEntryName(wholeName, codePage)) {
-        relative += folder;
-        relative += '\\';
+        folders += folder;
+        folders += '\\';
     }
-    relative += base;
-    return OutputPathFor(target, relative, codePage);
+    std::string copy(wholeName);
+    copy.push_back('\0');
+    const std::string_view own = BaseNameOfEntryName(copy, codePage).value_or(row);
+    return OutputPathFor(target, kept.Place(folders, own, row, codePage), codePage);
 }
 
 // What the target's replace policy says of a file that already stands where an entry goes; a
@@ -169,10 +194,11 @@ int ExtractAllFromZip(const char16_t* zipPath, const EntryAccess& access,
     auto output = OutputFor(target);
     OrderedExtraction extraction(zipPath, *output, traced);
     ReplaceCheck replace(target, *output);
+    KeptFolderNames kept;
     const int walked =
         ForEachFileEntry(traced.subject, [&](const ZipHandle& zip, std::string_view base,
                                              std::string_view whole, std::uint32_t own) {
-            OutputPath path = EntryOutputPath(target, base, whole, own);
+            OutputPath path = EntryOutputPath(target, base, whole, own, kept);
             if (replace.Stands(path)) {
                 // Decided after the boxes of the entries before it, as a person reads them.
                 if (const int before = FinishWhile(extraction, [&] { return !extraction.Empty(); });
@@ -336,6 +362,7 @@ void ExtractEntriesFromZip(const char16_t* zipPath, std::span<const char* const>
     traced.subject = {kExtractOperation, zipPath};
     OrderedExtraction extraction(zipPath, *output, traced);
     ReplaceCheck replace(target, *output);
+    KeptFolderNames kept;
     bool stopped = false;
     const auto finishWhile = [&](auto more) {
         while (!stopped && more()) {
@@ -381,10 +408,10 @@ void ExtractEntriesFromZip(const char16_t* zipPath, std::span<const char* const>
             copy.push_back('\0');
             ownBase = BaseNameOfEntryName(copy, wholeCodePage).value_or(std::string_view(base));
         }
-        OutputPath path = whole
-                              ? EntryOutputPath(target, wholeCodePage != leaf ? ownBase : base,
-                                                std::string_view(whole->name.data()), wholeCodePage)
-                              : EntryOutputPath(target, base, "", leaf);
+        OutputPath path =
+            whole ? EntryOutputPath(target, wholeCodePage != leaf ? ownBase : base,
+                                    std::string_view(whole->name.data()), wholeCodePage, kept)
+                  : EntryOutputPath(target, base, "", leaf, kept);
         if (replace.Stands(path)) {
             finishAll();
             if (stopped) {

@@ -111,6 +111,38 @@ TEST(KeptFolders, ExtractOfOneNameKeepsItsFolders) {
               (std::map<std::string, std::string>{{"src/lib/util.c", "u"}}));
 }
 
+// Rows number the later of entries that share a base name; under their own folders such
+// entries part by folder, so they keep their own names there. Only two of one folder (in letter
+// case too) still need the row's number.
+TEST(KeptFolders, EntriesSharingABaseNameKeepTheirOwnNamesInTheirFolders) {
+    ArchiveSandbox sandbox;
+    sandbox.WriteArchive({.entries = {File("docs/README.md", "d"), File("src/README.md", "s"),
+                                      File("a/b/README.md", "b"), File("docs/readme.md", "r")}});
+    const KeptFoldersTarget kept(sandbox);
+
+    ASSERT_EQ(sandbox.Archive().ExtractAll(kept.Target()), 1);
+
+    EXPECT_EQ(TreeOf(sandbox.OutputDir()), (std::map<std::string, std::string>{
+                                               {"docs/README.md", "d"},
+                                               {"src/README.md", "s"},
+                                               {"a/b/README.md", "b"},
+                                               {"docs/readme (4).md", "r"},
+                                           }));
+    EXPECT_TRUE(sandbox.Messages().empty());
+}
+
+TEST(KeptFolders, ExtractOfANumberedRowKeepsTheEntrysOwnName) {
+    ArchiveSandbox sandbox;
+    sandbox.WriteArchive({.entries = {File("docs/README.md", "d"), File("src/README.md", "s")}});
+    const KeptFoldersTarget kept(sandbox);
+    const char* names[] = {"README (2).md"};
+
+    ASSERT_EQ(sandbox.Archive().ExtractEntries(names, kept.Target()), 1);
+
+    EXPECT_EQ(TreeOf(sandbox.OutputDir()),
+              (std::map<std::string, std::string>{{"src/README.md", "s"}}));
+}
+
 struct InTheWayRow {
     const char* name;
     bool link;  // a link to a folder outside, else a file
