@@ -11,6 +11,14 @@
 #include "platform/settings.h"
 
 namespace archive {
+namespace {
+
+// A job of at least this many bytes is worth a worker's wake-up at once; smaller ones wake one
+// when this many wait.
+constexpr std::uint64_t kWakeBytes = 256 * 1024;
+constexpr std::size_t kWakeJobs = 16;
+
+}  // namespace
 
 unsigned ExtractionWorkerCount() {
     if (const auto setting = platform::Setting("DUNMERE_EXTRACT_WORKERS")) {
@@ -43,23 +51,41 @@ ExtractionPool::~ExtractionPool() {
     }
 }
 
-void ExtractionPool::Submit(std::uint64_t ticket, const unz64_file_pos& entry,
-                            platform::PendingFile file, std::shared_ptr<JobProgress> progress) {
+void ExtractionPool::Submit(std::uint64_t ticket, const unz64_file_pos& entry, std::uint64_t size,
+                            const platform::DirectoryHandle& folder, std::size_t bufferSize,
+                            std::shared_ptr<JobProgress> progress) {
 #ifdef DUNMERE_EXTRACT_INLINE
-    RunInline(Job{ticket, entry, std::move(file), std::move(progress)});
+    RunInline(Job{ticket, entry, &folder, bufferSize, std::move(progress)});
     return;
 #endif
     std::unique_lock lock(m_mutex);
-    m_queue.push_back(Job{ticket, entry, std::move(file), std::move(progress)});
+    m_queue.push_back(Job{ticket, entry, &folder, bufferSize, std::move(progress)});
     if (m_idle == 0 && m_threads.size() < m_maxWorkers) {
         m_threads.emplace_back([this] { Work(); });
     }
+    if (size < kWakeBytes && ++m_unwoken < kWakeJobs) {
+        return;
+    }
+    m_unwoken = 0;
     lock.unlock();
     m_workQueued.notify_one();
 }
 
+void ExtractionPool::WakeForQueue(std::unique_lock<std::mutex>& lock) {
+    if (m_unwoken == 0) {
+        return;
+    }
+    m_unwoken = 0;
+    lock.unlock();
+    m_workQueued.notify_all();
+    lock.lock();
+}
+
 ExtractionPool::Done ExtractionPool::Take(std::uint64_t ticket) {
     std::unique_lock lock(m_mutex);
+    if (!m_done.contains(ticket)) {
+        WakeForQueue(lock);
+    }
     m_jobEnded.wait(lock, [&] { return m_done.contains(ticket); });
     auto node = m_done.extract(ticket);
     return std::move(node.mapped());
@@ -67,6 +93,9 @@ ExtractionPool::Done ExtractionPool::Take(std::uint64_t ticket) {
 
 bool ExtractionPool::WaitFor(std::uint64_t ticket, std::chrono::milliseconds timeout) {
     std::unique_lock lock(m_mutex);
+    if (!m_done.contains(ticket)) {
+        WakeForQueue(lock);
+    }
     return m_jobEnded.wait_for(lock, timeout, [&] { return m_done.contains(ticket); });
 }
 
@@ -76,6 +105,7 @@ void ExtractionPool::DropAll() {
     {
         std::unique_lock lock(m_mutex);
         ++m_generation;
+        m_unwoken = 0;
         queued.swap(m_queue);
         done.swap(m_done);
         m_jobEnded.wait(lock, [&] { return m_running == 0; });
@@ -88,10 +118,13 @@ void ExtractionPool::RunInline(Job job) {
         m_inlineZip = OpenZip(m_zipPath.c_str());
         m_inlineOpened = true;
     }
-    const bool written = WritePendingEntry(m_inlineZip, job.entry, job.file,
-                                           IsalMemory::OfThisThread(), *job.progress);
+    int error = 0;
+    std::optional<platform::PendingFile> file =
+        platform::ByteFileOutput::CreatePendingIn(*job.folder, job.bufferSize, error);
+    const bool written = file && WritePendingEntry(m_inlineZip, job.entry, *file,
+                                                   IsalMemory::OfThisThread(), *job.progress);
     std::lock_guard lock(m_mutex);
-    m_done.emplace(job.ticket, Done{written, std::move(job.file)});
+    m_done.emplace(job.ticket, Done{written, std::move(file)});
 }
 
 void ExtractionPool::Work() {
@@ -117,15 +150,20 @@ void ExtractionPool::Work() {
             zip = OpenZip(m_zipPath.c_str());
             opened = true;
         }
-        const bool written = WritePendingEntry(zip, job.entry, job.file, memory, *job.progress);
+        // The file is made here, beside the other workers' files, not by the calling thread.
+        int error = 0;
+        std::optional<platform::PendingFile> file =
+            platform::ByteFileOutput::CreatePendingIn(*job.folder, job.bufferSize, error);
+        const bool written =
+            file && WritePendingEntry(zip, job.entry, *file, memory, *job.progress);
 
         lock.lock();
         if (generation == m_generation) {
-            m_done.emplace(job.ticket, Done{written, std::move(job.file)});
+            m_done.emplace(job.ticket, Done{written, std::move(file)});
         } else {
             // Dropped while it ran: its file is closed before DropAll may return.
             lock.unlock();
-            { const Job dropped = std::move(job); }
+            file.reset();
             lock.lock();
         }
         --m_running;

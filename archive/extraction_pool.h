@@ -1,9 +1,12 @@
 #pragma once
 
-// The worker threads of one extraction: each takes the next job, writes its entry into the
-// job's pending file (WritePendingEntry) through an archive handle of its own, and leaves the
-// job for the calling thread to take back. Threads are started as jobs arrive, up to the pool's
-// size, and end with the pool. Workers never show a box and never make a file visible.
+// The worker threads of one extraction: each takes the next job, makes its pending file in the
+// output folder and writes its entry into it (WritePendingEntry) through an archive handle of
+// its own, and leaves the job for the calling thread to take back. Threads are started as jobs
+// arrive, up to the pool's size, and end with the pool. A large job wakes a worker at once;
+// small ones are woken for a few at a time, or when the calling thread waits, so that a worker
+// goes on from job to job instead of sleeping between files. Workers never show a box and never
+// make a file visible.
 //
 // Built with DUNMERE_EXTRACT_INLINE (the fuzz build), the pool starts no thread: each job is
 // written on the calling thread as it is submitted, so that a run costs no thread and its
@@ -49,13 +52,15 @@ class ExtractionPool {
     ExtractionPool(const ExtractionPool&) = delete;
     ExtractionPool& operator=(const ExtractionPool&) = delete;
 
-    // Queues the entry at `entry` to be written into `file`, under a ticket not used before;
-    // the worker keeps `progress` up to date.
-    void Submit(std::uint64_t ticket, const unz64_file_pos& entry, platform::PendingFile file,
+    // Queues the entry at `entry` (of `size` bytes) to be written into a pending file that its
+    // worker makes in `folder` (with an output buffer of `bufferSize` bytes), under a ticket not
+    // used before; the worker keeps `progress` up to date. `folder` must outlive the job.
+    void Submit(std::uint64_t ticket, const unz64_file_pos& entry, std::uint64_t size,
+                const platform::DirectoryHandle& folder, std::size_t bufferSize,
                 std::shared_ptr<JobProgress> progress);
 
     struct Done {
-        bool written = false;  // WritePendingEntry's answer
+        bool written = false;  // WritePendingEntry's answer; false when no file could be made
         std::optional<platform::PendingFile> file;
     };
     // Waits for the job of `ticket` (submitted and neither taken nor dropped) and hands it back.
@@ -71,12 +76,15 @@ class ExtractionPool {
     struct Job {
         std::uint64_t ticket;
         unz64_file_pos entry;
-        platform::PendingFile file;
+        const platform::DirectoryHandle* folder;
+        std::size_t bufferSize;
         std::shared_ptr<JobProgress> progress;
     };
     void Work();
     // The whole of a job on the calling thread, for DUNMERE_EXTRACT_INLINE.
     void RunInline(Job job);
+    // Wakes the workers for the queued jobs; the calling thread is about to wait for one.
+    void WakeForQueue(std::unique_lock<std::mutex>& lock);
 
     std::u16string m_zipPath;
     unsigned m_maxWorkers;
@@ -87,6 +95,8 @@ class ExtractionPool {
     std::map<std::uint64_t, Done> m_done;
     std::uint64_t m_generation = 0;  // DropAll starts a new one; older results are dropped
     unsigned m_idle = 0;
+    // Small jobs queued since a worker was last woken for them.
+    std::size_t m_unwoken = 0;
     unsigned m_running = 0;
     bool m_stopping = false;
     std::vector<std::thread> m_threads;

@@ -51,15 +51,18 @@ void OrderedExtraction::Add(unzFile zip, const OutputPath& path, std::size_t tag
 }
 
 void OrderedExtraction::Submit(Entry& entry) {
-    auto file = m_output.CreatePending(entry.path.Bytes(), kOutputBufferSize, entry.path.Leaf());
-    if (!file) {
-        // ExtractHere meets whatever stands in the way; the entry is not offered again.
+    // The worker makes the pending file in this folder; a folder that cannot be found is met by
+    // ExtractHere, and the entry is not offered again.
+    const platform::DirectoryHandle* folder =
+        m_output.PendingFolder(entry.path.Bytes(), entry.path.Leaf());
+    if (folder == nullptr) {
         entry.pooled = false;
         return;
     }
     entry.ticket = m_nextTicket++;
     entry.progress = std::make_shared<JobProgress>();
-    m_pool.Submit(*entry.ticket, entry.position, std::move(*file), entry.progress);
+    m_pool.Submit(*entry.ticket, entry.position, entry.size, *folder, kOutputBufferSize,
+                  entry.progress);
 }
 
 void OrderedExtraction::SubmitWaiting() {

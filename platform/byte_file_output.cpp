@@ -576,11 +576,25 @@ bool ByteFileOutput::Remove(const char* pathBytes, LeafCodePage leaf) {
 std::optional<PendingFile> ByteFileOutput::CreatePending(const char* pathBytes,
                                                          std::size_t bufferSize,
                                                          LeafCodePage leaf) {
-    Target target;
-    if (!Resolve(pathBytes, leaf, target)) {
+    const DirectoryHandle* directory = PendingFolder(pathBytes, leaf);
+    if (directory == nullptr) {
         return std::nullopt;
     }
-    const DirectoryHandle& directory = target.index->directory;
+    int error = 0;
+    std::optional<PendingFile> pending = CreatePendingIn(*directory, bufferSize, error);
+    if (!pending) {
+        m_failure = ErrnoCause("cannot make a pending file in " + directory->HostPath(), error);
+    }
+    return pending;
+}
+
+const DirectoryHandle* ByteFileOutput::PendingFolder(const char* pathBytes, LeafCodePage leaf) {
+    Target target;
+    return Resolve(pathBytes, leaf, target) ? &target.index->directory : nullptr;
+}
+
+std::optional<PendingFile> ByteFileOutput::CreatePendingIn(const DirectoryHandle& directory,
+                                                           std::size_t bufferSize, int& error) {
     UniqueFd file = directory.CreateUnnamedFile();
     const int unnamedError = errno;
     std::optional<DirectoryHandle> namedIn;
@@ -596,12 +610,12 @@ std::optional<PendingFile> ByteFileOutput::CreatePending(const char* pathBytes,
             }
         }
         if (!file.Valid()) {
-            m_failure = ErrnoCause("cannot make a pending file in " + directory.HostPath(),
-                                   namedIn ? errno : unnamedError);
+            error = namedIn ? errno : unnamedError;
             return std::nullopt;
         }
     }
     UniqueFd writer(::fcntl(file.Get(), F_DUPFD_CLOEXEC, 0));
+    error = errno;
     PendingFile pending(std::move(file), OutputFile(std::move(writer), bufferSize),
                         directory.HostPath(), std::move(namedIn), std::move(name));
     if (!pending.m_contents.m_fd.Valid()) {

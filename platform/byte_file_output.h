@@ -143,6 +143,14 @@ class ByteFileOutput {
     std::optional<PendingFile> CreatePending(const char* pathBytes, std::size_t bufferSize = 0,
                                              LeafCodePage leaf = {});
 
+    // The folder that `pathBytes` leads to, where another thread may make the pending file
+    // with CreatePendingIn while this object lives; none when CreatePending would find no
+    // folder.
+    const DirectoryHandle* PendingFolder(const char* pathBytes, LeafCodePage leaf = {});
+    // CreatePending's file in `folder`, on any thread; none when the folder holds no new file.
+    static std::optional<PendingFile> CreatePendingIn(const DirectoryHandle& folder,
+                                                      std::size_t bufferSize, int& error);
+
     enum class PublishResult {
         Published,   // the file at `pathBytes` is now the pending file
         NotCreated,  // Create would give no stream for `pathBytes`; nothing changed
