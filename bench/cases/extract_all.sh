@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # ExtractAll of 512 MiB of deflated text in two layouts, 8 entries of 64 MiB and 4,096 of
-# 128 KiB, against `bsdtar -xf` and `unzip -qoj` of the same archive, best of 3 each. Ours runs
-# twice: with one worker on one processor (taskset), where it must take at most half the fastest
-# peer's time, and with its default pool, at most a quarter. Also prints our peak memory, which
-# must stay under 16 MiB per worker whatever the entry sizes.
+# 128 KiB, and of 100,000 entries of 1 KiB, against `bsdtar -xf` (and `unzip -qoj`, printed) of
+# the same archive, in paired rounds (ROUNDS, default 3): the figures are the medians of the
+# rounds and the ratios the medians of the rounds' ratios. Ours runs twice: with one worker on one
+# processor (taskset) and with its default pool. Limits against bsdtar: 8 x 64 MiB one worker
+# 0.5, pool 0.08; 4,096 x 128 KiB one worker 0.4, pool 0.08; 100,000 x 1 KiB pool 0.5. Also
+# prints our peak memory, which must stay under 16 MiB per worker whatever the entry sizes.
 set -euo pipefail
 source "$BENCH_LIB"
 tool="$BUILD_DIR/bench/archive_tool"
 require_tool extract_all "$tool"
+rounds=${ROUNDS:-3}
 
 # make_archive ZIP COUNT SIZE: COUNT deflated entries of SIZE bytes of text each.
 make_archive() {
@@ -32,20 +35,30 @@ PY
 # The first processor this process may run on, for the one-processor runs.
 one_cpu=$(taskset -cp $$ | sed 's/.*: //; s/[-,].*//')
 
+# report_info NAME OURS PEER_NAME PEER RATIO: a figure the case prints without a limit.
+report_info() {
+    printf '%-40s ours %8.3fs  %-14s %8.3fs  ratio %6s\n' "$1" "$2" "$3" "$4" "$5"
+}
+
+# measure NAME ZIP ONE_LIMIT POOL_LIMIT: paired rounds of ours with one worker and with the pool,
+# bsdtar and unzip; ONE_LIMIT may be "-" for a figure without a limit.
 measure() {
-    local name=$1 zip=$2
+    local name=$1 zip=$2 one_limit=$3 pool_limit=$4
     run_one() { DUNMERE_EXTRACT_WORKERS=1 taskset -c "$one_cpu" "$tool" extract-all "$zip" "$1"; }
     run_pool() { "$tool" extract-all "$zip" "$1"; }
     run_bsdtar() { bsdtar -xf "$zip" -C "$1"; }
     run_unzip() { unzip -qoj "$zip" -d "$1"; }
     # Every run extracts into its own empty folder, made and flushed to disk before the clock
-    # starts. The tools take turns in each round, so a busy moment falls on none of them alone.
-    local one="" pool="" bsdtar_t="" unzip_t=""
-    for _ in 1 2 3; do
-        one=$(faster "$one" "$(seconds_in_fresh_dir run_one)")
-        pool=$(faster "$pool" "$(seconds_in_fresh_dir run_pool)")
-        bsdtar_t=$(faster "$bsdtar_t" "$(seconds_in_fresh_dir run_bsdtar)")
-        unzip_t=$(faster "$unzip_t" "$(seconds_in_fresh_dir run_unzip)")
+    # starts. The tools take turns in each round, and each round's ratios are taken within it,
+    # so a busy moment falls on one round's both sides.
+    local ones=() pools=() bsdtars=() unzips=() rone=() rpool=() o p b u
+    for _ in $(seq "$rounds"); do
+        o=$(seconds_in_fresh_dir run_one)
+        p=$(seconds_in_fresh_dir run_pool)
+        b=$(seconds_in_fresh_dir run_bsdtar)
+        u=$(seconds_in_fresh_dir run_unzip)
+        ones+=("$o") pools+=("$p") bsdtars+=("$b") unzips+=("$u")
+        rone+=("$(ratio "$o" "$b")") rpool+=("$(ratio "$p" "$b")")
     done
 
     # Our output must be what a peer writes, with one worker and with the pool.
@@ -71,20 +84,27 @@ measure() {
     done
     rm -rf "$unzip_dir"
 
-    local peer peer_t
-    if [ "$(echo "$bsdtar_t < $unzip_t" | bc -l)" = 1 ]; then
-        peer=bsdtar; peer_t=$bsdtar_t
+    echo "$name rounds: one worker ${ones[*]}; pool ${pools[*]}; bsdtar ${bsdtars[*]}; unzip -qoj ${unzips[*]}"
+    local bsdtar_m
+    bsdtar_m=$(median "${bsdtars[@]}")
+    if [ "$one_limit" = - ]; then
+        report_info "$name, one worker on one cpu" "$(median "${ones[@]}")" bsdtar "$bsdtar_m" \
+            "$(median "${rone[@]}")"
     else
-        peer="unzip -qoj"; peer_t=$unzip_t
+        report_median "$name, one worker on one cpu" "$(median "${ones[@]}")" bsdtar "$bsdtar_m" \
+            "$(median "${rone[@]}")" "$one_limit"
     fi
-    printf '%s peers: bsdtar %.3fs, unzip -qoj %.3fs\n' "$name" "$bsdtar_t" "$unzip_t"
-    report "$name, one worker on one cpu" "$one" "$peer" "$peer_t" 0.5
-    report "$name, pool" "$pool" "$peer" "$peer_t" 0.25
+    report_median "$name, pool" "$(median "${pools[@]}")" bsdtar "$bsdtar_m" \
+        "$(median "${rpool[@]}")" "$pool_limit"
 }
 
 big="$WORK_DIR/text8x64m.zip"
 small="$WORK_DIR/text4096x128k.zip"
+tiny="$WORK_DIR/text100000x1k.zip"
 [ -f "$big" ] || make_archive "$big" 8 $((64 << 20))
 [ -f "$small" ] || make_archive "$small" 4096 $((128 << 10))
-measure "extract-all 8 x 64 MiB" "$big"
-measure "extract-all 4096 x 128 KiB" "$small"
+[ -f "$tiny" ] || make_archive "$tiny" 100000 1024
+echo "rounds: $rounds; each figure the median of the rounds, each ratio the median of the rounds' ratios"
+measure "extract-all 8 x 64 MiB" "$big" 0.5 0.08
+measure "extract-all 4096 x 128 KiB" "$small" 0.4 0.08
+measure "extract-all 100,000 x 1 KiB" "$tiny" - 0.5

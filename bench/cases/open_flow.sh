@@ -4,9 +4,10 @@
 # the 100,000 placeholders and lists them. Timed into an empty workspace (against
 # `unzip -qoj` extracting the archive into an empty folder: at most 0.8) and again (the
 # workspace then holds the 100,000 placeholders, which the clearing deletes; at most 1.0 against
-# the same unzip figure). Also the peak memory of the program with the 100,000 rows listed (at
-# most 55 MB) and with 1,000,000 entries opened and listed (at most 450 MB), MB as 1,000 KiB
-# of /usr/bin/time's figure.
+# the same unzip figure), and in each round against a bare loop of mknodat making the same names
+# in an empty folder (the median of the rounds' ratios at most 1.2). Also the peak memory of the
+# program with the 100,000 rows listed (at most 55 MB) and with 1,000,000 entries opened and
+# listed (at most 450 MB), MB as 1,000 KiB of /usr/bin/time's figure.
 #
 # The driver's transcript carries no times, so each figure is the difference of two scripts run
 # as whole processes: start only, start and open, start and open twice. Best of three each; the
@@ -15,7 +16,9 @@ set -euo pipefail
 source "$BENCH_LIB"
 
 driver="$BUILD_DIR/driver/dunmere-unzip-drive"
+mknod_loop="$BUILD_DIR/bench/mknod_loop_tool"
 require_tool open_flow "$driver"
+require_tool open_flow "$mknod_loop"
 
 zip="$WORK_DIR/open_flow_100k.zip"
 empty_files_zip "$zip"
@@ -49,14 +52,29 @@ run_script() {
     cat "$scripts/$1.time"
 }
 run_unzip() { seconds_in_fresh_dir unzip -qoj "$zip" -d; }
+# The file system's floor: a bare loop of mknodat making the same 100,000 names in an empty
+# folder, timed by the loop itself.
+run_mknod() {
+    local dir
+    dir=$(mktemp -d -p "$WORK_DIR" mknod.XXXXXX)
+    sync
+    "$mknod_loop" "$dir" 100000 | awk '{ print $2 }'
+    rm -rf "$dir"
+}
 larger() { if [ -z "$1" ] || [ "$2" -gt "$1" ]; then echo "$2"; else echo "$1"; fi; }
 
 start_t="" once_t="" twice_t="" unzip_t="" peak_kib=""
+floor_ratios=() opens=() floors=()
 for _ in 1 2 3; do
     read -r t _ < <(run_script start)
     start_t=$(faster "$start_t" "$t")
+    round_start=$t
     read -r t kib < <(run_script once)
     once_t=$(faster "$once_t" "$t")
+    round_open=$(echo "$t - $round_start" | bc -l)
+    round_floor=$(run_mknod)
+    opens+=("$round_open") floors+=("$round_floor")
+    floor_ratios+=("$(ratio "$round_open" "$round_floor")")
     peak_kib=$(larger "$peak_kib" "$kib")
     read -r t kib < <(run_script twice)
     twice_t=$(faster "$twice_t" "$t")
@@ -77,6 +95,10 @@ printf 'program start alone %.3fs; start and open %.3fs; start and open twice %.
     "$start_t" "$once_t" "$twice_t"
 report "open 100,000 files, empty workspace" "$open_empty" "unzip -qoj" "$unzip_t" 0.8
 report "open 100,000 files again" "$open_again" "unzip -qoj" "$unzip_t" 1.0
+# Paired in each round: the open into an empty workspace against the mknodat loop.
+echo "open into an empty workspace ${opens[*]}; mknodat loop ${floors[*]}"
+report_median "open 100,000 files / mknodat floor" "$(median "${opens[@]}")" "mknodat loop" \
+    "$(median "${floors[@]}")" "$(median "${floor_ratios[@]}")" 1.2
 
 # peak_line NAME KIB LIMIT_MB: the peak resident set against a limit in MB of 1,000 KiB.
 peak_line() {
