@@ -11,6 +11,7 @@
 #include "archive/device_file_stream.h"
 #include "archive/unicode_path_field.h"
 #include "archive/zip_handle.h"
+#include "archive/zip_records.h"
 
 namespace archive {
 
@@ -20,20 +21,6 @@ namespace {
 // announce far more entries than the archive holds.
 constexpr std::uint64_t kMaxReservedEntries = 1 << 20;
 
-constexpr std::size_t kRecordHeaderSize = 46;
-constexpr std::uint32_t kRecordSignature = 0x02014b50;
-// A 32-bit size of all ones stands for a value that a ZIP64 extra field may hold instead.
-constexpr std::uint32_t kSizeInZip64Extra = 0xffffffff;
-
-std::uint16_t Le16(const unsigned char* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-
-std::uint32_t Le32(const unsigned char* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
 // The fields of an entry's record that the walk keeps.
 struct WalkedRecord {
     std::uint16_t flag = 0;
@@ -41,10 +28,6 @@ struct WalkedRecord {
     std::uint32_t uncompressedSize = 0;
     std::uint32_t dosDate = 0;
 };
-
-// The local header's fixed part, which comes before an entry's name, extra field and data.
-constexpr std::uint64_t kLocalHeaderSize = 30;
-constexpr std::uint32_t kOffsetInZip64Extra = 0xffffffff;
 
 // The bytes each entry's local header and data take at least, checked for overlaps: from the
 // local header's offset over its fixed part and the compressed data. The name and extra field
@@ -54,7 +37,7 @@ constexpr std::uint32_t kOffsetInZip64Extra = 0xffffffff;
 class OverlapCheck {
   public:
     void Add(std::size_t entry, std::uint32_t offset, std::uint32_t compressedSize) {
-        const Span span{offset, offset + kLocalHeaderSize + compressedSize, entry};
+        const Span span{offset, offset + LocalFileHeader::kSize + compressedSize, entry};
         if (!m_spans.empty() && span.start < m_spans.back().start) {
             m_inOrder = false;
         }
@@ -148,24 +131,23 @@ bool ReadBufferedRecord(const ZipHandle& zip, const RecordPosition& where, Walke
                         std::string& names, std::optional<std::uint32_t>& localOffset,
                         std::string& extra, std::string& path) {
     const std::optional<std::uint64_t> position = where.Of(zip);
-    std::array<unsigned char, kRecordHeaderSize> header{};
+    std::array<unsigned char, CentralDirectoryHeader::kSize> bytes{};
     if (!position ||
-        CopyArchiveAt(where.File(), *position, header.data(), header.size()) != header.size() ||
-        Le32(&header[0]) != kRecordSignature) {
+        CopyArchiveAt(where.File(), *position, bytes.data(), bytes.size()) != bytes.size()) {
         return false;
     }
-    const std::uint32_t compressed = Le32(&header[20]);
-    const std::uint32_t uncompressed = Le32(&header[24]);
-    if (compressed == kSizeInZip64Extra || uncompressed == kSizeInZip64Extra) {
+    const std::optional<CentralDirectoryHeader> header = ReadCentralDirectoryHeader(bytes);
+    if (!header || header->compressedSize == kZip64Value32 ||
+        header->uncompressedSize == kZip64Value32) {
         return false;
     }
-    if (const std::uint32_t offset = Le32(&header[42]); offset != kOffsetInZip64Extra) {
-        localOffset = offset;
+    if (header->localHeaderOffset != kZip64Value32) {
+        localOffset = header->localHeaderOffset;
     }
-    const std::size_t nameLength = Le16(&header[28]);
+    const std::size_t nameLength = header->nameLength;
     const std::size_t start = names.size();
     names.resize(start + nameLength);
-    if (CopyArchiveAt(where.File(), *position + kRecordHeaderSize, names.data() + start,
+    if (CopyArchiveAt(where.File(), *position + header->NameOffset(), names.data() + start,
                       nameLength) != nameLength) {
         // A name cut short by the end of the file fails minizip's read of the record.
         names.resize(start);
@@ -173,12 +155,13 @@ bool ReadBufferedRecord(const ZipHandle& zip, const RecordPosition& where, Walke
         localOffset.reset();
         return true;
     }
-    record = {Le16(&header[8]), compressed, uncompressed, Le32(&header[12])};
-    const std::size_t extraLength = Le16(&header[30]);
+    record = {header->flag, header->compressedSize, header->uncompressedSize,
+              header->DosDateTime()};
+    const std::size_t extraLength = header->extraLength;
     extra.resize(extraLength);
     if (extraLength >= kSmallestUnicodePath && (record.flag & kUtf8NameFlag) == 0 &&
-        CopyArchiveAt(where.File(), *position + kRecordHeaderSize + nameLength, extra.data(),
-                      extraLength) == extraLength) {
+        CopyArchiveAt(where.File(), *position + header->ExtraOffset(), extra.data(), extraLength) ==
+            extraLength) {
         FindUnicodePath(extra, start, names, path);
     }
     // A name that holds a NUL ends there, as the terminated buffer reads.
