@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
     auto* dest = static_cast<char16_t*>(wide.Get());
     const auto capacity = static_cast<std::int32_t>(length + 1);
     const std::int32_t written =
-        BytesToWide(dest, static_cast<const char*>(text.Get()), capacity, 936);
+        encoding::BytesToWide(dest, static_cast<const char*>(text.Get()), capacity, 936);
     if (written <= 0 || dest[written - 1] != u'\0') {
         std::fprintf(stderr, "convert_tool: the conversion was cut short\n");
         return 1;

@@ -6,6 +6,8 @@
 #include "encoding/empty_text.h"
 #include "platform/settings.h"
 
+namespace encoding {
+
 namespace {
 
 // The longest text converted in one call; the n + 1 sizes below must stay within 32 bits.
@@ -64,7 +66,7 @@ std::int32_t ConvertThrough(platform::MultiLanguage* service,
                             const From* source, std::int32_t sourceLength, To* dest,
                             std::int32_t destCapacity) {
     if (service == nullptr || dest == nullptr || destCapacity <= 0) {
-        return encoding_detail::EmptyText(dest, destCapacity);
+        return EmptyText(dest, destCapacity);
     }
     auto convert = [&](const From* from, std::uint32_t* fromSize, To* to, std::uint32_t* toSize) {
         // A mode word of 0 makes every call a fresh conversion.
@@ -125,3 +127,5 @@ std::int32_t CCodePageConverter::ConvertFromUnicode(const char16_t* source,
                           &platform::MultiLanguage::ConvertStringFromUnicode, m_nCodePage, source,
                           sourceLength, dest, destCapacity);
 }
+
+}  // namespace encoding

@@ -13,6 +13,8 @@
 #include "platform/multi_language.h"
 #include "platform/name_converter.h"
 
+namespace encoding {
+
 class CCodePageConverter {
   public:
     // Starts on the ANSI code page and asks the platform for the service; without one, every
@@ -92,8 +94,6 @@ std::u16string NameBytesToWide(std::string_view bytes, std::uint32_t codePage);
 platform::NameConverter* NameConversionsOfConverter();
 bool WideToNameBytes(std::u16string_view name, std::uint32_t codePage, std::string& bytes);
 
-namespace encoding_detail {
-
 // A counter shared by every unit that includes this header: the first of these objects to be
 // constructed builds g_converter and the last to be destroyed destroys it. Each unit's object
 // is defined here, ahead of that unit's own static objects, so it is constructed before them
@@ -108,4 +108,4 @@ class ConverterLifetime {
 
 static const ConverterLifetime s_converterLifetime;
 
-}  // namespace encoding_detail
+}  // namespace encoding

@@ -1,5 +1,7 @@
 #include "encoding/code_page_detection.h"
 
+namespace encoding {
+
 namespace {
 
 constexpr bool IsGb2312HanziPair(unsigned char lead, unsigned char trail) {
@@ -42,3 +44,5 @@ std::int32_t DetectChineseCodePage(const unsigned char* bytes, std::int32_t leng
     }
     return 1;
 }
+
+}  // namespace encoding

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace encoding_detail {
+namespace encoding {
 
 // Writes an empty, terminated text into `dest` where it has room; returns the units written.
 template <typename To>
@@ -17,4 +17,4 @@ std::int32_t EmptyText(To* dest, std::int32_t destCapacity) {
     return 1;
 }
 
-}  // namespace encoding_detail
+}  // namespace encoding

@@ -4,6 +4,8 @@
 #include "encoding/empty_text.h"
 #include "platform/installed_name_converter.h"
 
+namespace encoding {
+
 namespace {
 
 // Storage that needs no constructor of its own, so g_converter below is bound during constant
@@ -40,8 +42,6 @@ bool ConverterAvailable() {
 
 constinit CCodePageConverter& g_converter = s_storage.converter;
 
-namespace encoding_detail {
-
 ConverterLifetime::ConverterLifetime() noexcept {
     ++s_lifetimeCount;
     ConverterAvailable();
@@ -55,12 +55,10 @@ ConverterLifetime::~ConverterLifetime() {
     }
 }
 
-}  // namespace encoding_detail
-
 std::int32_t BytesToWide(char16_t* dest, const char* source, std::int32_t destCapacity,
                          std::int32_t codePage) {
     if (!ConverterAvailable()) {
-        return encoding_detail::EmptyText(dest, destCapacity);
+        return EmptyText(dest, destCapacity);
     }
     g_converter.SetCodePage(static_cast<std::uint32_t>(codePage));
     return g_converter.ConvertToUnicode(source, 0, dest, destCapacity);
@@ -79,7 +77,7 @@ CCodePageConverter::Part BytesToWidePart(char16_t* dest, std::size_t destCapacit
 std::int32_t WideToBytes(char* dest, const char16_t* source, std::int32_t destCapacity,
                          std::int32_t codePage) {
     if (!ConverterAvailable()) {
-        return encoding_detail::EmptyText(dest, destCapacity);
+        return EmptyText(dest, destCapacity);
     }
     g_converter.SetCodePage(static_cast<std::uint32_t>(codePage));
     return g_converter.ConvertFromUnicode(source, 0, dest, destCapacity);
@@ -102,3 +100,5 @@ bool WideToNameBytes(std::u16string_view name, std::uint32_t codePage, std::stri
     }
     return names->FromName(name, codePage, bytes);
 }
+
+}  // namespace encoding

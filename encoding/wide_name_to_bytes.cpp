@@ -8,6 +8,8 @@
 #include "platform/faithful_name_bytes.h"
 #include "platform/installed_name_converter.h"
 
+namespace encoding {
+
 namespace {
 
 // Copies `bytes` and a terminator when they fit.
@@ -68,3 +70,5 @@ void WideNameToBytes(char* dest, const char16_t* name, std::int32_t destCapacity
     WideToNameBytes(text, 1, bytes);
     CopyCut(dest, destCapacity, bytes);
 }
+
+}  // namespace encoding

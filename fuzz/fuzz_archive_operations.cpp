@@ -97,7 +97,7 @@ void LimitFileSize() {
 std::string NameBytes(std::u16string_view wide) {
     const std::u16string name(wide.substr(0, platform::kMaxPath - 1));
     platform::NameBytes bytes{};
-    WideNameToBytes(bytes.data(), name.c_str(), static_cast<std::int32_t>(bytes.size()));
+    encoding::WideNameToBytes(bytes.data(), name.c_str(), static_cast<std::int32_t>(bytes.size()));
     return std::string(platform::BoundedView(bytes));
 }
 

@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     text[size] = 0;
 
-    const std::int32_t whole = DetectChineseCodePage(text.get(), length);
+    const std::int32_t whole = encoding::DetectChineseCodePage(text.get(), length);
     FUZZ_CHECK(IsDetectedCodePage(whole), "the whole text gives 936, 950 or 1");
     // Without a byte of 0x80 or more no pair is ever counted.
     if (std::all_of(data, data + size, [](std::uint8_t b) { return b < 0x80; })) {
@@ -44,14 +44,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto upToNul =
         static_cast<std::int32_t>(std::strlen(reinterpret_cast<const char*>(text.get())));
-    FUZZ_CHECK(IsDetectedCodePage(DetectChineseCodePage(text.get(), upToNul)),
+    FUZZ_CHECK(IsDetectedCodePage(encoding::DetectChineseCodePage(text.get(), upToNul)),
                "the text up to its first NUL gives 936, 950 or 1");
 
     const std::int32_t capped = std::min(length, kViewScanLimit);
-    FUZZ_CHECK(IsDetectedCodePage(DetectChineseCodePage(text.get(), capped)),
+    FUZZ_CHECK(IsDetectedCodePage(encoding::DetectChineseCodePage(text.get(), capped)),
                "the first 1000 bytes give 936, 950 or 1");
 
     // A length of 0 or below reads nothing at all, so no buffer is passed.
-    FUZZ_CHECK(DetectChineseCodePage(nullptr, -length) == 1, "a negative length gives 1");
+    FUZZ_CHECK(encoding::DetectChineseCodePage(nullptr, -length) == 1, "a negative length gives 1");
     return 0;
 }

@@ -35,7 +35,7 @@ bool IsLowSurrogate(char16_t c) {
 std::u16string ConvertInto(const char* source, std::int32_t capacity, std::int32_t codePage) {
     const auto dest = std::make_unique<char16_t[]>(static_cast<std::size_t>(capacity));
     std::fill_n(dest.get(), capacity, u'\x5A5A');
-    const std::int32_t written = BytesToWide(dest.get(), source, capacity, codePage);
+    const std::int32_t written = encoding::BytesToWide(dest.get(), source, capacity, codePage);
     FUZZ_CHECK(written >= 1 && written <= capacity, "the count lies within the capacity");
     FUZZ_CHECK(dest[written - 1] == u'\0', "the text ends with its terminator");
     const std::u16string text(dest.get(), static_cast<std::size_t>(written - 1));
@@ -71,8 +71,9 @@ void CheckBytesToWide(const char* source, std::size_t length, std::int32_t codeP
 
     // No room at all: nothing is written.
     char16_t untouched = u'\x5A5A';
-    FUZZ_CHECK(BytesToWide(&untouched, source, 0, codePage) == 0 && untouched == u'\x5A5A',
-               "a capacity of 0 writes nothing");
+    FUZZ_CHECK(
+        encoding::BytesToWide(&untouched, source, 0, codePage) == 0 && untouched == u'\x5A5A',
+        "a capacity of 0 writes nothing");
 }
 
 void CheckWideNameToBytes(const std::uint8_t* data, std::size_t size) {
@@ -86,7 +87,8 @@ void CheckWideNameToBytes(const std::uint8_t* data, std::size_t size) {
     }
     const auto dest = std::make_unique<char[]>(platform::kNameBytes);
     std::memset(dest.get(), 0, platform::kNameBytes);
-    WideNameToBytes(dest.get(), name.c_str(), static_cast<std::int32_t>(platform::kNameBytes));
+    encoding::WideNameToBytes(dest.get(), name.c_str(),
+                              static_cast<std::int32_t>(platform::kNameBytes));
     const std::string_view bytes(dest.get(), platform::kNameBytes);
     const auto end = bytes.find('\0');
     FUZZ_CHECK(end != std::string_view::npos, "the name bytes end within the buffer");

@@ -78,7 +78,7 @@ class TerminalProgress final : public archive::ProgressObserver {
     TerminalProgress& operator=(const TerminalProgress&) = delete;
 
     void EntryStarted(std::string_view name, std::uint64_t size) override {
-        m_name = platform::Utf16ToUtf8(NameBytesToWide(name, platform::AnsiCodePage()));
+        m_name = platform::Utf16ToUtf8(encoding::NameBytesToWide(name, platform::AnsiCodePage()));
         m_size = size;
         m_percent = -1;
         Draw(0);
@@ -152,7 +152,7 @@ std::string DateText(std::uint32_t dosDate) {
 int List(const archive::CentralDirectory& walked) {
     const std::uint32_t codePage = platform::AnsiCodePage();
     ForEachFileEntry(walked, [&](std::string_view base, const archive::CentralDirectory::Entry& e) {
-        WriteLine(stdout, platform::Utf16ToUtf8(NameBytesToWide(base, codePage)) + '\t' +
+        WriteLine(stdout, platform::Utf16ToUtf8(encoding::NameBytesToWide(base, codePage)) + '\t' +
                               std::to_string(e.uncompressedSize) + '\t' + DateText(e.dosDate));
     });
     return 0;
@@ -171,16 +171,16 @@ int ExtractTo(const CommandLineOptions& options, archive::CUnzipArchive& archive
     // it, keeping the files before it, and says which it was.
     std::optional<std::string> refused;
     const platform::HostFolder destination = platform::HostFolder::Open(folder.string());
-    archive::OutputTarget target{
-        .folder = &destination,
-        .layout =
-            options.keepFolders ? archive::FolderLayout::KeepFolders : archive::FolderLayout::Flat,
-        .replace =
-            options.overwrite ? archive::ReplacePolicy::Replace : archive::ReplacePolicy::Ask,
-        .ask = [&refused](std::string_view name) {
-            refused = platform::Utf16ToUtf8(NameBytesToWide(name, platform::AnsiCodePage()));
-            return archive::ReplaceAnswer::Cancel;
-        }};
+    archive::OutputTarget target{.folder = &destination,
+                                 .layout = options.keepFolders ? archive::FolderLayout::KeepFolders
+                                                               : archive::FolderLayout::Flat,
+                                 .replace = options.overwrite ? archive::ReplacePolicy::Replace
+                                                              : archive::ReplacePolicy::Ask,
+                                 .ask = [&refused](std::string_view name) {
+                                     refused = platform::Utf16ToUtf8(
+                                         encoding::NameBytesToWide(name, platform::AnsiCodePage()));
+                                     return archive::ReplaceAnswer::Cancel;
+                                 }};
     const int extracted = archive.ExtractAll(target);
     if (refused) {
         Complain(*refused + " already exists in " + HostText(folder.string()) +

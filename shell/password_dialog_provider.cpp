@@ -13,7 +13,7 @@ namespace shell {
 std::optional<std::vector<std::string>> PasswordDialogProvider::AskPassword(
     std::string_view entryName, bool afterWrong) {
     const auto codePage = static_cast<std::int32_t>(platform::AnsiCodePage());
-    CPasswordDlg dialog(NameBytesToWide(entryName, static_cast<std::uint32_t>(codePage)),
+    CPasswordDlg dialog(encoding::NameBytesToWide(entryName, static_cast<std::uint32_t>(codePage)),
                         afterWrong);
     if (dialog.DoModal() != framework::IDOK) {
         return std::nullopt;

@@ -14,8 +14,8 @@ constexpr std::size_t kMaxBytesPerUnit = 4;
 
 std::string PasswordBytes(const std::u16string& typed, std::int32_t codePage) {
     std::string bytes(typed.size() * kMaxBytesPerUnit + 1, '\0');
-    const std::int32_t written =
-        WideToBytes(bytes.data(), typed.c_str(), static_cast<std::int32_t>(bytes.size()), codePage);
+    const std::int32_t written = encoding::WideToBytes(
+        bytes.data(), typed.c_str(), static_cast<std::int32_t>(bytes.size()), codePage);
     // The count includes the terminator; anything past it is not the password's.
     const std::size_t length = bytes.find('\0');
     bytes.resize(written > 0 && length != std::string::npos ? length : 0);

@@ -60,8 +60,8 @@ std::optional<std::vector<std::string>> TerminalPasswordProvider::AskPassword(
         return std::nullopt;
     }
     const auto codePage = static_cast<std::int32_t>(platform::AnsiCodePage());
-    const std::string name =
-        platform::Utf16ToUtf8(NameBytesToWide(entryName, static_cast<std::uint32_t>(codePage)));
+    const std::string name = platform::Utf16ToUtf8(
+        encoding::NameBytesToWide(entryName, static_cast<std::uint32_t>(codePage)));
     WriteAll(tty.Get(), (afterWrong ? "Wrong password for " : "") + name +
                             (afterWrong ? ". Enter it again: " : " is encrypted. Password: "));
     std::string line;

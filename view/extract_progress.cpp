@@ -33,7 +33,7 @@ std::chrono::steady_clock::time_point ExtractProgress::Now() const {
 
 void ExtractProgress::EntryStarted(std::string_view name, std::uint64_t size) {
     // As the list shows the name: through the names' code page.
-    m_name = NameBytesToWide(name, platform::AnsiCodePage());
+    m_name = encoding::NameBytesToWide(name, platform::AnsiCodePage());
     m_size = size;
     m_started = Now();
     if (m_window) {

@@ -10,7 +10,7 @@
 namespace view {
 
 archive::ReplaceAnswer AskToReplace(std::string_view nameBytes) {
-    const std::u16string wide = NameBytesToWide(nameBytes, platform::AnsiCodePage());
+    const std::u16string wide = encoding::NameBytesToWide(nameBytes, platform::AnsiCodePage());
     const std::u16string text =
         FormatText(framework::LoadString(ids::IDS_REPLACE_QUESTION).value_or(u"%s"), {}, wide);
     switch (framework::CurrentModalHost().AskReplace(wide, text)) {

@@ -26,7 +26,7 @@ std::u16string TestReportText(const archive::TestReport& report, bool& damaged) 
     const std::uint32_t codePage = platform::AnsiCodePage();
     for (std::size_t i = 0; i < report.damaged.size() && i < kNamesShown; ++i) {
         text += u'\n';
-        text += NameBytesToWide(report.damaged[i], codePage);
+        text += encoding::NameBytesToWide(report.damaged[i], codePage);
     }
     return text;
 }

@@ -84,7 +84,7 @@ std::optional<std::u16string> CDunmereUnzipView::ExtractIntoWorkspace(const std:
         return std::nullopt;
     }
     platform::NameBytes bytes{};
-    WideNameToBytes(bytes.data(), path.data(), kNameBytesCapacity);
+    encoding::WideNameToBytes(bytes.data(), path.data(), kNameBytesCapacity);
     view::ExtractProgress progress(m_archive, std::u16string(title), m_progressClock);
     const bool extracted = m_archive.ExtractEntry(bytes.data()) != 0;
     if (cancelled != nullptr) {
@@ -164,7 +164,7 @@ void CDunmereUnzipView::OnFileView() {
         return;
     }
     platform::NameBytes bytes{};
-    WideNameToBytes(bytes.data(), path.data(), kNameBytesCapacity);
+    encoding::WideNameToBytes(bytes.data(), path.data(), kNameBytesCapacity);
     // The entry lands over its placeholder. The viewer opens only over an entry extracted whole:
     // after a failure its boxes are the last thing shown, since an empty viewer would pass the
     // placeholder off as an empty file. Cancelled, it shows nothing.
@@ -208,7 +208,7 @@ void CDunmereUnzipView::OnFileExtract() {
                 name, std::u16string_view(list.GetItemText(row, workspace::kNameColumn)))) {
             continue;
         }
-        WideNameToBytes(names.emplace_back().data(), name.data(), kNameBytesCapacity);
+        encoding::WideNameToBytes(names.emplace_back().data(), name.data(), kNameBytesCapacity);
     }
     std::vector<const char*> requests;
     requests.reserve(names.size());

@@ -128,8 +128,8 @@ void RefreshList(const char16_t* tempDir, const char16_t* archivePath, ListingSi
                     return true;
                 }
                 ++n;
-                WideNameToBytes(nameBytes.data(), file.cFileName.data(),
-                                static_cast<std::int32_t>(nameBytes.size()));
+                encoding::WideNameToBytes(nameBytes.data(), file.cFileName.data(),
+                                          static_cast<std::int32_t>(nameBytes.size()));
                 const EntryRecordIndex::Record record =
                     records.Lookup(platform::BoundedView(nameBytes));
                 g_nTotalPacked += record.compressedSize;

@@ -64,7 +64,7 @@ bool EveryName(std::string_view together, Each each) {
 // Every name reads in `codePage` without a byte that no character takes.
 bool AllValidIn(std::string_view together, std::uint32_t codePage) {
     return EveryName(together, [codePage](std::string_view name) {
-        const std::u16string wide = NameBytesToWide(name, codePage);
+        const std::u16string wide = encoding::NameBytesToWide(name, codePage);
         return std::none_of(wide.begin(), wide.end(), platform::IsByteEscape);
     });
 }
@@ -134,7 +134,7 @@ bool LooksWestern(const NameFacts& facts) {
     return !AllPairsOf(facts.together, platform::CodePageOf(936)) &&
            !AllValidIn(facts.together, 950) && !AllValidIn(facts.together, 932) &&
            !AllValidIn(facts.together, 949) && EveryName(facts.together, [](std::string_view name) {
-               return platform::NonAsciiAreLetters(NameBytesToWide(name, 850));
+               return platform::NonAsciiAreLetters(encoding::NameBytesToWide(name, 850));
            });
 }
 
@@ -151,7 +151,8 @@ bool Fits(const platform::CodePageRow& row, const NameFacts& facts) {
                 std::min<std::size_t>(facts.together.size(), INT32_MAX - 1));
             // The terminator of the string stands behind the last byte, as the detection reads
             // it.
-            return DetectChineseCodePage(bytes, length) == 950 && AllValidIn(facts.together, 950);
+            return encoding::DetectChineseCodePage(bytes, length) == 950 &&
+                   AllValidIn(facts.together, 950);
         }
         case 932:
             return LooksJapanese(facts);

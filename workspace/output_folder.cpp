@@ -13,10 +13,10 @@ namespace workspace {
 void SetOutputFolder(archive::CUnzipArchive& archive, const char16_t* folder) {
     const std::u16string_view wide = folder != nullptr ? std::u16string_view(folder) : u"";
     platform::NameBytes bytes{};
-    WideNameToBytes(bytes.data(), folder, static_cast<std::int32_t>(bytes.size()));
+    encoding::WideNameToBytes(bytes.data(), folder, static_cast<std::int32_t>(bytes.size()));
     const std::string withSeparator = std::string(platform::BoundedView(bytes)) + '\\';
-    const bool exact =
-        NameBytesToWide(withSeparator, platform::AnsiCodePage()) == std::u16string(wide) + u'\\';
+    const bool exact = encoding::NameBytesToWide(withSeparator, platform::AnsiCodePage()) ==
+                       std::u16string(wide) + u'\\';
     archive.SetOutputDir(exact ? bytes.data() : "");
 }
 

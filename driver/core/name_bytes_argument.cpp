@@ -12,7 +12,8 @@ std::optional<platform::NameBytes> NameBytesOf(std::u16string_view wide, std::st
     }
     const std::u16string terminated(wide);
     platform::NameBytes bytes{};
-    WideNameToBytes(bytes.data(), terminated.c_str(), static_cast<std::int32_t>(bytes.size()));
+    encoding::WideNameToBytes(bytes.data(), terminated.c_str(),
+                              static_cast<std::int32_t>(bytes.size()));
     return bytes;
 }
 

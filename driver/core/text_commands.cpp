@@ -46,7 +46,7 @@ CommandResult Detect(Transcript& transcript, const ScriptLine& line) {
     // The callers' texts end with a NUL, which the detection may read as the last trail byte.
     const auto length = static_cast<std::int32_t>(bytes->size());
     bytes->push_back(0);
-    WriteCodePage(transcript, DetectChineseCodePage(bytes->data(), length));
+    WriteCodePage(transcript, encoding::DetectChineseCodePage(bytes->data(), length));
     return CommandResult::Ok();
 }
 
@@ -68,7 +68,7 @@ CommandResult DetectFile(Transcript& transcript, const ScriptLine& line) {
         // with a NUL.
         if (IsEmptyFile(platform::HostPathFromDevice(path))) {
             const unsigned char terminator = 0;
-            WriteCodePage(transcript, DetectChineseCodePage(&terminator, 0));
+            WriteCodePage(transcript, encoding::DetectChineseCodePage(&terminator, 0));
             return CommandResult::Ok();
         }
         return CommandResult::Fail("cannot read the file " + std::string(words->front()));
@@ -84,7 +84,7 @@ CommandResult DetectFile(Transcript& transcript, const ScriptLine& line) {
                                     bytes.begin() + std::min(textLength, scanned + 1));
     copy.push_back(0);
     WriteCodePage(transcript,
-                  DetectChineseCodePage(copy.data(), static_cast<std::int32_t>(scanned)));
+                  encoding::DetectChineseCodePage(copy.data(), static_cast<std::int32_t>(scanned)));
     return CommandResult::Ok();
 }
 
@@ -122,8 +122,8 @@ CommandResult ToWide(Transcript& transcript, const ScriptLine& line) {
     const std::size_t textLength = std::strlen(reinterpret_cast<const char*>(bytes->data()));
     std::vector<char16_t> wide(textLength + 1, u'\0');
     const std::int32_t result =
-        BytesToWide(wide.data(), reinterpret_cast<const char*>(bytes->data()),
-                    static_cast<std::int32_t>(wide.size()), *codePage);
+        encoding::BytesToWide(wide.data(), reinterpret_cast<const char*>(bytes->data()),
+                              static_cast<std::int32_t>(wide.size()), *codePage);
     const auto end = std::find(wide.begin(), wide.end(), u'\0');
     const std::u16string_view text(wide.data(), static_cast<std::size_t>(end - wide.begin()));
     transcript.Line({"result", std::to_string(result), "text", TranscriptText(text)});

@@ -80,7 +80,8 @@ void CPropertyDlg::ShowEntryProperties() {
     SetDlgItemText(ids::IDC_PROPERTY_NAME, platform::BoundedView(m_szEntryName));
 
     platform::NameBytes name{};
-    WideNameToBytes(name.data(), m_szEntryName.data(), static_cast<std::int32_t>(name.size()));
+    encoding::WideNameToBytes(name.data(), m_szEntryName.data(),
+                              static_cast<std::int32_t>(name.size()));
     // The record is cleared first, so an entry that is not found (or an archive that cannot be
     // opened, which has shown its box) shows zero sizes and a zero date instead of leftovers.
     unz_file_info info{};

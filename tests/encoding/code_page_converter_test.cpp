@@ -38,7 +38,7 @@ class ConvertToUnicodeTest : public testing::TestWithParam<ToUnicodeCase> {};
 
 TEST_P(ConvertToUnicodeTest, WritesTerminatedTextAndCountsIt) {
     const ToUnicodeCase& row = GetParam();
-    CCodePageConverter converter;
+    encoding::CCodePageConverter converter;
     converter.SetCodePage(row.codePage);
     std::vector<char16_t> dest(static_cast<std::size_t>(std::max(row.capacity, 0)) + 4, u'#');
     const std::int32_t result =
@@ -90,7 +90,7 @@ class ConvertFromUnicodeTest : public testing::TestWithParam<FromUnicodeCase> {}
 
 TEST_P(ConvertFromUnicodeTest, WritesTerminatedBytesAndCountsThem) {
     const FromUnicodeCase& row = GetParam();
-    CCodePageConverter converter;
+    encoding::CCodePageConverter converter;
     converter.SetCodePage(row.codePage);
     std::vector<char> dest(static_cast<std::size_t>(std::max(row.capacity, 0)) + 4, '#');
     const std::int32_t result =
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, ConvertFromUnicodeTest, testing::ValuesIn(kFromUn
                          test_support::RowName());
 
 TEST(CodePageConverter, ExplicitLengthEndsTheTextThere) {
-    CCodePageConverter converter;
+    encoding::CCodePageConverter converter;
     converter.SetCodePage(936);
     char16_t dest[8] = {};
     // Only the first character is asked for; the result still ends with a terminator.
@@ -181,7 +181,7 @@ class ConverterProtocolTest : public testing::Test {
   protected:
     ConverterProtocolTest() : m_converter(std::make_unique<RecordingService>(&m_calls)) {}
     std::vector<ServiceCall> m_calls;
-    CCodePageConverter m_converter;
+    encoding::CCodePageConverter m_converter;
 };
 
 TEST_F(ConverterProtocolTest, HandsTheTextWithItsTerminatorAndTheWholeCapacity) {
@@ -232,13 +232,13 @@ TEST_F(ConverterProtocolTest, ACutResultIsConvertedAgainOneShorterAndTerminated)
 
 TEST(CodePageConverter, StartsOnTheAnsiCodePage) {
     std::vector<ServiceCall> calls;
-    std::unique_ptr<CCodePageConverter> converter;
+    std::unique_ptr<encoding::CCodePageConverter> converter;
     {
         // The converter takes the code page when it starts; the setting is gone again before
         // it converts.
         const test_support::ScopedEnv codePage("DUNMERE_ACP", "950");
-        converter =
-            std::make_unique<CCodePageConverter>(std::make_unique<RecordingService>(&calls));
+        converter = std::make_unique<encoding::CCodePageConverter>(
+            std::make_unique<RecordingService>(&calls));
     }
     char16_t dest[4] = {};
     converter->ConvertToUnicode("a", 0, dest, 4);
@@ -247,14 +247,14 @@ TEST(CodePageConverter, StartsOnTheAnsiCodePage) {
 }
 
 TEST(CodePageConverter, SetCodePageAcceptsAnyValue) {
-    CCodePageConverter converter(nullptr);
+    encoding::CCodePageConverter converter(nullptr);
     for (const std::uint32_t codePage : {0u, 1u, 936u, std::numeric_limits<std::uint32_t>::max()}) {
         EXPECT_EQ(converter.SetCodePage(codePage), 1) << codePage;
     }
 }
 
 TEST(CodePageConverter, WithoutServiceGivesEmptyTerminatedText) {
-    CCodePageConverter converter(nullptr);
+    encoding::CCodePageConverter converter(nullptr);
     converter.SetCodePage(936);
     char16_t wide[3] = {u'#', u'#', u'#'};
     EXPECT_EQ(converter.ConvertToUnicode("\xD6\xD0", 0, wide, 3), 1);
@@ -276,26 +276,26 @@ TEST(CodePageConverter, WithoutServiceGivesEmptyTerminatedText) {
 TEST(BytesToWide, EachCallUsesItsOwnCodePage) {
     const char* big5 = "\xA4\xA4\xA4\xE5";
     char16_t dest[8] = {};
-    EXPECT_EQ(BytesToWide(dest, big5, 8, 950), 3);
+    EXPECT_EQ(encoding::BytesToWide(dest, big5, 8, 950), 3);
     EXPECT_EQ(HexUnits(dest), HexUnits(u"\u4E2D\u6587"));
-    EXPECT_EQ(BytesToWide(dest, big5, 8, 936), 3);
+    EXPECT_EQ(encoding::BytesToWide(dest, big5, 8, 936), 3);
     EXPECT_EQ(HexUnits(dest), HexUnits(u"\u3044\u3085"));
-    EXPECT_EQ(BytesToWide(dest, big5, 8, 950), 3);
+    EXPECT_EQ(encoding::BytesToWide(dest, big5, 8, 950), 3);
     EXPECT_EQ(HexUnits(dest), HexUnits(u"\u4E2D\u6587"));
 }
 
 TEST(BytesToWide, EmptyTextIsALoneTerminator) {
     char16_t dest[2] = {u'#', u'#'};
-    EXPECT_EQ(BytesToWide(dest, "", 2, 1), 1);
+    EXPECT_EQ(encoding::BytesToWide(dest, "", 2, 1), 1);
     EXPECT_EQ(dest[0], u'\0');
     EXPECT_EQ(dest[1], u'#');
 }
 
 TEST(WideToBytes, CountsTheTerminator) {
     char dest[8] = {};
-    EXPECT_EQ(WideToBytes(dest, u"\u4E2D\u6587", 8, 936), 5);
+    EXPECT_EQ(encoding::WideToBytes(dest, u"\u4E2D\u6587", 8, 936), 5);
     EXPECT_EQ(HexBytes(dest), HexBytes("\xD6\xD0\xCE\xC4"));
-    EXPECT_EQ(WideToBytes(dest, u"\u4E2D\u6587", 8, 950), 5);
+    EXPECT_EQ(encoding::WideToBytes(dest, u"\u4E2D\u6587", 8, 950), 5);
     EXPECT_EQ(HexBytes(dest), HexBytes("\xA4\xA4\xA4\xE5"));
 }
 

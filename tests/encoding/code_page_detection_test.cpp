@@ -30,7 +30,7 @@ TEST_P(DetectChineseCodePageTest, ChoosesTheCodePageWithMoreHanziPairs) {
     // address sanitizer.
     auto buffer = std::make_unique<unsigned char[]>(row.bytes.size());
     std::copy(row.bytes.begin(), row.bytes.end(), buffer.get());
-    EXPECT_EQ(DetectChineseCodePage(buffer.get(), row.length), row.expected);
+    EXPECT_EQ(encoding::DetectChineseCodePage(buffer.get(), row.length), row.expected);
 }
 
 // `leadPosition` ASCII bytes, then a lead byte, its trail byte and a terminator.
@@ -78,8 +78,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, DetectChineseCodePageTest, testing::ValuesIn(kDet
                          test_support::RowName());
 
 TEST(DetectChineseCodePage, ReadsNoByteWhenLengthIsNotPositive) {
-    EXPECT_EQ(DetectChineseCodePage(nullptr, 0), 1);
-    EXPECT_EQ(DetectChineseCodePage(nullptr, -1), 1);
+    EXPECT_EQ(encoding::DetectChineseCodePage(nullptr, 0), 1);
+    EXPECT_EQ(encoding::DetectChineseCodePage(nullptr, -1), 1);
 }
 
 }  // namespace

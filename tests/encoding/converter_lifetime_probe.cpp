@@ -15,7 +15,7 @@ ProbeConversion ConvertGbk() {
     std::array<char16_t, 8> dest{};
     dest.fill(u'#');
     ProbeConversion conversion;
-    conversion.result = BytesToWide(dest.data(), "\xD6\xD0\xCE\xC4", 8, 936);
+    conversion.result = encoding::BytesToWide(dest.data(), "\xD6\xD0\xCE\xC4", 8, 936);
     if (conversion.result > 0 && conversion.result <= 8) {
         conversion.text.assign(dest.data(), static_cast<std::size_t>(conversion.result));
     }

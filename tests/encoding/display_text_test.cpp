@@ -289,8 +289,8 @@ TEST_P(LineEndBytesTest, AreNeverPartOfAPair) {
         }
     }
     std::u16string wide(bytes.size() + 1, u'\0');
-    const std::int32_t written =
-        BytesToWide(wide.data(), bytes.c_str(), static_cast<std::int32_t>(wide.size()), GetParam());
+    const std::int32_t written = encoding::BytesToWide(
+        wide.data(), bytes.c_str(), static_cast<std::int32_t>(wide.size()), GetParam());
     wide.resize(static_cast<std::size_t>(written - 1));
     const auto count = [&](char16_t c) {
         return static_cast<std::size_t>(std::count(wide.begin(), wide.end(), c));

@@ -53,9 +53,9 @@ class OneNameConverterTest : public testing::Test {
     // file under those bytes, as extracting an entry does.
     void ListAndWrite() {
         platform::NameBytes bytes{};
-        WideNameToBytes(bytes.data(), kWideName, static_cast<std::int32_t>(bytes.size()));
+        encoding::WideNameToBytes(bytes.data(), kWideName, static_cast<std::int32_t>(bytes.size()));
         EXPECT_EQ(std::string(platform::BoundedView(bytes)), kGbkName);
-        EXPECT_EQ(NameBytesToWide(kGbkName, 936), kWideName);
+        EXPECT_EQ(encoding::NameBytesToWide(kGbkName, 936), kWideName);
         platform::ByteFileOutput output;
         auto file = output.Create(PathBytes().c_str());
         ASSERT_TRUE(file);
@@ -68,8 +68,8 @@ class OneNameConverterTest : public testing::Test {
 };
 
 TEST_F(OneNameConverterTest, TheListingAndEveryOutputShareTheProgramsConverter) {
-    ASSERT_NE(g_converter.NameConversions(), nullptr);
-    EXPECT_EQ(platform::InstalledNameConverter(), g_converter.NameConversions());
+    ASSERT_NE(encoding::g_converter.NameConversions(), nullptr);
+    EXPECT_EQ(platform::InstalledNameConverter(), encoding::g_converter.NameConversions());
     const int before = s_convertersOpened;
     for (int operation = 0; operation < 3; ++operation) {
         ListAndWrite();

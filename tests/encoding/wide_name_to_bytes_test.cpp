@@ -31,7 +31,8 @@ class WideNameToBytesTest : public testing::TestWithParam<NameCase> {};
 TEST_P(WideNameToBytesTest, KeepsTheFirstCodePageWithTheFaithfulCount) {
     const NameCase& row = GetParam();
     platform::NameBytes dest{};
-    WideNameToBytes(dest.data(), row.wide.c_str(), static_cast<std::int32_t>(dest.size()));
+    encoding::WideNameToBytes(dest.data(), row.wide.c_str(),
+                              static_cast<std::int32_t>(dest.size()));
     EXPECT_EQ(HexBytes(std::string(platform::BoundedView(dest))), HexBytes(row.expected));
 }
 
@@ -95,7 +96,8 @@ class WideNameToBytesAnsiTest : public testing::TestWithParam<AnsiRow> {
 TEST_P(WideNameToBytesAnsiTest, TriesTheAnsiCodePageFirst) {
     platform::FollowNameCodePage(GetParam().ansiCodePage);
     platform::NameBytes dest{};
-    WideNameToBytes(dest.data(), GetParam().wide.c_str(), static_cast<std::int32_t>(dest.size()));
+    encoding::WideNameToBytes(dest.data(), GetParam().wide.c_str(),
+                              static_cast<std::int32_t>(dest.size()));
     EXPECT_EQ(HexBytes(std::string(platform::BoundedView(dest))), HexBytes(GetParam().expected));
 }
 
@@ -130,10 +132,11 @@ TEST_P(WideNameToBytesAsciiTest, WritesWhatTheConverterWrites) {
     }
     for (const std::u16string& name : names) {
         std::string bytes;
-        ASSERT_TRUE(WideToNameBytes(name, GetParam(), bytes));
-        ASSERT_EQ(NameBytesToWide(bytes, GetParam()), name);
+        ASSERT_TRUE(encoding::WideToNameBytes(name, GetParam(), bytes));
+        ASSERT_EQ(encoding::NameBytesToWide(bytes, GetParam()), name);
         platform::NameBytes dest{};
-        WideNameToBytes(dest.data(), name.c_str(), static_cast<std::int32_t>(dest.size()));
+        encoding::WideNameToBytes(dest.data(), name.c_str(),
+                                  static_cast<std::int32_t>(dest.size()));
         EXPECT_EQ(HexBytes(std::string(platform::BoundedView(dest))), HexBytes(bytes));
     }
 }
@@ -143,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(CodePages, WideNameToBytesAsciiTest, testing::Values(93
 TEST(WideNameToBytes, AsciiNameThatDoesNotFitIsCut) {
     std::array<char, 12> buffer;
     buffer.fill('#');
-    WideNameToBytes(buffer.data(), u"readme.txt", 5);
+    encoding::WideNameToBytes(buffer.data(), u"readme.txt", 5);
     EXPECT_STREQ(buffer.data(), "read");
     for (std::size_t i = 5; i < buffer.size(); ++i) {
         EXPECT_EQ(buffer[i], '#') << "byte " << i << " was written";
@@ -156,7 +159,7 @@ TEST(WideNameToBytes, NeverWritesPastTheCapacity) {
     // result stands, terminated within the capacity.
     std::array<char, 12> buffer;
     buffer.fill('#');
-    WideNameToBytes(buffer.data(), u"\u4E2D\u6587\u4E2D", 5);
+    encoding::WideNameToBytes(buffer.data(), u"\u4E2D\u6587\u4E2D", 5);
     EXPECT_EQ(HexBytes(buffer.data()), HexBytes("\xE4\xB8\xAD"));
     for (std::size_t i = 5; i < buffer.size(); ++i) {
         EXPECT_EQ(buffer[i], '#') << "byte " << i << " was written";
