@@ -48,30 +48,6 @@ std::string CacheHome() {
     return JoinHostPath(NormalizedHostPath(HomeDirectory()), ".cache");
 }
 
-// Why the folder `hostPath` is no private folder of this user, or none when it is one.
-std::optional<std::string> NotPrivate(const std::string& hostPath) {
-    struct stat st {};
-    if (lstat(hostPath.c_str(), &st) != 0) {
-        return hostPath + ": " + std::strerror(errno);
-    }
-    if (S_ISLNK(st.st_mode)) {
-        return hostPath + " is a symbolic link";
-    }
-    if (!S_ISDIR(st.st_mode)) {
-        return hostPath + " is not a directory";
-    }
-    if (st.st_uid != geteuid()) {
-        return hostPath + " belongs to user " + std::to_string(st.st_uid) + ", not to user " +
-               std::to_string(geteuid());
-    }
-    if ((st.st_mode & 07077) != 0) {
-        char mode[8];
-        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
-        return hostPath + " can be reached by other users (mode " + mode + "; it should be 0700)";
-    }
-    return std::nullopt;
-}
-
 // Why the folder `hostPath` is no private folder of this user, from what fstat says of it.
 std::optional<std::string> NotPrivate(const std::string& hostPath, const struct stat& st) {
     if (!S_ISDIR(st.st_mode)) {
@@ -87,6 +63,19 @@ std::optional<std::string> NotPrivate(const std::string& hostPath, const struct 
         return hostPath + " can be reached by other users (mode " + mode + "; it should be 0700)";
     }
     return std::nullopt;
+}
+
+// Why the folder `hostPath` is no private folder of this user, or none when it is one: a link
+// is never one, whatever it leads to.
+std::optional<std::string> NotPrivate(const std::string& hostPath) {
+    struct stat st {};
+    if (lstat(hostPath.c_str(), &st) != 0) {
+        return hostPath + ": " + std::strerror(errno);
+    }
+    if (S_ISLNK(st.st_mode)) {
+        return hostPath + " is a symbolic link";
+    }
+    return NotPrivate(hostPath, st);
 }
 
 // One private step of the walk: the folder `name` of `parent`, made 0700 first when `make` and
