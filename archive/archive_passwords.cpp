@@ -8,9 +8,9 @@ ArchivePasswords::~ArchivePasswords() {
     Forget();
 }
 
-std::optional<std::vector<std::string>> ArchivePasswords::Ask(std::string_view entryName,
+std::optional<std::vector<std::string>> ArchivePasswords::Ask(const ShownName& entry,
                                                               bool afterWrong) {
-    return m_provider != nullptr ? m_provider->AskPassword(entryName, afterWrong) : std::nullopt;
+    return m_provider != nullptr ? m_provider->AskPassword(entry, afterWrong) : std::nullopt;
 }
 
 void ArchivePasswords::Remember(const std::string& password) {

@@ -6,7 +6,6 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "archive/password_provider.h"
@@ -27,7 +26,7 @@ class ArchivePasswords {
     // The password that opened an entry of this archive, if one did.
     const std::optional<std::string>& Known() const { return m_known; }
     // Asks the provider (which must be there); nothing when the person declined.
-    std::optional<std::vector<std::string>> Ask(std::string_view entryName, bool afterWrong);
+    std::optional<std::vector<std::string>> Ask(const ShownName& entry, bool afterWrong);
     // Keeps `password` as the archive's, in place of the one known before.
     void Remember(const std::string& password);
     void Forget();

@@ -13,6 +13,7 @@
 #include "archive/zip_failure_cause.h"
 #include "archive/zip_handle.h"
 #include "platform/pending_file.h"
+#include "platform/settings.h"
 #include "platform/wipe_secret.h"
 
 namespace archive {
@@ -92,9 +93,15 @@ int ExtractEncryptedEntry(unzFile zip, const unz_file_info64& info, const Output
                                                     : "encrypted, and no password can be asked"));
         return 1;
     }
-    EntryNameBuffer nameBuffer{};
-    const auto baseName = EntryBaseName(zip, nameBuffer);
-    const std::string_view name = baseName ? *baseName : std::string_view(nameBuffer.data());
+    // The question names the entry as its row does: by the name of the file it is written to,
+    // read in that name's own code page.
+    ShownName name = path.FileName();
+    if (!path.Fits() || name.bytes.empty()) {
+        EntryNameBuffer nameBuffer{};
+        const auto baseName = EntryBaseName(zip, nameBuffer);
+        name = {std::string(baseName ? *baseName : std::string_view(nameBuffer.data())),
+                platform::AnsiCodePage()};
+    }
 
     int answers = 0;
     bool afterWrong = false;

@@ -1,5 +1,10 @@
 #include "archive/output_path.h"
 
+#include <cstring>
+
+#include "archive/entry_names.h"
+#include "platform/settings.h"
+
 namespace archive {
 
 // Empty until the workspace is set up when the view is built.
@@ -20,6 +25,14 @@ OutputPath::OutputPath(const platform::HostFolder& folder, std::string_view leaf
     : m_folder(&folder), m_leaf{0, leafCodePage} {
     m_hasDirectory = true;
     m_fits = platform::CopyBounded(m_bytes, leafName);
+}
+
+ShownName OutputPath::FileName() const {
+    const std::uint32_t codePage =
+        m_leaf.codePage != 0 ? m_leaf.codePage : platform::AnsiCodePage();
+    const std::string_view bytes(m_bytes.data(), ::strnlen(m_bytes.data(), m_bytes.size()));
+    const std::string_view leaf = bytes.substr(std::min(m_leaf.start, bytes.size()));
+    return {std::string(RequestBaseName(leaf, codePage)), codePage};
 }
 
 OutputPath OutputPathInOutputDir(std::string_view baseName, std::uint32_t leafCodePage) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "archive/output_target.h"
+#include "archive/shown_name.h"
 #include "platform/bounded_string.h"
 #include "platform/byte_file_output.h"
 
@@ -47,6 +48,10 @@ class OutputPath {
     const platform::HostFolder* Folder() const { return m_folder; }
     // How the output reads the bytes: the base name in its own code page.
     platform::LeafCodePage Leaf() const { return m_leaf; }
+    // The file's own name, the path's last component, in the code page its bytes are in: the
+    // name its row shows wherever the file is named as its row (the workspace, a flat
+    // extraction).
+    ShownName FileName() const;
 
   private:
     std::array<char, platform::kMaxPath> m_bytes{};

@@ -6,8 +6,9 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "archive/shown_name.h"
 
 namespace archive {
 
@@ -15,12 +16,11 @@ class PasswordProvider {
   public:
     virtual ~PasswordProvider() = default;
 
-    // The password's bytes for the entry whose base name is `entryName` (name bytes as the
-    // archive stores them), or nothing when the person declined: one form per code page an
-    // archiver may have written it in, the likeliest first, each tried before the answer counts
-    // as wrong. `afterWrong` says that the previous answer for this entry was wrong. Called on
-    // the thread that runs the operation.
-    virtual std::optional<std::vector<std::string>> AskPassword(std::string_view entryName,
+    // The password's bytes for the entry that its row names `entry`, or nothing when the person
+    // declined: one form per code page an archiver may have written it in, the likeliest first,
+    // each tried before the answer counts as wrong. `afterWrong` says that the previous answer
+    // for this entry was wrong. Called on the thread that runs the operation.
+    virtual std::optional<std::vector<std::string>> AskPassword(const ShownName& entry,
                                                                 bool afterWrong) = 0;
 
   protected:

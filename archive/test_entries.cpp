@@ -113,7 +113,7 @@ class TestPasswords {
     TestPasswords& operator=(const TestPasswords&) = delete;
 
     // The forms to try for the entry `name`; empty when there are none.
-    const std::vector<std::string>& FormsFor(std::string_view name) {
+    const std::vector<std::string>& FormsFor(const ShownName& name) {
         if (m_passwords == nullptr || !m_passwords->CanAsk()) {
             return m_forms;
         }
@@ -142,7 +142,7 @@ class TestPasswords {
     bool m_asked = false;
 };
 
-Checked TestEncryptedEntry(unzFile zip, const unz_file_info64& info, std::string_view name,
+Checked TestEncryptedEntry(unzFile zip, const unz_file_info64& info, const ShownName& name,
                            TestPasswords& passwords, ProgressObserver* observer) {
     if (UsesStrongEncryption(info)) {
         return Damaged("strong (AES) encryption cannot be checked");
@@ -158,7 +158,7 @@ Checked TestEncryptedEntry(unzFile zip, const unz_file_info64& info, std::string
         if (entry.Open(form.c_str()) != UNZ_OK) {
             continue;
         }
-        EntryProgress progress(observer, name, info.uncompressed_size);
+        EntryProgress progress(observer, name.bytes, info.uncompressed_size);
         Checked checked = ReadAndCheck(entry, info, progress);
         entry.Close();
         if (checked.outcome != Outcome::Damaged) {
@@ -172,7 +172,7 @@ Checked TestEncryptedEntry(unzFile zip, const unz_file_info64& info, std::string
     return last;
 }
 
-Checked TestCurrentEntry(const ZipHandle& zip, std::string_view name, TestPasswords& passwords,
+Checked TestCurrentEntry(const ZipHandle& zip, const ShownName& name, TestPasswords& passwords,
                          ProgressObserver* observer) {
     unz_file_info64 info{};
     if (unzGetCurrentFileInfo64(zip.get(), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
@@ -190,7 +190,7 @@ Checked TestCurrentEntry(const ZipHandle& zip, std::string_view name, TestPasswo
                            : "compression method " + std::to_string(info.compression_method) +
                                  " is not supported");
     }
-    EntryProgress progress(observer, name, info.uncompressed_size);
+    EntryProgress progress(observer, name.bytes, info.uncompressed_size);
     Checked checked = ReadAndCheck(entry, info, progress);
     entry.Close();
     return checked;
@@ -219,15 +219,16 @@ TestReport TestEntriesOfZip(const char16_t* zipPath, const EntryAccess& access) 
         return report;
     }
     TestPasswords passwords(access.passwords);
-    auto nameBuffer = std::make_unique_for_overwrite<EntryNameBuffer>();
+    auto scratch = std::make_unique_for_overwrite<EntryNameScratch>();
     std::size_t position = 0;
     do {
-        const auto base = EntryBaseName(zip.get(), *nameBuffer, codePage);
+        std::uint32_t own = codePage;
+        const auto base = EntryBaseName(zip.get(), *scratch, codePage, own);
         const std::size_t at = position++;
         if (!base) {
             continue;
         }
-        const std::string name(renames.NameOf(at).value_or(*base));
+        const ShownName name{std::string(renames.NameOf(at).value_or(*base)), own};
         const Checked checked = TestCurrentEntry(zip, name, passwords, access.progress);
         if (checked.outcome == Outcome::Cancelled) {
             report.cancelled = true;
@@ -235,7 +236,7 @@ TestReport TestEntriesOfZip(const char16_t* zipPath, const EntryAccess& access) 
         }
         ++report.tested;
         if (checked.outcome == Outcome::Damaged) {
-            TraceArchiveFailure(subject, EntryCause(name, checked.cause));
+            TraceArchiveFailure(subject, EntryCause(name.bytes, checked.cause));
             report.damaged.push_back(name);
         }
     } while (unzGoToNextFile(zip.get()) == UNZ_OK);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "archive/entry_access.h"
+#include "archive/shown_name.h"
 
 namespace archive {
 
@@ -19,10 +20,11 @@ struct TestReport {
     bool cancelled = false;
     // File entries read (folders are not counted).
     std::uint32_t tested = 0;
-    // The names (name bytes) as the rows show them (entry_renames.h) of the entries whose data is
-    // damaged, cannot be read or cannot be checked (an unknown method, strong encryption, no
-    // password), in archive order.
-    std::vector<std::string> damaged;
+    // The names as the rows show them (each in its own code page, entries sharing a base name
+    // by the numbers they were given: entry_renames.h) of the entries whose data is damaged,
+    // cannot be read or cannot be checked (an unknown method, strong encryption, no password),
+    // in archive order.
+    std::vector<ShownName> damaged;
 };
 
 // Shows no box of its own beyond the archive's open; the caller reports the result.

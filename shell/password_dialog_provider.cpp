@@ -11,10 +11,9 @@
 namespace shell {
 
 std::optional<std::vector<std::string>> PasswordDialogProvider::AskPassword(
-    std::string_view entryName, bool afterWrong) {
+    const archive::ShownName& entry, bool afterWrong) {
     const auto codePage = static_cast<std::int32_t>(platform::AnsiCodePage());
-    CPasswordDlg dialog(encoding::NameBytesToWide(entryName, static_cast<std::uint32_t>(codePage)),
-                        afterWrong);
+    CPasswordDlg dialog(encoding::NameBytesToWide(entry.bytes, entry.codePage), afterWrong);
     if (dialog.DoModal() != framework::IDOK) {
         return std::nullopt;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 // The program's password provider: the Password dialog, run modally with no parent. The entry's
-// name is shown through the name code page, and what was typed becomes that code page's bytes,
+// name is shown as its row shows it, and what was typed becomes that code page's bytes,
 // as desktop archivers write a password, followed by its GBK, Big5 and UTF-8 bytes for the
 // archives whose names do not tell.
 
@@ -11,7 +11,7 @@ namespace shell {
 
 class PasswordDialogProvider final : public archive::PasswordProvider {
   public:
-    std::optional<std::vector<std::string>> AskPassword(std::string_view entryName,
+    std::optional<std::vector<std::string>> AskPassword(const archive::ShownName& entry,
                                                         bool afterWrong) override;
 };
 

@@ -54,14 +54,14 @@ class EchoOff {
 }  // namespace
 
 std::optional<std::vector<std::string>> TerminalPasswordProvider::AskPassword(
-    std::string_view entryName, bool afterWrong) {
+    const archive::ShownName& entry, bool afterWrong) {
     const platform::UniqueFd tty(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
     if (!tty.Valid()) {
         return std::nullopt;
     }
     const auto codePage = static_cast<std::int32_t>(platform::AnsiCodePage());
-    const std::string name = platform::Utf16ToUtf8(
-        encoding::NameBytesToWide(entryName, static_cast<std::uint32_t>(codePage)));
+    const std::string name =
+        platform::Utf16ToUtf8(encoding::NameBytesToWide(entry.bytes, entry.codePage));
     WriteAll(tty.Get(), (afterWrong ? "Wrong password for " : "") + name +
                             (afterWrong ? ". Enter it again: " : " is encrypted. Password: "));
     std::string line;

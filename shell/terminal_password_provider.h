@@ -10,7 +10,7 @@ namespace shell {
 
 class TerminalPasswordProvider final : public archive::PasswordProvider {
   public:
-    std::optional<std::vector<std::string>> AskPassword(std::string_view entryName,
+    std::optional<std::vector<std::string>> AskPassword(const archive::ShownName& entry,
                                                         bool afterWrong) override;
 };
 

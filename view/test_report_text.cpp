@@ -2,7 +2,6 @@
 
 #include "encoding/code_page_converter.h"
 #include "framework/resource_module.h"
-#include "platform/settings.h"
 #include "view/desktop_handover.h"
 #include "view/resource_ids.h"
 
@@ -23,10 +22,9 @@ std::u16string TestReportText(const archive::TestReport& report, bool& damaged) 
     }
     std::u16string text = FormatText(framework::LoadString(ids::IDS_TEST_DAMAGED).value_or(u""),
                                      {report.damaged.size(), report.tested});
-    const std::uint32_t codePage = platform::AnsiCodePage();
     for (std::size_t i = 0; i < report.damaged.size() && i < kNamesShown; ++i) {
         text += u'\n';
-        text += encoding::NameBytesToWide(report.damaged[i], codePage);
+        text += encoding::NameBytesToWide(report.damaged[i].bytes, report.damaged[i].codePage);
     }
     return text;
 }

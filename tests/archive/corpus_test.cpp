@@ -259,7 +259,7 @@ std::string RowName(const testing::TestParamInfo<ManifestFile>& info) {
 class FixedPassword final : public archive::PasswordProvider {
   public:
     explicit FixedPassword(std::string password) : m_password(std::move(password)) {}
-    std::optional<std::vector<std::string>> AskPassword(std::string_view, bool) override {
+    std::optional<std::vector<std::string>> AskPassword(const archive::ShownName&, bool) override {
         ++asks;
         return std::vector<std::string>{m_password};
     }

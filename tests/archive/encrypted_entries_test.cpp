@@ -46,9 +46,9 @@ std::ostream& operator<<(std::ostream& out, const Ask& ask) {
 // Answers from a queue and logs each question; an empty queue declines.
 class ScriptedPasswords final : public archive::PasswordProvider {
   public:
-    std::optional<std::vector<std::string>> AskPassword(std::string_view entryName,
+    std::optional<std::vector<std::string>> AskPassword(const archive::ShownName& entry,
                                                         bool afterWrong) override {
-        asks.push_back({std::string(entryName), afterWrong});
+        asks.push_back({entry.bytes, afterWrong});
         if (answers.empty()) {
             return std::nullopt;
         }

@@ -135,7 +135,8 @@ TEST(ProgressStop, EncryptedEntryStopsWithoutAsking) {
         {.entries = {{.name = "big.bin", .data = kLarge, .method = 8, .password = "pw"}}});
     class OnePassword final : public archive::PasswordProvider {
       public:
-        std::optional<std::vector<std::string>> AskPassword(std::string_view, bool) override {
+        std::optional<std::vector<std::string>> AskPassword(const archive::ShownName&,
+                                                            bool) override {
             ++asks;
             return std::vector<std::string>{"pw"};
         }

@@ -13,6 +13,7 @@
 
 #include "archive/password_provider.h"
 #include "archive/progress_observer.h"
+#include "platform/settings.h"
 #include "tests/archive/archive_test_helpers.h"
 #include "tests/support/row_name.h"
 #include "tests/support/zip_writer.h"
@@ -27,6 +28,16 @@ using test_support::ZipArchive;
 using test_support::ZipEntry;
 
 const std::string kText(100000, 'x');
+
+// The damaged entries' names, all of this file's archives being in the ANSI code page.
+std::vector<std::string> DamagedNames(const archive::TestReport& report) {
+    std::vector<std::string> names;
+    for (const archive::ShownName& name : report.damaged) {
+        EXPECT_EQ(name.codePage, platform::AnsiCodePage()) << name.bytes;
+        names.push_back(name.bytes);
+    }
+    return names;
+}
 
 ZipEntry Stored(std::string name, std::string data = "stored text") {
     return {.name = std::move(name), .data = std::move(data)};
@@ -127,7 +138,7 @@ TEST_P(TestEntriesTest, NamesTheDamagedEntries) {
     EXPECT_TRUE(report.opened);
     EXPECT_FALSE(report.cancelled);
     EXPECT_EQ(report.tested, GetParam().tested);
-    EXPECT_EQ(report.damaged, GetParam().damaged);
+    EXPECT_EQ(DamagedNames(report), GetParam().damaged);
     // A test writes nothing and shows no box of its own.
     EXPECT_TRUE(FilesIn(sandbox.OutputDir()).empty());
     EXPECT_TRUE(sandbox.Messages().empty());
@@ -151,7 +162,7 @@ TEST(TestEntriesOpen, AnArchiveThatDoesNotOpenShowsItsBox) {
 class CountingPasswords final : public archive::PasswordProvider {
   public:
     explicit CountingPasswords(std::optional<std::string> answer) : m_answer(std::move(answer)) {}
-    std::optional<std::vector<std::string>> AskPassword(std::string_view, bool) override {
+    std::optional<std::vector<std::string>> AskPassword(const archive::ShownName&, bool) override {
         ++asked;
         if (!m_answer) {
             return std::nullopt;
@@ -191,7 +202,7 @@ TEST_P(TestEncryptedEntriesTest, AsksOnceForTheWholeTest) {
     const archive::TestReport report = sandbox.Archive().TestAll();
 
     EXPECT_EQ(report.tested, 3u);
-    EXPECT_EQ(report.damaged, GetParam().damaged);
+    EXPECT_EQ(DamagedNames(report), GetParam().damaged);
     EXPECT_EQ(passwords.asked, 1);
     EXPECT_TRUE(FilesIn(sandbox.OutputDir()).empty());
 }
@@ -207,7 +218,7 @@ TEST(TestEncryptedEntriesWithoutProvider, AreNamedAsNotChecked) {
 
     const archive::TestReport report = sandbox.Archive().TestAll();
 
-    EXPECT_EQ(report.damaged, std::vector<std::string>{"one.txt"});
+    EXPECT_EQ(DamagedNames(report), std::vector<std::string>{"one.txt"});
 }
 
 // Stops at the first progress report.

@@ -309,6 +309,20 @@ std::string AesExtraField(std::uint16_t method) {
     return extra;
 }
 
+std::string UnicodePathExtraField(std::string_view utf8, std::string_view stored,
+                                  std::optional<std::uint32_t> crc) {
+    const auto value = crc.value_or(static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(stored.data()), static_cast<uInt>(stored.size()))));
+    std::string extra;
+    Put16(extra, 0x7075);
+    Put16(extra, static_cast<std::uint16_t>(5 + utf8.size()));
+    extra.push_back(1);
+    Put16(extra, static_cast<std::uint16_t>(value & 0xFFFF));
+    Put16(extra, static_cast<std::uint16_t>(value >> 16));
+    extra += utf8;
+    return extra;
+}
+
 std::filesystem::path WriteZip(const std::filesystem::path& dir, std::string_view fileName,
                                const ZipArchive& archive) {
     std::filesystem::path path = dir / fileName;

@@ -84,6 +84,11 @@ std::string WrongPasswordPassingCheckByte(const ZipEntry& entry);
 // actual method `method`); the entry itself states method 99.
 std::string AesExtraField(std::uint16_t method);
 
+// Info-ZIP's Unicode Path extra field (0x7075, version 1) naming the entry `utf8`, with the
+// CRC-32 of `stored` (the entry's stored name bytes) or `crc` where given (a stale field).
+std::string UnicodePathExtraField(std::string_view utf8, std::string_view stored,
+                                  std::optional<std::uint32_t> crc = std::nullopt);
+
 // BuildZip, written as `dir` / `fileName`; returns the file's path.
 std::filesystem::path WriteZip(const std::filesystem::path& dir, std::string_view fileName,
                                const ZipArchive& archive);

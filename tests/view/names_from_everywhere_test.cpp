@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <zlib.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -38,19 +36,7 @@ using test_support::ProgramSession;
 
 constexpr std::uint16_t kUtf8Flag = 0x0800;
 
-// Info-ZIP's Unicode Path extra field: version 1, the CRC-32 of `stored` (or `crc`), `utf8`.
-std::string UnicodePath(const std::string& utf8, const std::string& stored,
-                        std::optional<std::uint32_t> crc = std::nullopt) {
-    const std::uint32_t value = crc.value_or(static_cast<std::uint32_t>(
-        crc32(0, reinterpret_cast<const Bytef*>(stored.data()), static_cast<uInt>(stored.size()))));
-    const std::size_t size = 5 + utf8.size();
-    std::string field = {'\x75', '\x70', static_cast<char>(size & 0xFF),
-                         static_cast<char>(size >> 8), '\x01'};
-    for (int shift = 0; shift < 32; shift += 8) {
-        field.push_back(static_cast<char>((value >> shift) & 0xFF));
-    }
-    return field + utf8;
-}
+using test_support::UnicodePathExtraField;
 
 // One entry: its stored bytes, how it is marked, and the name it must list as.
 struct Named {
@@ -176,12 +162,13 @@ INSTANTIATE_TEST_SUITE_P(
         // Info-ZIP's zip: raw Shift-JIS name and its Unicode Path; a stale field is ignored.
         EverywhereRow{"UnicodePathMatches",
                       {{kShiftJisBiaoShi, u"\u8868\u793A.txt", 0,
-                        UnicodePath("\xE8\xA1\xA8\xE7\xA4\xBA.txt", kShiftJisBiaoShi)},
+                        UnicodePathExtraField("\xE8\xA1\xA8\xE7\xA4\xBA.txt", kShiftJisBiaoShi)},
                        {kGbkZhongWen, u"\u4E2D\u6587.txt"}}},
-        EverywhereRow{"UnicodePathStale",
-                      {{kGbkZhongWen, u"\u4E2D\u6587.txt", 0,
-                        UnicodePath("\xE6\x97\xA7\xE5\x90\x8D.txt", "old name", 0x12345678)},
-                       {"\xB1\xA8\xB8\xE6.doc", u"\u62A5\u544A.doc"}}},
+        EverywhereRow{
+            "UnicodePathStale",
+            {{kGbkZhongWen, u"\u4E2D\u6587.txt", 0,
+              UnicodePathExtraField("\xE6\x97\xA7\xE5\x90\x8D.txt", "old name", 0x12345678)},
+             {"\xB1\xA8\xB8\xE6.doc", u"\u62A5\u544A.doc"}}},
         EverywhereRow{"ShiftJisSet",
                       {{"\x89\xEF\x8B"
                         "c\x8E\x91\x97\xBF.docx",

@@ -91,7 +91,8 @@ TEST_P(PasswordProviderTest, AsksWithTheFileNameAndGivesTheCodePagesBytes) {
                                   row.typed.has_value()});
 
     shell::PasswordDialogProvider provider;
-    const auto answer = provider.AskPassword(row.entryName, false);
+    const auto answer = provider.AskPassword(
+        {row.entryName, static_cast<std::uint32_t>(std::stoul(row.codePage))}, false);
 
     ASSERT_EQ(env.Host().Log().size(), 1u);
     const auto& fields = env.Host().Log()[0].fields;
