@@ -23,7 +23,8 @@ class ArchivePasswords {
     void SetProvider(PasswordProvider* provider) { m_provider = provider; }
     bool CanAsk() const { return m_provider != nullptr; }
 
-    // The password that opened an entry of this archive, if one did.
+    // The password that opened an entry of this archive, or that its check byte took over data
+    // that was damaged, if one did.
     const std::optional<std::string>& Known() const { return m_known; }
     // Asks the provider (which must be there); nothing when the person declined.
     std::optional<std::vector<std::string>> Ask(const ShownName& entry, bool afterWrong);

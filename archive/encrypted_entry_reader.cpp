@@ -1,6 +1,7 @@
 #include "archive/encrypted_entry_reader.h"
 
 #include <array>
+#include <cstdio>
 
 #include "archive/zip_handle.h"
 
@@ -86,10 +87,12 @@ int EncryptedEntryReader::ReadRaw(unsigned char* buffer, unsigned size) {
 
 int EncryptedEntryReader::ReadStep(void* buffer) {
     if (m_ended || m_step == 0) {
+        m_lastStep = 0;
         return 0;
     }
     auto* out = static_cast<unsigned char*>(buffer);
     const int n = m_deflated ? InflateStep(out) : ReadRaw(out, m_step);
+    m_lastStep = n;
     if (n < 0) {
         return n;
     }
@@ -103,6 +106,24 @@ int EncryptedEntryReader::ReadStep(void* buffer) {
     m_crc = crc32(m_crc, out, static_cast<uInt>(n));
     m_given += static_cast<std::uint64_t>(n);
     return n;
+}
+
+std::string EncryptedEntryReader::WhyNotVerified() const {
+    if (m_lastStep < 0) {
+        return "its decrypted data cannot be read past byte " + std::to_string(m_given) +
+               " (result " + std::to_string(m_lastStep) + ")";
+    }
+    if (!m_ended) {
+        return "its decrypted data ends before its deflate stream does";
+    }
+    char crcs[48];
+    std::snprintf(crcs, sizeof crcs, "CRC-32 %08x, not %08x", static_cast<unsigned>(m_crc),
+                  static_cast<unsigned>(m_info.crc));
+    if (m_given != m_info.uncompressed_size) {
+        return "its decrypted data came to " + std::to_string(m_given) + " bytes, not the " +
+               std::to_string(m_info.uncompressed_size) + " its record states (" + crcs + ")";
+    }
+    return std::string("its decrypted data is damaged: ") + crcs;
 }
 
 int EncryptedEntryReader::InflateStep(unsigned char* buffer) {

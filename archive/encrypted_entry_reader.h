@@ -3,15 +3,16 @@
 // The data of a current entry under ZIP's traditional encryption, read in fixed steps. This
 // minizip is built without decryption (its password open refuses every password), so the entry
 // is opened raw through minizip and decrypted here with minizip's own key functions; deflated
-// data is then inflated with zlib. The 12-byte encryption header's check byte refuses most wrong
-// passwords at once; the rest show after the last step, where the data must come to its stated
-// size and CRC-32.
+// data is then inflated with zlib. The 12-byte encryption header's check byte is the password
+// check: a password that it refuses is wrong, and data that a password it lets through does not
+// bring to its stated size and CRC-32 after the last step is damaged.
 
 #include <minizip/unzip.h>
 #include <zlib.h>
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "archive/traditional_keys.h"
 
@@ -41,8 +42,11 @@ class EncryptedEntryReader {
     int ReadStep(void* buffer);
     // After ReadStep gave 0: the data came to its stated size and CRC-32.
     bool Verified() const {
-        return m_ended && m_given == m_info.uncompressed_size && m_crc == m_info.crc;
+        return m_lastStep == 0 && m_ended && m_given == m_info.uncompressed_size &&
+               m_crc == m_info.crc;
     }
+    // Why the data is not Verified, in words for a trace line.
+    std::string WhyNotVerified() const;
     int Close();
 
   private:
@@ -60,6 +64,7 @@ class EncryptedEntryReader {
     z_stream m_stream{};
     std::unique_ptr<unsigned char[]> m_input;
     std::uint64_t m_given = 0;
+    int m_lastStep = 0;  // ReadStep's last result
     uLong m_crc = crc32(0L, Z_NULL, 0);
 };
 

@@ -21,15 +21,16 @@ namespace {
 
 constexpr int kAnswersAllowed = 3;
 
-enum class Attempt { Extracted, WrongPassword, Failed, Cancelled };
+// Damaged: the check byte took the password, and the data did not come to its size and CRC-32.
+enum class Attempt { Extracted, WrongPassword, Damaged, Failed, Cancelled };
 
-// One try with `password`; every failure but a wrong password has shown its box. The data goes
-// into a pending file that gets the entry's name only once it has come to the entry's CRC, so
-// that a wrong password that passed the check byte (or damage, which no password mends) leaves
-// the file of that name as it was: a placeholder, or a file extracted before.
+// One try with `password`; every failure but a wrong password and damage has shown its box, and
+// `damage` holds why the data failed. The data goes into a pending file that gets the entry's
+// name only once it has come to the entry's CRC, so that damage leaves the file of that name as
+// it was: a placeholder, or a file extracted before.
 Attempt TryPassword(unzFile zip, const unz_file_info64& info, const std::string& password,
                     const OutputPath& path, platform::ByteFileOutput& output,
-                    const EntryAccess& access) {
+                    const EntryAccess& access, std::string& damage) {
     EncryptedEntryReader entry(zip, kCopyBufferSize);
     const int opened = entry.Open(password.c_str());
     if (opened == EncryptedEntryReader::kWrongPassword) {
@@ -71,7 +72,8 @@ Attempt TryPassword(unzFile zip, const unz_file_info64& info, const std::string&
     }
     entry.Close();
     if (lastRead < 0 || !entry.Verified()) {
-        return Attempt::WrongPassword;
+        damage = entry.WhyNotVerified();
+        return Attempt::Damaged;
     }
     const auto published = output.Publish(std::move(*pending), path.Bytes(), path.Leaf());
     if (published != platform::ByteFileOutput::PublishResult::Published) {
@@ -106,6 +108,8 @@ int ExtractEncryptedEntry(unzFile zip, const unz_file_info64& info, const Output
     int answers = 0;
     bool afterWrong = false;
     bool declined = false;
+    // Why the data failed under a password that the check byte took: no other answer mends it.
+    std::optional<std::string> damage;
     std::vector<std::string> forms;
     if (passwords->Known()) {
         forms.push_back(*passwords->Known());
@@ -123,12 +127,20 @@ int ExtractEncryptedEntry(unzFile zip, const unz_file_info64& info, const Output
             }
             forms = std::move(*answer);
         }
+        // The forms of one answer are tried until one extracts: a form that the check byte took
+        // by chance does not hide the one that is the entry's.
         Attempt attempt = Attempt::WrongPassword;
         for (std::string& form : forms) {
-            if (attempt == Attempt::WrongPassword) {
-                attempt = TryPassword(zip, info, form, path, output, access);
-                if (attempt == Attempt::Extracted) {
+            if (attempt == Attempt::WrongPassword || attempt == Attempt::Damaged) {
+                std::string why;
+                attempt = TryPassword(zip, info, form, path, output, access, why);
+                // A password that the check byte took is the archive's as far as can be told,
+                // so the next entry is not asked for it again.
+                if (attempt == Attempt::Extracted || attempt == Attempt::Damaged) {
                     passwords->Remember(form);
+                }
+                if (attempt == Attempt::Damaged) {
+                    damage = std::move(why);
                 }
             }
             platform::WipeSecret(form);
@@ -142,6 +154,11 @@ int ExtractEncryptedEntry(unzFile zip, const unz_file_info64& info, const Output
         }
         if (attempt == Attempt::Cancelled) {
             return kExtractionCancelled;
+        }
+        if (damage) {
+            ShowArchiveError(kErrorReadingZipFile, kWorkerCaption, access.subject,
+                             CurrentEntryCause(zip, *damage));
+            return 1;
         }
         // A wrong known password is no answer of the person's.
         afterWrong = answers > 0;

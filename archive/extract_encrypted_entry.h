@@ -1,12 +1,13 @@
 #pragma once
 
 // ExtractCurrentEntry for an encrypted entry. Traditional encryption is undone with the archive's
-// known password, else with what the person answers: an answer that the check byte refuses, or
-// whose data does not come to the stated size and CRC-32 (its data is dropped unnamed, and a
-// file of the entry's name stays as it was), is asked for again. Three wrong answers, a declined
-// one, strong encryption or no password provider fail the entry like one whose data cannot be
-// opened: "Error open ZIP file", and nothing is left written for it. The results are those of
-// ExtractCurrentEntry.
+// known password, else with what the person answers: an answer that the check byte refuses is
+// wrong and asked for again. Three wrong answers, a declined one, strong encryption or no
+// password provider fail the entry like one whose data cannot be opened: "Error open ZIP file",
+// and nothing is left written for it. Data that a password the check byte took does not bring to
+// the stated size and CRC-32 is damaged: it fails as damaged plain data does, "Error reading ZIP
+// file", unasked again, its data dropped unnamed, and a file of the entry's name stays as it was.
+// The results are those of ExtractCurrentEntry.
 
 #include <minizip/unzip.h>
 

@@ -1,13 +1,16 @@
 // Damaged entry data fails its entry as a failed write does: the worker's "Error reading ZIP file"
 // box, then the caller's summary, and nothing of the entry under its name. Each row holds one
 // kind of damage; each test runs one of the operations that write an entry (one name, as Extract
-// and View ask; several names at once; every entry) with one worker and with several.
+// and View ask; several names at once; every entry) with one worker and with several. An
+// encrypted entry whose password passed the check byte is damaged too: it is not asked again.
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "archive/password_provider.h"
 #include "tests/archive/archive_test_helpers.h"
 #include "tests/support/host_files.h"
 #include "tests/support/row_name.h"
@@ -45,6 +48,24 @@ ZipEntry Bad(std::uint16_t method, std::string data) {
     return {.name = "bad.txt", .data = std::move(data), .method = method};
 }
 
+constexpr const char* kPassword = "s3cret";
+
+ZipEntry BadEncrypted(std::uint16_t method, std::string data) {
+    ZipEntry entry = Bad(method, std::move(data));
+    entry.password = kPassword;
+    return entry;
+}
+
+// The right password every time it is asked.
+class RightPassword final : public archive::PasswordProvider {
+  public:
+    std::optional<std::vector<std::string>> AskPassword(const archive::ShownName&, bool) override {
+        ++asks;
+        return std::vector<std::string>{kPassword};
+    }
+    int asks = 0;
+};
+
 const std::vector<DamageRow>& Rows() {
     static const std::vector<DamageRow> rows = [] {
         std::vector<DamageRow> all;
@@ -73,6 +94,24 @@ const std::vector<DamageRow>& Rows() {
         entry = Bad(8, Text(100000));
         entry.damage = DeflateDamage::Truncate;
         add("DeflatedCutShort", entry);
+        entry = Bad(0, Text(100000));
+        entry.flippedByte = 70000;
+        add("StoredByteFlipped", entry);
+        // The right password passes the check byte, and the data still fails.
+        entry = BadEncrypted(0, Text(100000));
+        entry.flippedByte = 70000;
+        add("EncryptedStoredByteFlipped", entry);
+        entry = BadEncrypted(8, Text(100000));
+        entry.flippedByte = 200;
+        add("EncryptedDeflatedByteFlipped", entry);
+        entry = BadEncrypted(8, Text(100000));
+        entry.damage = DeflateDamage::Truncate;
+        add("EncryptedDeflatedCutShort", entry);
+        // The check byte is the time's high byte when the CRC follows the data.
+        entry = BadEncrypted(0, Text(100000));
+        entry.extraFlags = 0x8;
+        entry.flippedByte = 99999;
+        add("EncryptedWithDataDescriptorByteFlipped", entry);
         return all;
     }();
     return rows;
@@ -85,10 +124,17 @@ class DamagedDataTest : public testing::TestWithParam<std::tuple<DamageRow, cons
         const ZipEntry good = {.name = "good.txt", .data = "good", .method = 8};
         const ZipEntry late = {.name = "late.txt", .data = Text(50000), .method = 8};
         m_sandbox.WriteArchive({.entries = {good, std::get<0>(GetParam()).entry, late}});
+        m_sandbox.Archive().SetPasswordProvider(&m_passwords);
+    }
+
+    void TearDown() override {
+        // An encrypted entry's password is asked once, and not again after its data failed.
+        EXPECT_EQ(m_passwords.asks, std::get<0>(GetParam()).entry.password ? 1 : 0);
     }
 
     ScopedEnv m_pool;
     ArchiveSandbox m_sandbox;
+    RightPassword m_passwords;
 };
 
 TEST_P(DamagedDataTest, ExtractEntryFailsAndLeavesNoFile) {

@@ -1,7 +1,8 @@
 // Encrypted entries under Extract all and Extract: traditional encryption is undone with the
-// password the provider gives, asked once per archive; wrong answers are asked again up to three
-// times; a declined answer, strong encryption and a missing provider fail the entry like an
-// entry whose data cannot be opened, and nothing is left written for it.
+// password the provider gives, asked once per archive; answers that the check byte refuses are
+// asked again up to three times; a declined answer, strong encryption and a missing provider fail
+// the entry like an entry whose data cannot be opened, and nothing is left written for it. A
+// password that passes the check byte over data that fails is damage, not a wrong answer.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@ using archive_test::ArchiveSandbox;
 using archive_test::Box;
 using archive_test::FilesIn;
 using archive_test::kOpenEntry;
+using archive_test::kReadingZip;
 using archive_test::kRequestError;
 using archive_test::kUnzipError;
 using test_support::RecordedMessage;
@@ -82,6 +84,12 @@ std::string Text(std::string_view seed) {
     return text;
 }
 
+// The CRC follows the data (flag bit 3), so the check byte is the time's high byte.
+ZipEntry WithDataDescriptor(ZipEntry entry) {
+    entry.extraFlags = 0x8;
+    return entry;
+}
+
 ZipEntry AesMarked(std::string name, std::string data) {
     return {.name = std::move(name),
             .data = std::move(data),
@@ -130,36 +138,43 @@ const std::vector<EncryptedRow>& Rows() {
          {{"a.txt", false}, {"a.txt", true}},
          {{"a.txt", kA}},
          {}},
-        // The check byte lets it through; the data does not come to its CRC, so the partly
-        // written file goes and the question comes again.
-        {"WrongPassingCheckByteThenRightStored",
-         {Encrypted("a.txt", kA, 0)},
-         {kPassesCheck, kPassword},
-         {{"a.txt", false}, {"a.txt", true}},
+        {"RightPasswordWithDataDescriptor",
+         {WithDataDescriptor(Encrypted("a.txt", kA, 8))},
+         {kPassword},
+         {{"a.txt", false}},
          {{"a.txt", kA}},
          {}},
-        {"WrongPassingCheckByteThenRightDeflated",
-         {Encrypted("a.txt", kA, 8)},
-         {kPassesCheck, kPassword},
+        {"WrongWithDataDescriptorThenRight",
+         {WithDataDescriptor(Encrypted("a.txt", kA, 0))},
+         {"nope", kPassword},
          {{"a.txt", false}, {"a.txt", true}},
          {{"a.txt", kA}},
          {}},
         {"ThreeWrong",
          {Encrypted("a.txt", kA, 8)},
-         {"one", kPassesCheck, "three", kPassword},
+         {"one", "two", "three", kPassword},
          {{"a.txt", false}, {"a.txt", true}, {"a.txt", true}},
          {},
          {kOpenEntry, kUnzipError}},
-        // Wrong passwords that pass the check byte leave a file of the entry's name as it was.
-        {"ThreeWrongPassingCheckByteKeepTheFileThere",
-         {Encrypted("a.txt", kA, 8)},
-         {kPassesCheck, kPassesCheck, kPassesCheck},
-         {{"a.txt", false}, {"a.txt", true}, {"a.txt", true}},
+        // A password that the check byte lets through is the entry's as far as anyone can tell:
+        // data that then fails its CRC-32 is damaged, whatever password is tried after it. It is
+        // not asked again, and the file of the entry's name stays as it was.
+        {"WrongPassingCheckByteFailsAsDamagedStored",
+         {Encrypted("a.txt", kA, 0)},
+         {kPassesCheck, kPassword},
+         {{"a.txt", false}},
          {{"a.txt", "extracted before"}},
-         {kOpenEntry, kUnzipError},
+         {kReadingZip, kUnzipError},
          Operation::ExtractAll,
          true,
          {{"a.txt", "extracted before"}}},
+        {"WrongPassingCheckByteFailsAsDamagedDeflated",
+         {Plain("a.txt", kA), Encrypted("b.txt", kB, 8)},
+         {"nope", kPassesCheck, kPassword},
+         {{"b.txt", false}, {"b.txt", true}},
+         {},
+         {kReadingZip, kRequestError},
+         Operation::ExtractEntry},
         {"Cancel",
          {Encrypted("a.txt", kA, 8)},
          {std::nullopt},
@@ -261,6 +276,54 @@ TEST_P(EncryptedEntriesTest, FilesAsksAndBoxes) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, EncryptedEntriesTest, testing::ValuesIn(Rows()),
                          test_support::RowName());
+
+// One answer comes in several forms (the typed text in more than one code page): a form that
+// passes the check byte over data that fails does not stand for the answer while another form
+// opens the entry.
+TEST(EncryptedEntries, RightFormAfterAFormPassingTheCheckByteExtracts) {
+    ArchiveSandbox sandbox;
+    const ZipEntry entry = Encrypted("a.txt", kA, 8);
+    sandbox.WriteArchive({.entries = {entry}});
+    sandbox.SetOutputDir(sandbox.OutputDir());
+    class TwoForms final : public archive::PasswordProvider {
+      public:
+        explicit TwoForms(std::string first) : m_first(std::move(first)) {}
+        std::optional<std::vector<std::string>> AskPassword(const archive::ShownName&,
+                                                            bool) override {
+            ++asks;
+            return std::vector<std::string>{m_first, kPassword};
+        }
+        int asks = 0;
+
+      private:
+        std::string m_first;
+    } passwords(test_support::WrongPasswordPassingCheckByte(entry));
+    sandbox.Archive().SetPasswordProvider(&passwords);
+
+    EXPECT_EQ(sandbox.Archive().ExtractAll(), 1);
+    EXPECT_EQ(passwords.asks, 1);
+    EXPECT_EQ(FilesIn(sandbox.OutputDir()), (std::map<std::string, std::string>{{"a.txt", kA}}));
+    EXPECT_EQ(sandbox.Messages(), std::vector<RecordedMessage>{});
+}
+
+// The password that an entry's check byte took over damaged data is kept as one that opened an
+// entry: the next encrypted entry is not asked for it again.
+TEST(EncryptedEntries, PasswordOfADamagedEntryIsKept) {
+    ArchiveSandbox sandbox;
+    ZipEntry damaged = Encrypted("a.txt", kA, 0);
+    damaged.flippedByte = 100;
+    sandbox.WriteArchive({.entries = {damaged, Encrypted("b.txt", kB, 8)}});
+    sandbox.SetOutputDir(sandbox.OutputDir());
+    ScriptedPasswords passwords;
+    passwords.answers = {kPassword, kPassword};
+    sandbox.Archive().SetPasswordProvider(&passwords);
+
+    EXPECT_EQ(sandbox.Archive().ExtractEntry("a.txt"), 0);
+    EXPECT_EQ(sandbox.Archive().ExtractEntry("b.txt"), 1);
+    EXPECT_EQ(passwords.asks, (std::vector<Ask>{{"a.txt", false}}));
+    EXPECT_EQ(FilesIn(sandbox.OutputDir()), (std::map<std::string, std::string>{{"b.txt", kB}}));
+    EXPECT_EQ(sandbox.Messages(), (std::vector{kReadingZip, kRequestError}));
+}
 
 // The password is kept for the open archive only: a second operation does not ask again, and
 // pointing the object at an archive, even the same one, forgets it.

@@ -89,6 +89,35 @@ ZipArchive Encrypted() {
     return archive;
 }
 
+// Encrypted entries under one password ("open sesame"), one of them damaged after its CRC-32
+// was taken: its check byte takes the right password, and its data then fails.
+ZipArchive DamagedEncrypted() {
+    const std::string password = "open sesame";
+    std::string longText;
+    for (int i = 0; i < 2000; ++i) {
+        longText += "line " + std::to_string(i) + " of the damaged text\n";
+    }
+    test_support::ZipEntry intact =
+        Stored("intact.txt", "intact secret\n", DosDate(2003, 5, 6), DosTime(7, 8, 10));
+    intact.password = password;
+    test_support::ZipEntry damaged =
+        Stored("docs/damaged.txt", longText, DosDate(2003, 5, 6), DosTime(7, 8, 12));
+    damaged.method = 8;
+    damaged.password = password;
+    damaged.flippedByte = 100;
+    test_support::ZipEntry late =
+        Stored("late.txt", "late secret\n", DosDate(2003, 5, 6), DosTime(7, 8, 14));
+    late.password = password;
+    ZipArchive archive;
+    archive.entries = {
+        Stored("good.txt", "good\n", DosDate(2003, 5, 6), DosTime(7, 8, 8)),
+        intact,
+        damaged,
+        late,
+    };
+    return archive;
+}
+
 // Names of plain ASCII say nothing of the archiver's code page: `setup.txt` under the GBK
 // bytes of "芝麻开门" (a desktop archiver on a Simplified Chinese system), `readme.txt` under
 // its UTF-8 bytes (an archiver on Linux).
@@ -173,6 +202,7 @@ void WriteViewerFixtures(const std::filesystem::path& dir) {
     test_support::WriteZip(dir, "partial.zip", Partial());
     test_support::WriteZip(dir, "encrypted.zip", Encrypted());
     test_support::WriteZip(dir, "encrypted_ascii.zip", EncryptedAscii());
+    test_support::WriteZip(dir, "damaged_encrypted.zip", DamagedEncrypted());
     test_support::WriteZip(dir, "large.zip", Large());
     test_support::WriteZip(dir, "readme_tree.zip", ReadmeTree());
     test_support::WriteZip(dir, "case_pair.zip", CasePair());

@@ -7,8 +7,8 @@
 
 namespace e2e_fixtures {
 
-// texts.zip, big5_comment.zip, partial.zip, encrypted.zip, large.zip and the devices/ folder
-// (see README.md).
+// texts.zip, big5_comment.zip, partial.zip, encrypted.zip, damaged_encrypted.zip, large.zip and
+// the devices/ folder (see README.md).
 void WriteViewerFixtures(const std::filesystem::path& dir);
 
 }  // namespace e2e_fixtures

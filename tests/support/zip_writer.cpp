@@ -60,6 +60,17 @@ std::string Deflate(std::string_view data, std::optional<std::size_t> flushAt = 
     return out;
 }
 
+std::uint32_t Crc(std::string_view data) {
+    uLong crc = crc32(0L, Z_NULL, 0);
+    // crc32 takes uInt lengths; feed large data in pieces.
+    while (!data.empty()) {
+        const std::size_t n = std::min<std::size_t>(data.size(), 1u << 30);
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(n));
+        data.remove_prefix(n);
+    }
+    return static_cast<std::uint32_t>(crc);
+}
+
 // The keys of traditional encryption, written out here apart from the reader's, so that the
 // fixtures do not share its faults.
 class CryptKeys {
@@ -100,14 +111,18 @@ class CryptKeys {
 constexpr std::size_t kCryptHeaderSize = 12;
 constexpr std::uint16_t kFlagEncrypted = 0x1;
 
+constexpr std::uint16_t kFlagDataDescriptor = 0x8;
+
 // The header before encryption: eleven fixed bytes (real archivers take random ones), then the
-// CRC's high byte.
-std::string PlainCryptHeader(std::uint32_t crc) {
+// check byte: the CRC's high byte, or the time's when the CRC follows the data.
+std::string PlainCryptHeader(const ZipEntry& entry) {
     std::string header;
     for (std::size_t i = 0; i + 1 < kCryptHeaderSize; ++i) {
         header.push_back(static_cast<char>(0xA5 ^ (i * 37)));
     }
-    header.push_back(static_cast<char>(crc >> 24));
+    header.push_back((entry.extraFlags & kFlagDataDescriptor) != 0
+                         ? static_cast<char>(entry.dosTime >> 8)
+                         : static_cast<char>(Crc(entry.data) >> 24));
     return header;
 }
 
@@ -143,22 +158,18 @@ std::string Payload(const ZipEntry& entry) {
     return entry.data;
 }
 
-std::uint32_t Crc(std::string_view data) {
-    uLong crc = crc32(0L, Z_NULL, 0);
-    // crc32 takes uInt lengths; feed large data in pieces.
-    while (!data.empty()) {
-        const std::size_t n = std::min<std::size_t>(data.size(), 1u << 30);
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(n));
-        data.remove_prefix(n);
-    }
-    return static_cast<std::uint32_t>(crc);
-}
-
 // The entry's data as the archive holds it: compressed, then encrypted with its header.
 std::string StoredPayload(const ZipEntry& entry) {
     std::string payload = Payload(entry);
     if (entry.password) {
-        payload = Encrypt(*entry.password, PlainCryptHeader(Crc(entry.data)) + payload);
+        payload = Encrypt(*entry.password, PlainCryptHeader(entry) + payload);
+    }
+    if (entry.flippedByte) {
+        const std::size_t at = *entry.flippedByte + (entry.password ? kCryptHeaderSize : 0);
+        if (at >= payload.size()) {
+            throw std::out_of_range("ZIP writer: the byte to flip is past the entry's data");
+        }
+        payload[at] = static_cast<char>(~payload[at]);
     }
     return payload;
 }
@@ -280,7 +291,7 @@ std::string BuildZip(const ZipArchive& archive) {
 
 std::string WrongPasswordPassingCheckByte(const ZipEntry& entry) {
     const std::string right = entry.password.value_or("");
-    const std::string plainHeader = PlainCryptHeader(Crc(entry.data));
+    const std::string plainHeader = PlainCryptHeader(entry);
     const std::string header = Encrypt(right, plainHeader);
     for (unsigned i = 0;; ++i) {
         std::string candidate = "wrong" + std::to_string(i);

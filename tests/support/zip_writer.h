@@ -58,11 +58,17 @@ struct ZipEntry {
     // Writes this entry's central directory record with a wrong signature.
     bool damagedCentralRecord = false;
     // Traditional encryption with these password bytes: flag bit 0, then a 12-byte header whose
-    // last byte, decrypted, is the CRC's high byte (the check byte), then the encrypted payload.
+    // last byte, decrypted, is the CRC's high byte (the check byte; the time's high byte when
+    // extraFlags holds bit 3, the CRC following the data), then the encrypted payload.
     std::optional<std::string> password{};
-    // Flag bits written besides those above, for instance bit 0 alone on plain data, or bit 6
+    // Flag bits written besides those above, for instance bit 0 alone on plain data, bit 3 (the
+    // CRC and sizes in a data descriptor; none is written, and both headers state them), or bit 6
     // (strong encryption).
     std::uint16_t extraFlags = 0;
+    // Inverts the byte at this offset of the data as the archive holds it (compressed, and past
+    // the encryption header of an encrypted entry) after its CRC-32 was taken: damage done in
+    // storage or transfer.
+    std::optional<std::size_t> flippedByte{};
     // The extra field of both headers, as given (for instance an AES record, 0x9901).
     std::string extraField{};
 };
