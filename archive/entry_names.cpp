@@ -255,8 +255,9 @@ int FindEntryByBaseName(unzFile zip, const char* name, std::uint32_t* leafCodePa
     if (!EntryRenames::MayBeGiven(wanted)) {
         return result;
     }
+    std::uint32_t given = codePage;
     const std::optional<std::size_t> position =
-        EntryRenames::OfZip(zip, codePage).PositionOf(wanted);
+        EntryRenames::OfZip(zip, codePage).PositionOf(wanted, &given);
     if (!position || unzGoToFirstFile(zip) != UNZ_OK) {
         return 1;
     }
@@ -266,8 +267,8 @@ int FindEntryByBaseName(unzFile zip, const char* name, std::uint32_t* leafCodePa
         }
     }
     if (leafCodePage != nullptr) {
-        // The given name is made of the entry's own bytes.
-        *leafCodePage = ReadEntryName(zip, *scratch, codePage);
+        // The given name, in the bytes the request met it in.
+        *leafCodePage = given;
     }
     return 0;
 }

@@ -8,7 +8,11 @@
 #include "archive/central_directory.h"
 #include "archive/entry_names.h"
 #include "archive/zip_handle.h"
+#include "platform/ascii_fold.h"
+#include "platform/code_pages.h"
+#include "platform/installed_name_converter.h"
 #include "platform/name_converter.h"
+#include "platform/text_utf.h"
 
 namespace archive {
 namespace {
@@ -42,6 +46,30 @@ class FoldedNames {
         m_bytes.append(folded);
         m_slots[slot] = {static_cast<std::uint32_t>(m_names.size()), TagOf(hash)};
         return true;
+    }
+
+    // Holds `key(name)` in place of each name held, as Insert would have added them.
+    template <typename Key>
+    void Rekey(Key key) {
+        std::string bytes;
+        std::vector<Name> names;
+        bytes.reserve(m_bytes.size());
+        names.reserve(m_names.size());
+        for (std::uint32_t held = 1; held <= m_names.size(); ++held) {
+            const std::string rekeyed = key(NameAt(held));
+            names.push_back({static_cast<std::uint32_t>(bytes.size()),
+                             static_cast<std::uint32_t>(rekeyed.size())});
+            bytes += rekeyed;
+        }
+        m_bytes.swap(bytes);
+        m_names.swap(names);
+        std::vector<Slot> slots(m_slots.size(), Slot{});
+        m_slots.swap(slots);
+        for (std::uint32_t held = 1; held <= m_names.size(); ++held) {
+            const std::string_view name = NameAt(held);
+            const std::uint64_t hash = std::hash<std::string_view>{}(name);
+            m_slots[SlotOf(name, hash)] = {held, TagOf(hash)};
+        }
     }
 
   private:
@@ -121,6 +149,36 @@ std::string Numbered(std::string_view base, std::uint32_t number, std::uint32_t 
     return numbered;
 }
 
+// What the base names of one archive are told apart by: two names compare equal exactly when
+// their rows would show the same name, or one in another ASCII letter case. Within one code page
+// that is CompareNoCase on the bytes; across code pages, the shown names in UTF-8 with their
+// ASCII letters folded, read through the program's name converter (or one of its own).
+class NameKeys {
+  public:
+    // `mixed`: names of more than one code page are compared.
+    std::string Of(std::string_view base, std::uint32_t codePage, bool mixed) {
+        if (!mixed || platform::IsAscii(base)) {
+            return FoldedName(base, codePage);
+        }
+        if (m_names == nullptr) {
+            m_names = platform::InstalledNameConverter();
+            if (m_names == nullptr) {
+                m_own = platform::NameConverter::Create();
+                m_names = m_own.get();
+            }
+        }
+        if (m_names == nullptr) {
+            return FoldedName(base, codePage);
+        }
+        return FoldedName(platform::Utf16ToUtf8(m_names->ToName(base, codePage)),
+                          platform::kUtf8CodePage);
+    }
+
+  private:
+    platform::NameConverter* m_names = nullptr;
+    std::unique_ptr<platform::NameConverter> m_own;
+};
+
 }  // namespace
 
 // Takes the base names of a walk in its order and gives the later entries of each base name
@@ -132,15 +190,23 @@ class EntryRenames::Builder {
         m_names.Reserve(entries, nameBytes);
     }
 
-    // The next entry of the walk: its base name, none for an entry that every walk skips.
-    void Add(std::optional<std::string_view> baseName) {
+    // The next entry of the walk: its base name as its row shows it, in `own`, the code page of
+    // the entry's name; none for an entry that every walk skips.
+    void Add(std::optional<std::string_view> baseName, std::uint32_t own) {
         const auto position = static_cast<std::uint32_t>(m_next++);
         if (!baseName) {
             return;
         }
-        if (!m_names.Insert(FoldedName(*baseName, m_codePage))) {
+        if (!m_mixed && own != m_codePage && !platform::IsAscii(*baseName)) {
+            // From here on names of two code pages are compared: the names held so far, all of
+            // the archive's code page, as their rows show them too.
+            m_mixed = true;
+            m_names.Rekey(
+                [this](std::string_view folded) { return m_keys.Of(folded, m_codePage, true); });
+        }
+        if (!m_names.Insert(m_keys.Of(*baseName, own, m_mixed))) {
             m_later.push_back({position, static_cast<std::uint32_t>(m_laterNames.size()),
-                               static_cast<std::uint32_t>(baseName->size())});
+                               static_cast<std::uint32_t>(baseName->size()), own});
             m_laterNames.append(*baseName);
         }
     }
@@ -152,29 +218,57 @@ class EntryRenames::Builder {
         // The number to try next for each base name, so that many entries of one name cost one
         // pass over the numbers, not one pass each.
         std::unordered_map<std::string, std::uint32_t> nextNumber;
-        for (const Renamed& later : m_later) {
+        std::string lookup;
+        for (const Later& later : m_later) {
             const std::string_view base =
                 std::string_view(m_laterNames).substr(later.nameOffset, later.nameLength);
             std::uint32_t& number =
-                nextNumber.try_emplace(FoldedName(base, m_codePage), 2).first->second;
+                nextNumber.try_emplace(m_keys.Of(base, later.codePage, m_mixed), 2).first->second;
             std::string name;
             do {
-                name = Numbered(base, number++, m_codePage);
-            } while (!m_names.Insert(FoldedName(name, m_codePage)));
-            renames.m_renamed.push_back({later.position,
-                                         static_cast<std::uint32_t>(renames.m_names.size()),
-                                         static_cast<std::uint32_t>(name.size())});
+                name = Numbered(base, number++, later.codePage);
+            } while (!m_names.Insert(m_keys.Of(name, later.codePage, m_mixed)));
+            Renamed renamed{later.position,
+                            static_cast<std::uint32_t>(renames.m_names.size()),
+                            static_cast<std::uint32_t>(name.size()),
+                            0,
+                            0,
+                            later.codePage};
             renames.m_names.append(name);
+            // A name of its own code page is met in the bytes its listed form turns back into.
+            renamed.lookupOffset = renamed.nameOffset;
+            renamed.lookupLength = renamed.nameLength;
+            if (later.codePage != m_codePage) {
+                const std::uint32_t lookupCodePage = LookupFormOf(name, later.codePage, lookup);
+                if (lookup != name) {
+                    renamed.lookupCodePage = lookupCodePage;
+                    renamed.lookupOffset = static_cast<std::uint32_t>(renames.m_names.size());
+                    renamed.lookupLength = static_cast<std::uint32_t>(lookup.size());
+                    renames.m_names.append(lookup);
+                }
+            }
+            renames.m_renamed.push_back(renamed);
         }
         return renames;
     }
 
   private:
+    // An entry whose base name an earlier entry has, with that name's code page.
+    struct Later {
+        std::uint32_t position;
+        std::uint32_t nameOffset;
+        std::uint32_t nameLength;
+        std::uint32_t codePage;
+    };
+
     std::uint32_t m_codePage;
     std::size_t m_next = 0;
+    // Whether a name of another code page than the archive's has been met; the names are then
+    // told apart as their rows show them.
+    bool m_mixed = false;
+    NameKeys m_keys;
     FoldedNames m_names;
-    // The entries whose base name an earlier entry has, with that base name as they store it.
-    std::vector<Renamed> m_later;
+    std::vector<Later> m_later;
     std::string m_laterNames;
 };
 
@@ -183,9 +277,10 @@ EntryRenames EntryRenames::Of(const CentralDirectory& walked, std::uint32_t code
     std::string name;
     for (const CentralDirectory::Entry& entry : walked) {
         // A terminated copy, which the base-name rule rewrites in place.
-        name.assign(walked.NameOf(entry));
+        name.assign(walked.OwnNameOf(entry));
         name.push_back('\0');
-        builder.Add(BaseNameOfEntryName(name, codePage));
+        const std::uint32_t own = walked.HasOwnUtf8Name(entry) ? platform::kUtf8CodePage : codePage;
+        builder.Add(BaseNameOfEntryName(name, own), own);
     }
     return std::move(builder).Finish();
 }
@@ -193,9 +288,11 @@ EntryRenames EntryRenames::Of(const CentralDirectory& walked, std::uint32_t code
 EntryRenames EntryRenames::OfZip(unzFile zip, std::uint32_t codePage) {
     Builder builder(codePage, 0, 0);
     if (unzGoToFirstFile(zip) == UNZ_OK) {
-        auto name = std::make_unique_for_overwrite<EntryNameBuffer>();
+        auto scratch = std::make_unique_for_overwrite<EntryNameScratch>();
         do {
-            builder.Add(EntryBaseName(zip, *name, codePage));
+            std::uint32_t own = codePage;
+            const auto base = EntryBaseName(zip, *scratch, codePage, own);
+            builder.Add(base, own);
         } while (unzGoToNextFile(zip) == UNZ_OK);
     }
     return std::move(builder).Finish();
@@ -214,14 +311,18 @@ std::optional<std::string_view> EntryRenames::NameOf(std::size_t position) const
     return Name(*found);
 }
 
-std::optional<std::size_t> EntryRenames::PositionOf(std::string_view baseName) const {
+std::optional<std::size_t> EntryRenames::PositionOf(std::string_view baseName,
+                                                    std::uint32_t* codePage) const {
     if (m_renamed.empty()) {
         return std::nullopt;
     }
     const std::string wanted = FoldedName(baseName, m_codePage);
     for (const Renamed& renamed : m_renamed) {
-        if (renamed.nameLength == wanted.size() &&
-            FoldedName(Name(renamed), m_codePage) == wanted) {
+        if (renamed.lookupLength == wanted.size() &&
+            FoldedName(LookupName(renamed), m_codePage) == wanted) {
+            if (codePage != nullptr) {
+                *codePage = renamed.lookupCodePage;
+            }
             return renamed.position;
         }
     }

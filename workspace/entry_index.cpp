@@ -46,11 +46,14 @@ EntryRecordIndex EntryRecordIndex::Of(const archive::CentralDirectory& walked) {
         }
         const std::optional<std::string_view> renamed = renames.NameOf(position);
         index.Add(renamed.value_or(*base), entry);
-        if (own == index.m_codePage || renamed) {
+        if (own == index.m_codePage) {
             continue;
         }
-        archive::LookupFormOf(*base, own, form);
+        archive::LookupFormOf(renamed.value_or(*base), own, form);
         index.Add(form, entry);
+        if (renamed) {
+            continue;
+        }
         // And its stored name cut by the archive's code page, as before entries had code
         // pages of their own.
         stored.assign(walked.NameOf(entry));

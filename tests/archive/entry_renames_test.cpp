@@ -143,6 +143,90 @@ const RenameRow kRows[] = {
 INSTANTIATE_TEST_SUITE_P(Names, EntryRenamesTest, testing::ValuesIn(kRows),
                          test_support::RowName());
 
+// Entries whose names say themselves that they are UTF-8 (flag bit 11, or a Unicode Path field
+// whose CRC-32 is the stored name's) beside names of the archive's code page: names are told
+// apart as their rows show them, and a given name is made of the entry's own name, in its own
+// code page.
+struct MarkedEntry {
+    std::string stored;
+    std::uint16_t flags = 0;
+    std::string extra{};
+};
+
+struct ShownRenameRow {
+    const char* name;
+    std::vector<MarkedEntry> entries;
+    // The name each entry goes by, in its own name's code page.
+    std::vector<std::string> names;
+};
+
+constexpr std::uint16_t kUtf8Flag = 0x0800;
+const std::string kGbkBiaoShi = "\xB1\xED\xCA\xBE.txt";       // 表示.txt
+const std::string kShiftJisBiaoShi = "\x95\x5C\x8E\xA6.txt";  // 表示.txt
+const std::string kUtf8BiaoShi = "\xE8\xA1\xA8\xE7\xA4\xBA.txt";
+
+class ShownNameRenamesTest : public testing::TestWithParam<ShownRenameRow> {};
+
+TEST_P(ShownNameRenamesTest, AreToldApartByTheNamesShown) {
+    test_support::TempDir dir;
+    test_support::ZipArchive zip;
+    for (const MarkedEntry& entry : GetParam().entries) {
+        zip.entries.push_back({.name = entry.stored,
+                               .data = "x",
+                               .extraFlags = entry.flags,
+                               .extraField = entry.extra});
+    }
+    test_support::WriteZip(dir.Path(), "a.zip", zip);
+    const std::u16string path = dir.DevicePath("a.zip");
+    const auto walked = archive::CentralDirectory::Read(path.c_str());
+    ASSERT_TRUE(walked.has_value());
+    const archive::ZipHandle handle = archive::OpenZipAtFirstEntry(path.c_str());
+    ASSERT_TRUE(handle);
+    const EntryRenames fromWalk = EntryRenames::Of(*walked, 936);
+    const EntryRenames fromZip = EntryRenames::OfZip(handle.get(), 936);
+    for (const EntryRenames* renames : {&fromWalk, &fromZip}) {
+        std::vector<std::string> names;
+        for (std::size_t position = 0; position < walked->size(); ++position) {
+            const auto& entry = (*walked)[position];
+            std::string own(walked->OwnNameOf(entry));
+            own.push_back('\0');
+            const auto base =
+                archive::BaseNameOfEntryName(own, walked->HasOwnUtf8Name(entry) ? 65001 : 936);
+            names.emplace_back(base ? renames->NameOf(position).value_or(*base) : "");
+        }
+        EXPECT_EQ(names, GetParam().names) << (renames == &fromWalk ? "walk" : "open archive");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ShownNameRenamesTest,
+    testing::Values(
+        // Raw Shift-JIS 表示.txt carrying its Unicode Path shows as the GBK entry before it.
+        ShownRenameRow{"UnicodePathShowsAsAPlainName",
+                       {{kGbkBiaoShi},
+                        {kShiftJisBiaoShi, 0,
+                         test_support::UnicodePathExtraField(kUtf8BiaoShi, kShiftJisBiaoShi)}},
+                       {kGbkBiaoShi, "\xE8\xA1\xA8\xE7\xA4\xBA (2).txt"}},
+        // The stored bytes are the first entry's, but the Unicode Path shows another name.
+        ShownRenameRow{
+            "StoredBytesAgreeShownNamesDiffer",
+            {{"x.txt"}, {"x.txt", 0, test_support::UnicodePathExtraField("y.txt", "x.txt")}},
+            {"x.txt", "y.txt"}},
+        // A stale Unicode Path leaves the stored name, which collides.
+        ShownRenameRow{
+            "StaleUnicodePathKeepsTheStoredName",
+            {{"x.txt"}, {"x.txt", 0, test_support::UnicodePathExtraField("y.txt", "x.txt", 1)}},
+            {"x.txt", "x (2).txt"}},
+        // A flagged name and a GBK name of one shown name, in another letter case, and the
+        // numbered name that a flagged entry already has.
+        ShownRenameRow{"FlaggedAndGbkInLetterCase",
+                       {{"README-\xCB\xB5\xC3\xF7.md"},
+                        {"readme-\xE8\xAF\xB4\xE6\x98\x8E (2).md", kUtf8Flag},
+                        {"ReadMe-\xE8\xAF\xB4\xE6\x98\x8E.md", kUtf8Flag}},
+                       {"README-\xCB\xB5\xC3\xF7.md", "readme-\xE8\xAF\xB4\xE6\x98\x8E (2).md",
+                        "ReadMe-\xE8\xAF\xB4\xE6\x98\x8E (3).md"}}),
+    test_support::RowName());
+
 // Many entries of one name each get the next number, found in one pass over the numbers.
 TEST(EntryRenames, ManyEntriesOfOneNameGetTheNumbersInOrder) {
     constexpr int kEntries = 2000;

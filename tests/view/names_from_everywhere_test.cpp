@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -76,9 +75,10 @@ TEST_P(NamesFromEverywhereTest, EachRowShowsViewsAndExtractsItsOwnEntry) {
     session.OpenThroughDialog(session.DevicePath(zip));
     framework::CListCtrl& list = session.View()->GetListCtrl();
 
-    std::set<std::u16string> listed;
+    // Each listed name with the size its row shows, which its entry's record gives.
+    std::map<std::u16string, std::u16string> listed;
     for (int i = 0; i < list.GetItemCount(); ++i) {
-        listed.insert(list.GetItemText(i, 0));
+        listed[list.GetItemText(i, 0)] = list.GetItemText(i, 2);
     }
 
     // View of each row shows its own entry's text.
@@ -112,16 +112,18 @@ TEST_P(NamesFromEverywhereTest, EachRowShowsViewsAndExtractsItsOwnEntry) {
                                : std::string();
     }
 
-    // An entry is right when it lists under its name, and View and Extract all of that row give
-    // its content.
+    // An entry is right when it lists under its name with its size, and View and Extract all
+    // of that row give its content.
     std::size_t right = 0;
     for (const auto& [name, content] : contentOf) {
-        const bool ok = listed.count(name) == 1 && viewed[name] == content &&
-                        written.count(name) == 1 && written[name] == content;
+        const std::u16string size = platform::Utf8ToUtf16(std::to_string(content.size()) + "b");
+        const bool ok = listed.count(name) == 1 && listed[name] == size &&
+                        viewed[name] == content && written.count(name) == 1 &&
+                        written[name] == content;
         right += ok;
         EXPECT_TRUE(ok) << platform::Utf16ToUtf8(name) << ": listed " << listed.count(name)
-                        << ", viewed \"" << viewed[name] << "\", extracted \"" << written[name]
-                        << "\"";
+                        << " of size " << platform::Utf16ToUtf8(listed[name]) << ", viewed \""
+                        << viewed[name] << "\", extracted \"" << written[name] << "\"";
     }
     std::printf("%s: %zu of %zu names right\n", row.name, right, contentOf.size());
     EXPECT_EQ(listed.size(), contentOf.size());
@@ -164,6 +166,21 @@ INSTANTIATE_TEST_SUITE_P(
                       {{kShiftJisBiaoShi, u"\u8868\u793A.txt", 0,
                         UnicodePathExtraField("\xE8\xA1\xA8\xE7\xA4\xBA.txt", kShiftJisBiaoShi)},
                        {kGbkZhongWen, u"\u4E2D\u6587.txt"}}},
+        // A Unicode Path or flagged name that shows as a plain entry's name is numbered from the
+        // name it shows, past every name shown (说明 (2).txt is one); one whose stored bytes are
+        // another entry's but that shows apart keeps its own.
+        EverywhereRow{"UnicodePathCollidesWithPlain",
+                      {{"\xB1\xED\xCA\xBE.txt", u"\u8868\u793A.txt"},
+                       {kShiftJisBiaoShi, u"\u8868\u793A (2).txt", 0,
+                        UnicodePathExtraField("\xE8\xA1\xA8\xE7\xA4\xBA.txt", kShiftJisBiaoShi)}}},
+        EverywhereRow{"StoredNameCollidesShownApart",
+                      {{kGbkZhongWen, u"\u4E2D\u6587.txt"},
+                       {kGbkZhongWen, u"\u8868\u793A.txt", 0,
+                        UnicodePathExtraField("\xE8\xA1\xA8\xE7\xA4\xBA.txt", kGbkZhongWen)}}},
+        EverywhereRow{"FlaggedCollidesWithPlain",
+                      {{"\xCB\xB5\xC3\xF7.txt", u"\u8BF4\u660E.txt"},
+                       {"\xE8\xAF\xB4\xE6\x98\x8E.txt", u"\u8BF4\u660E (3).txt", kUtf8Flag},
+                       {"\xE8\xAF\xB4\xE6\x98\x8E (2).txt", u"\u8BF4\u660E (2).txt", kUtf8Flag}}},
         EverywhereRow{
             "UnicodePathStale",
             {{kGbkZhongWen, u"\u4E2D\u6587.txt", 0,
