@@ -36,8 +36,13 @@ struct WalkedRecord {
 // entry; out of order, the spans are sorted once at the end.
 class OverlapCheck {
   public:
-    void Add(std::size_t entry, std::uint32_t offset, std::uint32_t compressedSize) {
-        const Span span{offset, offset + LocalFileHeader::kSize + compressedSize, entry};
+    void Add(std::size_t entry, std::uint64_t offset, std::uint64_t compressedSize) {
+        // A ZIP64 size may be anything: the end saturates rather than wrapping round.
+        constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+        const std::uint64_t length = compressedSize > kMax - LocalFileHeader::kSize
+                                         ? kMax
+                                         : compressedSize + LocalFileHeader::kSize;
+        const Span span{offset, offset > kMax - length ? kMax : offset + length, entry};
         if (!m_spans.empty() && span.start < m_spans.back().start) {
             m_inOrder = false;
         }
@@ -108,6 +113,35 @@ class RecordPosition {
     std::uint64_t m_before = 0;
 };
 
+// Where an entry's local header lies and how much compressed data follows it.
+struct LocalSpan {
+    std::uint64_t offset;
+    std::uint64_t compressedSize;
+};
+
+// The local span that the central `header` states, with the values it leaves to a ZIP64
+// extended information field taken from `extra` (its whole extra block), where a reader of
+// ZIP64 takes them; none when such a value is not there.
+std::optional<LocalSpan> LocalSpanOf(const CentralDirectoryHeader& header, RecordBytes extra) {
+    LocalSpan span{header.localHeaderOffset, header.compressedSize};
+    if (header.localHeaderOffset != kZip64Value32 && header.compressedSize != kZip64Value32) {
+        return span;
+    }
+    const std::optional<RecordBytes> field = FindExtraField(extra, kZip64ExtraId);
+    const std::optional<Zip64ExtendedInfo> info =
+        field ? ReadZip64ExtendedInfo(header, *field) : std::nullopt;
+    if (!info) {
+        return std::nullopt;
+    }
+    if (info->localHeaderOffset) {
+        span.offset = *info->localHeaderOffset;
+    }
+    if (info->compressedSize) {
+        span.compressedSize = *info->compressedSize;
+    }
+    return span;
+}
+
 // The smallest extra field that can hold a Unicode Path: its block's header and size, the
 // version, the CRC-32 and one byte of name.
 constexpr std::size_t kSmallestUnicodePath = 10;
@@ -124,12 +158,13 @@ void FindUnicodePath(std::string_view extra, std::size_t start, const std::strin
 // The current entry as unzGetCurrentFileInfo gives it, read from the bytes of its record that
 // the move to it has just buffered, instead of through minizip's second read of them. The move
 // succeeded, so the record's fixed part and everything after its name read as minizip wants;
-// the name alone is read only here. Its name is appended to `names`. False when this read
-// cannot stand for minizip's: the record is not where the move read it, or a ZIP64 extra field
-// may replace its sizes.
+// the name alone is read only here. Its name is appended to `names`, and `span` gets the local
+// span for the overlap check (also from a ZIP64 extra field). False when this read cannot stand
+// for minizip's: the record is not where the move read it, or a ZIP64 extra field may replace
+// its sizes.
 bool ReadBufferedRecord(const ZipHandle& zip, const RecordPosition& where, WalkedRecord& record,
-                        std::string& names, std::optional<std::uint32_t>& localOffset,
-                        std::string& extra, std::string& path) {
+                        std::string& names, std::optional<LocalSpan>& span, std::string& extra,
+                        std::string& path) {
     const std::optional<std::uint64_t> position = where.Of(zip);
     std::array<unsigned char, CentralDirectoryHeader::kSize> bytes{};
     if (!position ||
@@ -137,12 +172,24 @@ bool ReadBufferedRecord(const ZipHandle& zip, const RecordPosition& where, Walke
         return false;
     }
     const std::optional<CentralDirectoryHeader> header = ReadCentralDirectoryHeader(bytes);
-    if (!header || header->compressedSize == kZip64Value32 ||
-        header->uncompressedSize == kZip64Value32) {
+    if (!header) {
         return false;
     }
-    if (header->localHeaderOffset != kZip64Value32) {
-        localOffset = header->localHeaderOffset;
+    const std::size_t extraLength = header->extraLength;
+    const auto readExtra = [&] {
+        extra.resize(extraLength);
+        return CopyArchiveAt(where.File(), *position + header->ExtraOffset(), extra.data(),
+                             extraLength) == extraLength;
+    };
+    if (header->localHeaderOffset != kZip64Value32 && header->compressedSize != kZip64Value32) {
+        span = LocalSpan{header->localHeaderOffset, header->compressedSize};
+    } else if (readExtra()) {
+        span = LocalSpanOf(
+            *header,
+            RecordBytes(reinterpret_cast<const unsigned char*>(extra.data()), extra.size()));
+    }
+    if (header->compressedSize == kZip64Value32 || header->uncompressedSize == kZip64Value32) {
+        return false;
     }
     const std::size_t nameLength = header->nameLength;
     const std::size_t start = names.size();
@@ -152,16 +199,12 @@ bool ReadBufferedRecord(const ZipHandle& zip, const RecordPosition& where, Walke
         // A name cut short by the end of the file fails minizip's read of the record.
         names.resize(start);
         record = WalkedRecord{};
-        localOffset.reset();
+        span.reset();
         return true;
     }
     record = {header->flag, header->compressedSize, header->uncompressedSize,
               header->DosDateTime()};
-    const std::size_t extraLength = header->extraLength;
-    extra.resize(extraLength);
-    if (extraLength >= kSmallestUnicodePath && (record.flag & kUtf8NameFlag) == 0 &&
-        CopyArchiveAt(where.File(), *position + header->ExtraOffset(), extra.data(), extraLength) ==
-            extraLength) {
+    if (extraLength >= kSmallestUnicodePath && (record.flag & kUtf8NameFlag) == 0 && readExtra()) {
         FindUnicodePath(extra, start, names, path);
     }
     // A name that holds a NUL ends there, as the terminated buffer reads.
@@ -224,9 +267,9 @@ std::optional<CentralDirectory> CentralDirectory::Read(const char16_t* devicePat
         // only where that read could differ from its own.
         const std::size_t nameOffset = directory.m_names.size();
         WalkedRecord record;
-        std::optional<std::uint32_t> localOffset;
+        std::optional<LocalSpan> span;
         path.clear();
-        if (!ReadBufferedRecord(zip, where, record, directory.m_names, localOffset, extra, path)) {
+        if (!ReadBufferedRecord(zip, where, record, directory.m_names, span, extra, path)) {
             if (!name) {
                 name = std::make_unique_for_overwrite<EntryNameBuffer>();
             }
@@ -242,8 +285,8 @@ std::optional<CentralDirectory> CentralDirectory::Read(const char16_t* devicePat
         if (directory.m_names.size() > std::numeric_limits<std::uint32_t>::max()) {
             return std::nullopt;
         }
-        if (localOffset) {
-            overlaps.Add(directory.m_entries.size(), *localOffset, record.compressedSize);
+        if (span) {
+            overlaps.Add(directory.m_entries.size(), span->offset, span->compressedSize);
         }
         directory.m_entries.push_back({static_cast<std::uint32_t>(nameOffset),
                                        static_cast<std::uint16_t>(nameEnd - nameOffset),

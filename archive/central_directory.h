@@ -62,8 +62,8 @@ class CentralDirectory {
     // Why the archive must not be opened although it walks, in words for a trace line: the local
     // data of two entries overlap (many records pointing at one entry's data are a classic bomb,
     // gigabytes from a few kilobytes), or an entry's data runs into the central directory.
-    // None for a sound archive. Records whose offsets only a ZIP64 extra field holds are not
-    // checked.
+    // None for a sound archive. Offsets and sizes that a record leaves to its ZIP64 extra field
+    // are read from there; a record whose field lacks them is not checked.
     const std::optional<std::string>& Refusal() const { return m_refusal; }
     auto begin() const { return m_entries.begin(); }
     auto end() const { return m_entries.end(); }

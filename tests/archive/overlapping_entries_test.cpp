@@ -1,6 +1,7 @@
 // Archives whose entries' local data overlap one another, or run into the central directory,
 // are refused by the open's walk, and the open fails as for an archive that cannot be read; sound
-// archives in every layout that merely looks unusual are not. Each row is one archive layout.
+// archives in every layout that merely looks unusual are not, the offsets and sizes that only a
+// ZIP64 extra field holds counting as any others. Each row is one archive layout.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@ namespace {
 using archive_test::ArchiveSandbox;
 using archive_test::FilesIn;
 using test_support::RecordedMessage;
+using test_support::Zip64Fields;
 using test_support::ZipArchive;
 using test_support::ZipEntry;
 
@@ -25,6 +27,10 @@ struct OverlapRow {
     ZipArchive archive;
     // Words the refusal holds; null for an archive that is not refused.
     const char* refusal;
+    // Of an archive not refused, the first entry whose data this minizip cannot open: it does
+    // not read the values of ZIP64 extra fields, so Extract all writes the entries before and
+    // stops there with "Error open ZIP file", past the check.
+    std::optional<std::size_t> unreadableFrom = std::nullopt;
 };
 
 using test_support::PrintTo;
@@ -37,6 +43,14 @@ ZipArchive Bomb(std::size_t records, std::size_t size) {
     for (std::size_t i = 1; i < records; ++i) {
         archive.entries.push_back(
             {.name = "zero" + std::to_string(10000 + i) + ".bin", .sharesDataOf = std::size_t{0}});
+    }
+    return archive;
+}
+
+// The archive with every central record's values of `fields` in a ZIP64 extra field.
+ZipArchive WithZip64(ZipArchive archive, Zip64Fields fields) {
+    for (ZipEntry& entry : archive.entries) {
+        entry.zip64 = fields;
     }
     return archive;
 }
@@ -59,6 +73,42 @@ const std::vector<OverlapRow>& Rows() {
          {.entries = {{.name = "a.txt", .data = "aaaa"},
                       {.name = "b.txt", .data = "bbbb", .statedCompressedSize = 60}}},
          "entry 2 runs into the central directory"},
+        // The same faults with the offsets, or the offsets and sizes, that only a ZIP64 extra
+        // field holds.
+        {"Zip64OffsetsOverOneEntry", WithZip64(Bomb(2, 10), Zip64Fields::Offset),
+         "entries 1 and 2 overlap"},
+        {"Zip64RecordOverAPlainOne",
+         {.entries = {{.name = "a.txt", .data = "aaaa"},
+                      {.name = "b.txt",
+                       .sharesDataOf = std::size_t{0},
+                       .zip64 = Zip64Fields::SizesAndOffset}}},
+         "entries 1 and 2 overlap"},
+        {"Zip64LaterRecordOverAnEarlierEntry",
+         WithZip64({.entries = {{.name = "a.txt", .data = "aaaa"},
+                                {.name = "b.txt", .data = "bbbb"},
+                                {.name = "c.txt", .sharesDataOf = std::size_t{0}}}},
+                   Zip64Fields::Offset),
+         "entries 1 and 3 overlap"},
+        {"Zip64SizeRunsOverTheNextEntry",
+         WithZip64({.entries = {{.name = "a.txt", .data = "aaaa", .statedCompressedSize = 40},
+                                {.name = "b.txt", .data = "bbbb"}}},
+                   Zip64Fields::SizesAndOffset),
+         "entries 1 and 2 overlap"},
+        {"Zip64SizeRunsIntoTheCentralDirectory",
+         WithZip64({.entries = {{.name = "a.txt", .data = "aaaa"},
+                                {.name = "b.txt", .data = "bbbb", .statedCompressedSize = 60}}},
+                   Zip64Fields::SizesAndOffset),
+         "entry 2 runs into the central directory"},
+        {"SoundZip64Archive",
+         {.entries = {{.name = "a.txt", .data = "aaaa"},
+                      {.name = "b.txt", .data = std::string(5000, 'b'), .method = 8},
+                      {.name = "c.txt", .data = "cccc", .zip64 = Zip64Fields::Offset},
+                      {.name = "d.txt",
+                       .data = std::string(5000, 'd'),
+                       .method = 8,
+                       .zip64 = Zip64Fields::SizesAndOffset}}},
+         nullptr,
+         2},
         {"SoundArchive",
          {.entries = {{.name = "a.txt", .data = "aaaa"},
                       {.name = "dir/"},
@@ -114,7 +164,12 @@ TEST_P(OverlappingEntriesTest, ExtractAllRefusesItToo) {
     ArchiveSandbox sandbox;
     sandbox.WriteArchive(GetParam().archive);
     const int extracted = sandbox.Archive().ExtractAll();
-    if (GetParam().refusal == nullptr) {
+    if (const auto unreadable = GetParam().unreadableFrom) {
+        EXPECT_EQ(extracted, 0);
+        EXPECT_EQ(sandbox.Messages(), (std::vector<RecordedMessage>{archive_test::kOpenEntry,
+                                                                    archive_test::kUnzipError}));
+        EXPECT_EQ(FilesIn(sandbox.OutputDir()).size(), *unreadable);
+    } else if (GetParam().refusal == nullptr) {
         EXPECT_EQ(extracted, 1);
         EXPECT_EQ(sandbox.Messages(), std::vector<RecordedMessage>{});
     } else {

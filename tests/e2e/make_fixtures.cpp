@@ -107,6 +107,16 @@ ZipArchive Bomb() {
     return archive;
 }
 
+// The same with every record's offset held only in a ZIP64 extra field, as archivers write
+// them past 4 GiB.
+ZipArchive Zip64Bomb() {
+    ZipArchive archive = Bomb();
+    for (auto& entry : archive.entries) {
+        entry.zip64 = test_support::Zip64Fields::Offset;
+    }
+    return archive;
+}
+
 ZipArchive EmptyWithPrefix() {
     ZipArchive archive;
     archive.prefix = "bytes in front of the end record\n";
@@ -159,6 +169,7 @@ int main(int argc, char** argv) {
         test_support::WriteZip(dir, "method12.zip", Method12());
         test_support::WriteZip(dir, "damaged_entries.zip", Damaged());
         test_support::WriteZip(dir, "bomb.zip", Bomb());
+        test_support::WriteZip(dir, "bomb_zip64.zip", Zip64Bomb());
         test_support::WriteZip(dir, "empty.zip", ZipArchive{});
         test_support::WriteZip(dir, "empty_prefixed.zip", EmptyWithPrefix());
         WriteTexts(dir);

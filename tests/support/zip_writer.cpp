@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <stdexcept>
 
@@ -188,6 +189,25 @@ void PutCommonFields(std::string& out, const ZipEntry& entry, std::uint32_t crc,
     Put16(out, Size32(entry.name.size()));
 }
 
+constexpr std::uint16_t kZip64ExtraId = 0x0001;
+constexpr std::uint32_t kZip64Value32 = 0xFFFFFFFF;
+
+void Put64(std::string& out, std::uint64_t value) {
+    Put32(out, static_cast<std::uint32_t>(value & 0xFFFFFFFFu));
+    Put32(out, static_cast<std::uint32_t>(value >> 32));
+}
+
+// A ZIP64 extended information extra field holding `values` in their order.
+std::string Zip64Extra(std::initializer_list<std::uint64_t> values) {
+    std::string extra;
+    Put16(extra, kZip64ExtraId);
+    Put16(extra, Size32(values.size() * 8));
+    for (const std::uint64_t value : values) {
+        Put64(extra, value);
+    }
+    return extra;
+}
+
 }  // namespace
 
 std::string BuildZip(const ZipArchive& archive) {
@@ -225,27 +245,38 @@ std::string BuildZip(const ZipArchive& archive) {
         }
         stated.push_back(fields);
         const auto [offset, crc, compressed, uncompressed] = fields;
+        const bool zip64Sizes = named.zip64 == Zip64Fields::SizesAndOffset;
+        const bool zip64Offset = named.zip64 != Zip64Fields::None;
 
         if (!named.sharesDataOf) {
             Put32(body, kLocalHeaderSignature);
-            PutCommonFields(body, entry, crc, compressed, uncompressed);
-            Put16(body, Size32(entry.extraField.size()));
+            const std::string localExtra =
+                (zip64Sizes ? Zip64Extra({uncompressed, compressed}) : std::string()) +
+                entry.extraField;
+            PutCommonFields(body, entry, crc, zip64Sizes ? kZip64Value32 : compressed,
+                            zip64Sizes ? kZip64Value32 : uncompressed);
+            Put16(body, Size32(localExtra.size()));
             body += entry.name;
-            body += entry.extraField;
+            body += localExtra;
             body += payload;
         }
 
+        std::string centralExtra = zip64Sizes    ? Zip64Extra({uncompressed, compressed, offset})
+                                   : zip64Offset ? Zip64Extra({offset})
+                                                 : std::string();
+        centralExtra += entry.extraField;
         Put32(central, entry.damagedCentralRecord ? 0x02014b51 : kCentralHeaderSignature);
         Put16(central, kVersion);  // made by: FAT attributes, version 2.0
-        PutCommonFields(central, entry, crc, compressed, uncompressed);
-        Put16(central, Size32(entry.extraField.size()));
+        PutCommonFields(central, entry, crc, zip64Sizes ? kZip64Value32 : compressed,
+                        zip64Sizes ? kZip64Value32 : uncompressed);
+        Put16(central, Size32(centralExtra.size()));
         Put16(central, Size32(entry.comment.size()));
         Put16(central, 0);  // disk number start
         Put16(central, 0);  // internal attributes
         Put32(central, kFileAttribute);
-        Put32(central, offset);
+        Put32(central, zip64Offset ? kZip64Value32 : offset);
         central += entry.name;
-        central += entry.extraField;
+        central += centralExtra;
         central += entry.comment;
     }
 
@@ -258,10 +289,7 @@ std::string BuildZip(const ZipArchive& archive) {
         // More entries than the end record counts: the ZIP64 end record and its locator hold
         // the count, and the end record says 0xFFFF.
         const std::uint64_t at = body.size() + central.size();
-        const auto put64 = [&out](std::uint64_t value) {
-            Put32(out, static_cast<std::uint32_t>(value & 0xFFFFFFFFu));
-            Put32(out, static_cast<std::uint32_t>(value >> 32));
-        };
+        const auto put64 = [&out](std::uint64_t value) { Put64(out, value); };
         Put32(out, 0x06064b50);
         put64(44);  // the size of the rest of the record
         Put16(out, 45);

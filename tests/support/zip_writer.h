@@ -36,6 +36,16 @@ enum class DeflateDamage {
     Truncate,
 };
 
+// Which of an entry's values its central record leaves to a ZIP64 extended information extra
+// field, stating all ones in their place, as archivers write values past 4 GiB.
+enum class Zip64Fields {
+    None,
+    Offset,  // the local header's offset
+    // Both sizes and the offset; the local header then states its sizes as all ones too, with
+    // a ZIP64 extra field of its own.
+    SizesAndOffset,
+};
+
 struct ZipEntry {
     std::string name{};  // raw name bytes, stored unchanged
     std::string data{};  // the uncompressed content
@@ -69,6 +79,8 @@ struct ZipEntry {
     // the encryption header of an encrypted entry) after its CRC-32 was taken: damage done in
     // storage or transfer.
     std::optional<std::size_t> flippedByte{};
+    // Also for an entry over another's data.
+    Zip64Fields zip64 = Zip64Fields::None;
     // The extra field of both headers, as given (for instance an AES record, 0x9901).
     std::string extraField{};
 };
