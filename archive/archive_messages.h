@@ -31,9 +31,9 @@ inline constexpr std::u16string_view kErrorReadingZipInfo = u"Error reading ZIP 
 
 // Every text and caption above, for the catalogues of their translations.
 inline constexpr std::array kMessageTexts = {
-    kWorkerCaption,     kEntryWorkerCaption,      kMemberCaption,           kErrorOpeningZipFile,
-    kErrorOpenZipFile,  kErrorOpeningOutputFiles, kErrorWritingOutputFiles, kUnzipError,
-    kRequestAFileError, kErrorReadingZipComment,  kErrorReadingZipInfo,
+    kWorkerCaption,    kEntryWorkerCaption,      kMemberCaption,           kErrorOpeningZipFile,
+    kErrorOpenZipFile, kErrorOpeningOutputFiles, kErrorWritingOutputFiles, kErrorReadingZipFile,
+    kUnzipError,       kRequestAFileError,       kErrorReadingZipComment,  kErrorReadingZipInfo,
 };
 
 // The operations as trace lines name them, one per member of CUnzipArchive.

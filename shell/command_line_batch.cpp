@@ -20,11 +20,13 @@
 #include "archive/unzip_archive.h"
 #include "encoding/code_page_converter.h"
 #include "framework/resource_module.h"
+#include "framework/translation.h"
 #include "platform/device_path.h"
 #include "platform/host_folder.h"
 #include "platform/message_box.h"
 #include "platform/settings.h"
 #include "platform/text_utf.h"
+#include "shell/command_line_texts.h"
 #include "shell/resources/program_resources.h"
 #include "shell/terminal_password_provider.h"
 #include "view/test_report_text.h"
@@ -46,14 +48,14 @@ void Complain(std::string_view text) {
     WriteLine(stderr, std::string(kProgram) + std::string(text));
 }
 
-// What the archive operations would show in a box goes to standard error, its caption (a
-// window's) left out.
+// What the archive operations would show in a box goes to standard error in the user's language,
+// as the box would show it, its caption (a window's) left out.
 class BoxesToStandardError {
   public:
     BoxesToStandardError()
         : m_previous(platform::SetMessageBoxHandler(
               [](std::u16string_view text, std::u16string_view, platform::MessageIcon) {
-                  Complain(platform::Utf16ToUtf8(text));
+                  Complain(platform::Utf16ToUtf8(framework::Tr(text)));
               })) {}
     ~BoxesToStandardError() { platform::SetMessageBoxHandler(std::move(m_previous)); }
     BoxesToStandardError(const BoxesToStandardError&) = delete;
@@ -111,8 +113,12 @@ class TerminalProgress final : public archive::ProgressObserver {
     int m_percent = -1;
 };
 
+std::u16string HostName(const std::string& hostPath) {
+    return platform::HostBytesToUtf16(hostPath);
+}
+
 std::string HostText(const std::string& hostPath) {
-    return platform::Utf16ToUtf8(platform::HostBytesToUtf16(hostPath));
+    return platform::Utf16ToUtf8(HostName(hostPath));
 }
 
 // The archive as a regular file that can be read, else why not.
@@ -122,7 +128,7 @@ std::optional<std::string> ArchiveProblem(const std::string& hostPath) {
         return HostText(hostPath) + ": " + std::strerror(errno);
     }
     if (!S_ISREG(status.st_mode)) {
-        return HostText(hostPath) + ": not a file";
+        return texts::Said(texts::kNotAFile, HostName(hostPath));
     }
     return std::nullopt;
 }
@@ -163,13 +169,14 @@ int ExtractTo(const CommandLineOptions& options, archive::CUnzipArchive& archive
     const std::filesystem::path folder = std::filesystem::absolute(options.extractTo, error);
     if (error || (!std::filesystem::is_directory(folder, error) &&
                   !std::filesystem::create_directories(folder, error))) {
-        Complain("cannot make the folder " + HostText(options.extractTo) + ": " +
-                 (error ? error.message() : "it is not a folder"));
+        Complain(texts::Said(
+            texts::kCannotMakeFolder, HostName(options.extractTo),
+            error ? platform::Utf8ToUtf16(error.message()) : framework::Tr(texts::kNotAFolder)));
         return 1;
     }
     // A file that stands there already is replaced only when asked: otherwise the run stops at
     // it, keeping the files before it, and says which it was.
-    std::optional<std::string> refused;
+    std::optional<std::u16string> refused;
     const platform::HostFolder destination = platform::HostFolder::Open(folder.string());
     archive::OutputTarget target{.folder = &destination,
                                  .layout = options.keepFolders ? archive::FolderLayout::KeepFolders
@@ -177,14 +184,13 @@ int ExtractTo(const CommandLineOptions& options, archive::CUnzipArchive& archive
                                  .replace = options.overwrite ? archive::ReplacePolicy::Replace
                                                               : archive::ReplacePolicy::Ask,
                                  .ask = [&refused](std::string_view name) {
-                                     refused = platform::Utf16ToUtf8(
-                                         encoding::NameBytesToWide(name, platform::AnsiCodePage()));
+                                     refused =
+                                         encoding::NameBytesToWide(name, platform::AnsiCodePage());
                                      return archive::ReplaceAnswer::Cancel;
                                  }};
     const int extracted = archive.ExtractAll(target);
     if (refused) {
-        Complain(*refused + " already exists in " + HostText(folder.string()) +
-                 "; extraction stopped there (--overwrite replaces it)");
+        Complain(texts::Said(texts::kAlreadyExists, *refused, HostName(folder.string())));
         return 1;
     }
     return extracted != 0 ? 0 : 1;
@@ -216,13 +222,15 @@ int RunBatch(const CommandLineOptions& options) {
         Complain(*problem);
         return 1;
     }
-    const framework::ScopedResourceModule resources(ProgramResources());
+    // The resources in the user's language, as the window installs them: Test's closing text.
+    const framework::ResourceModule translated = framework::TranslatedResources(ProgramResources());
+    const framework::ScopedResourceModule resources(translated);
     const BoxesToStandardError boxes;
     const std::u16string device = platform::DevicePathFromHost(archivePath);
     std::optional<archive::CentralDirectory> walked =
         archive::CentralDirectory::Read(device.c_str());
     if (!walked) {
-        Complain(HostText(archivePath) + ": not a ZIP archive that can be read");
+        Complain(texts::Said(texts::kNotAnArchive, HostName(archivePath)));
         return 1;
     }
     workspace::FollowArchiveNameCodePage(walked);

@@ -4,12 +4,19 @@
 #include <QStringList>
 
 #include "framework/text_qt.h"
+#include "framework/translation.h"
 #include "platform/text_utf.h"
+#include "shell/command_line_texts.h"
 
 namespace shell {
 namespace {
 
 constexpr const char* kProgramName = "dunmere-unzip";
+
+// A text of the help in the user's language.
+QString Help(std::u16string_view english) {
+    return framework::ToQString(framework::Tr(english));
+}
 
 // Host bytes of an argument: names that are not UTF-8 came in escaped and go back unchanged.
 std::string HostBytes(const QString& argument) {
@@ -20,37 +27,20 @@ std::string HostBytes(const QString& argument) {
 
 CommandLineOptions ParseCommandLineOptions(const std::vector<std::u16string>& arguments) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Lists the files of a ZIP archive whose names and texts may be Chinese (GBK or Big5)\n"
-        "without a declared encoding, and views or extracts them."));
+    parser.setApplicationDescription(Help(texts::kDescription));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    const QCommandLineOption list(
-        QStringLiteral("list"),
-        QStringLiteral(
-            "Print the archive's files, one a line: name as the window lists it (UTF-8), "
-            "size in bytes and date, separated by tabs. No window is opened."));
-    const QCommandLineOption extractTo(
-        QStringLiteral("extract-to"),
-        QStringLiteral("Extract every file of the archive into <folder> (made when missing),\n"
-                       "with the window's names, code page and checks. No window is opened."),
-        QStringLiteral("folder"));
-    const QCommandLineOption keepFolders(
-        QStringLiteral("keep-folders"),
-        QStringLiteral("With --extract-to: keep each file's folders inside <folder>."));
-    const QCommandLineOption overwrite(
-        QStringLiteral("overwrite"),
-        QStringLiteral("With --extract-to: replace files that already exist (else the run stops "
-                       "before writing anything)."));
-    const QCommandLineOption test(
-        QStringLiteral("test"),
-        QStringLiteral("Read every file of the archive and check its size and CRC-32. No window "
-                       "is opened."));
+    const QCommandLineOption list(QStringLiteral("list"), Help(texts::kListHelp));
+    const QCommandLineOption extractTo(QStringLiteral("extract-to"), Help(texts::kExtractToHelp),
+                                       QStringLiteral("folder"));
+    const QCommandLineOption keepFolders(QStringLiteral("keep-folders"),
+                                         Help(texts::kKeepFoldersHelp));
+    const QCommandLineOption overwrite(QStringLiteral("overwrite"), Help(texts::kOverwriteHelp));
+    const QCommandLineOption test(QStringLiteral("test"), Help(texts::kTestHelp));
     for (const QCommandLineOption* option : {&list, &extractTo, &keepFolders, &overwrite, &test}) {
         parser.addOption(*option);
     }
-    parser.addPositionalArgument(QStringLiteral("archive"),
-                                 QStringLiteral("The ZIP archive to open."),
+    parser.addPositionalArgument(QStringLiteral("archive"), Help(texts::kArchiveHelp),
                                  QStringLiteral("[archive]"));
 
     QStringList words{QString::fromLatin1(kProgramName)};
@@ -58,11 +48,12 @@ CommandLineOptions ParseCommandLineOptions(const std::vector<std::u16string>& ar
         words << framework::ToQString(argument);
     }
     CommandLineOptions options;
+    const std::string tryHelp = texts::Said(texts::kTryHelp, u"dunmere-unzip") + "\n";
     if (!parser.parse(words)) {
         options.run = false;
         options.exitCode = 1;
-        options.errors = std::string(kProgramName) + ": " + parser.errorText().toStdString() +
-                         "\nTry '" + kProgramName + " --help' for more information.\n";
+        options.errors =
+            std::string(kProgramName) + ": " + parser.errorText().toStdString() + "\n" + tryHelp;
         return options;
     }
     if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
@@ -82,25 +73,24 @@ CommandLineOptions ParseCommandLineOptions(const std::vector<std::u16string>& ar
                          parser.isSet(keepFolders) || parser.isSet(overwrite);
     const int modes = (parser.isSet(list) ? 1 : 0) + (parser.isSet(extractTo) ? 1 : 0) +
                       (parser.isSet(test) ? 1 : 0);
-    const auto refuse = [&options](const std::string& why) {
+    const auto refuse = [&options, &tryHelp](std::u16string_view why) {
         options.run = false;
         options.exitCode = 1;
-        options.errors = std::string(kProgramName) + ": " + why + "\nTry '" + kProgramName +
-                         " --help' for more information.\n";
+        options.errors = std::string(kProgramName) + ": " + texts::Said(why) + "\n" + tryHelp;
     };
     if (modes > 1) {
-        refuse("--list, --extract-to and --test go one at a time.");
+        refuse(texts::kOneModeAtATime);
         return options;
     }
     if ((parser.isSet(keepFolders) || parser.isSet(overwrite)) && !parser.isSet(extractTo)) {
-        refuse("--keep-folders and --overwrite go with --extract-to.");
+        refuse(texts::kOptionsGoWithExtractTo);
         return options;
     }
     if (modes == 0) {
         return options;
     }
     if (options.archives.size() != 1) {
-        refuse(options.archives.empty() ? "name the archive." : "name one archive only.");
+        refuse(options.archives.empty() ? texts::kNameTheArchive : texts::kNameOneArchive);
         return options;
     }
     options.batch = parser.isSet(list)        ? BatchMode::List

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "framework/translation.h"
 #include "framework/win_app.h"
 #include "shell/command_line_batch.h"
 #include "shell/command_line_options.h"
@@ -23,6 +24,8 @@ namespace {
 std::optional<int> EndedWithoutDisplay(int argc, char** argv) {
     int coreArgc = argc;
     const QCoreApplication core(coreArgc, argv);
+    // Help, refusals and the runs' messages read in the user's language, as the window does.
+    const framework::Translations translations;
     const CommandLineOptions options =
         ParseCommandLineOptions(framework::CommandLineArguments(argc, argv));
     if (options.batch != BatchMode::None) {

@@ -12,6 +12,7 @@
 #include "platform/text_utf.h"
 #include "platform/unique_fd.h"
 #include "platform/wipe_secret.h"
+#include "shell/command_line_texts.h"
 #include "shell/password_forms.h"
 
 namespace shell {
@@ -60,10 +61,10 @@ std::optional<std::vector<std::string>> TerminalPasswordProvider::AskPassword(
         return std::nullopt;
     }
     const auto codePage = static_cast<std::int32_t>(platform::AnsiCodePage());
-    const std::string name =
-        platform::Utf16ToUtf8(encoding::NameBytesToWide(entry.bytes, entry.codePage));
-    WriteAll(tty.Get(), (afterWrong ? "Wrong password for " : "") + name +
-                            (afterWrong ? ". Enter it again: " : " is encrypted. Password: "));
+    const std::u16string name = encoding::NameBytesToWide(entry.bytes, entry.codePage);
+    WriteAll(
+        tty.Get(),
+        texts::Said(afterWrong ? texts::kWrongPasswordQuestion : texts::kPasswordQuestion, name));
     std::string line;
     {
         const EchoOff quiet(tty.Get());

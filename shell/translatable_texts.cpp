@@ -4,6 +4,7 @@
 
 #include "archive/archive_messages.h"
 #include "framework/translation.h"
+#include "shell/command_line_texts.h"
 #include "shell/resources/program_resources.h"
 #include "view/shown_texts.h"
 #include "workspace/workspace_messages.h"
@@ -23,6 +24,9 @@ std::vector<std::u16string> TranslatableTexts() {
     }
     add(workspace::kTempPathIsNull);
     for (const std::u16string_view text : view::texts::kShownTexts) {
+        add(text);
+    }
+    for (const std::u16string_view text : texts::kCommandLineTexts) {
         add(text);
     }
     return texts;

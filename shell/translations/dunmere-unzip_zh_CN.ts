@@ -343,5 +343,89 @@ Dunmere Unzip 项目</translation>
         <source>More commands</source>
         <translation>更多命令</translation>
     </message>
+    <message>
+        <source>Lists the files of a ZIP archive whose names and texts may be Chinese (GBK or Big5)
+without a declared encoding, and views or extracts them.</source>
+        <translation>列出 ZIP 压缩包中的文件（文件名和文本可能是未声明编码的中文，GBK 或 Big5），
+并查看或解压这些文件。</translation>
+    </message>
+    <message>
+        <source>Print the archive&apos;s files, one a line: name as the window lists it (UTF-8), size in bytes and date, separated by tabs. No window is opened.</source>
+        <translation>列出压缩包中的文件，每行一个：文件名（与窗口中列出的相同，UTF-8 编码）、以字节计的大小和日期，以制表符分隔。不打开窗口。</translation>
+    </message>
+    <message>
+        <source>Extract every file of the archive into &lt;folder&gt; (made when missing),
+with the window&apos;s names, code page and checks. No window is opened.</source>
+        <translation>将压缩包中的所有文件解压到 &lt;folder&gt;（不存在时自动创建），
+文件名、代码页和校验均与窗口中相同。不打开窗口。</translation>
+    </message>
+    <message>
+        <source>With --extract-to: keep each file&apos;s folders inside &lt;folder&gt;.</source>
+        <translation>与 --extract-to 一起使用：在 &lt;folder&gt; 中保留每个文件的文件夹结构。</translation>
+    </message>
+    <message>
+        <source>With --extract-to: replace files that already exist (else the run stops before writing anything).</source>
+        <translation>与 --extract-to 一起使用：替换已存在的文件（否则运行将在写入前停止）。</translation>
+    </message>
+    <message>
+        <source>Read every file of the archive and check its size and CRC-32. No window is opened.</source>
+        <translation>读取压缩包中的每个文件，并检查其大小和 CRC-32。不打开窗口。</translation>
+    </message>
+    <message>
+        <source>The ZIP archive to open.</source>
+        <translation>要打开的 ZIP 压缩包。</translation>
+    </message>
+    <message>
+        <source>Try &apos;%1 --help&apos; for more information.</source>
+        <translation>请运行“%1 --help”以获取更多信息。</translation>
+    </message>
+    <message>
+        <source>--list, --extract-to and --test go one at a time.</source>
+        <translation>--list、--extract-to 和 --test 每次只能使用其中一个。</translation>
+    </message>
+    <message>
+        <source>--keep-folders and --overwrite go with --extract-to.</source>
+        <translation>--keep-folders 和 --overwrite 须与 --extract-to 一起使用。</translation>
+    </message>
+    <message>
+        <source>name the archive.</source>
+        <translation>请指定压缩包。</translation>
+    </message>
+    <message>
+        <source>name one archive only.</source>
+        <translation>只能指定一个压缩包。</translation>
+    </message>
+    <message>
+        <source>%1: not a file</source>
+        <translation>%1：不是文件</translation>
+    </message>
+    <message>
+        <source>%1: not a ZIP archive that can be read</source>
+        <translation>%1：不是可读取的 ZIP 压缩包</translation>
+    </message>
+    <message>
+        <source>cannot make the folder %1: %2</source>
+        <translation>无法创建文件夹 %1：%2</translation>
+    </message>
+    <message>
+        <source>it is not a folder</source>
+        <translation>它不是文件夹</translation>
+    </message>
+    <message>
+        <source>%1 already exists in %2; extraction stopped there (--overwrite replaces it)</source>
+        <translation>%2 中已存在 %1；解压已在此停止（使用 --overwrite 可替换它）</translation>
+    </message>
+    <message>
+        <source>%1 is encrypted. Password: </source>
+        <translation>%1 已加密。密码：</translation>
+    </message>
+    <message>
+        <source>Wrong password for %1. Enter it again: </source>
+        <translation>%1 的密码错误。请重新输入：</translation>
+    </message>
+    <message>
+        <source>Error reading ZIP file</source>
+        <translation>读取 ZIP 文件时出错</translation>
+    </message>
 </context>
 </TS>

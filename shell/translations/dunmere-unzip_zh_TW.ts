@@ -343,5 +343,89 @@ Dunmere Unzip 專案</translation>
         <source>More commands</source>
         <translation>更多指令</translation>
     </message>
+    <message>
+        <source>Lists the files of a ZIP archive whose names and texts may be Chinese (GBK or Big5)
+without a declared encoding, and views or extracts them.</source>
+        <translation>列出 ZIP 壓縮檔中的檔案（檔名與文字可能是未宣告編碼的中文，GBK 或 Big5），
+並檢視或解壓縮這些檔案。</translation>
+    </message>
+    <message>
+        <source>Print the archive&apos;s files, one a line: name as the window lists it (UTF-8), size in bytes and date, separated by tabs. No window is opened.</source>
+        <translation>列出壓縮檔中的檔案，每行一個：檔名（與視窗中列出的相同，UTF-8 編碼）、以位元組計的大小及日期，以定位字元分隔。不會開啟視窗。</translation>
+    </message>
+    <message>
+        <source>Extract every file of the archive into &lt;folder&gt; (made when missing),
+with the window&apos;s names, code page and checks. No window is opened.</source>
+        <translation>將壓縮檔中的所有檔案解壓縮到 &lt;folder&gt;（不存在時自動建立），
+檔名、字碼頁與檢查皆與視窗中相同。不會開啟視窗。</translation>
+    </message>
+    <message>
+        <source>With --extract-to: keep each file&apos;s folders inside &lt;folder&gt;.</source>
+        <translation>與 --extract-to 一起使用：在 &lt;folder&gt; 中保留每個檔案的資料夾結構。</translation>
+    </message>
+    <message>
+        <source>With --extract-to: replace files that already exist (else the run stops before writing anything).</source>
+        <translation>與 --extract-to 一起使用：取代已存在的檔案（否則執行將在寫入前停止）。</translation>
+    </message>
+    <message>
+        <source>Read every file of the archive and check its size and CRC-32. No window is opened.</source>
+        <translation>讀取壓縮檔中的每個檔案，並檢查其大小與 CRC-32。不會開啟視窗。</translation>
+    </message>
+    <message>
+        <source>The ZIP archive to open.</source>
+        <translation>要開啟的 ZIP 壓縮檔。</translation>
+    </message>
+    <message>
+        <source>Try &apos;%1 --help&apos; for more information.</source>
+        <translation>請執行「%1 --help」以取得更多資訊。</translation>
+    </message>
+    <message>
+        <source>--list, --extract-to and --test go one at a time.</source>
+        <translation>--list、--extract-to 與 --test 每次只能使用其中一個。</translation>
+    </message>
+    <message>
+        <source>--keep-folders and --overwrite go with --extract-to.</source>
+        <translation>--keep-folders 與 --overwrite 須與 --extract-to 一起使用。</translation>
+    </message>
+    <message>
+        <source>name the archive.</source>
+        <translation>請指定壓縮檔。</translation>
+    </message>
+    <message>
+        <source>name one archive only.</source>
+        <translation>只能指定一個壓縮檔。</translation>
+    </message>
+    <message>
+        <source>%1: not a file</source>
+        <translation>%1：不是檔案</translation>
+    </message>
+    <message>
+        <source>%1: not a ZIP archive that can be read</source>
+        <translation>%1：不是可讀取的 ZIP 壓縮檔</translation>
+    </message>
+    <message>
+        <source>cannot make the folder %1: %2</source>
+        <translation>無法建立資料夾 %1：%2</translation>
+    </message>
+    <message>
+        <source>it is not a folder</source>
+        <translation>它不是資料夾</translation>
+    </message>
+    <message>
+        <source>%1 already exists in %2; extraction stopped there (--overwrite replaces it)</source>
+        <translation>%2 中已存在 %1；解壓縮已在此停止（使用 --overwrite 可取代它）</translation>
+    </message>
+    <message>
+        <source>%1 is encrypted. Password: </source>
+        <translation>%1 已加密。密碼：</translation>
+    </message>
+    <message>
+        <source>Wrong password for %1. Enter it again: </source>
+        <translation>%1 的密碼錯誤。請重新輸入：</translation>
+    </message>
+    <message>
+        <source>Error reading ZIP file</source>
+        <translation>讀取 ZIP 檔案時發生錯誤</translation>
+    </message>
 </context>
 </TS>

@@ -63,6 +63,7 @@ struct BatchRow {
     QString output;                  // standard output, exactly
     QString errors;                  // a part of standard error ("" : none at all)
     std::vector<std::string> files;  // files under "out" afterwards, with their contents
+    QString locale = "C";            // LC_ALL
 };
 
 std::vector<BatchRow> BatchRows() {
@@ -126,6 +127,83 @@ std::vector<BatchRow> BatchRows() {
                     "go with --extract-to",
                     {}});
     rows.push_back({"no_archive_named", {"--test"}, 1, "", "name the archive", {}});
+
+    // Under a Chinese locale every message reads in that language, the window's catalogue being
+    // the command line's too; under any other locale they stay as above.
+    rows.push_back({"zh_CN_not_an_archive",
+                    {"--list", "@/not.zip"},
+                    1,
+                    "",
+                    QString::fromUtf8("not.zip：不是可读取的 ZIP 压缩包\n"),
+                    {},
+                    "zh_CN.UTF-8"});
+    rows.push_back({"zh_TW_not_a_file",
+                    {"--test", "@/full"},
+                    1,
+                    "",
+                    QString::fromUtf8("full：不是檔案\n"),
+                    {},
+                    "zh_TW.UTF-8"});
+    rows.push_back(
+        {"zh_CN_existing_file_refused",
+         {"--extract-to", "@/full", "@/good.zip"},
+         1,
+         "",
+         QString::fromUtf8("full 中已存在 a.txt；解压已在此停止（使用 --overwrite 可替换它）\n"),
+         {},
+         "zh_CN.UTF-8"});
+    rows.push_back({"zh_TW_cannot_make_the_folder",
+                    {"--extract-to", "@/full/a.txt/out", "@/good.zip"},
+                    1,
+                    "",
+                    QString::fromUtf8("無法建立資料夾 "),
+                    {},
+                    "zh_TW.UTF-8"});
+    rows.push_back({"zh_CN_test_intact",
+                    {"--test", "@/good.zip"},
+                    0,
+                    QString::fromUtf8("在 2 个文件中未发现错误。\n"),
+                    "",
+                    {},
+                    "zh_CN.UTF-8"});
+    rows.push_back({"zh_TW_test_damaged",
+                    {"--test", "@/bad.zip"},
+                    1,
+                    "",
+                    QString::fromUtf8("dunmere-unzip: 損毀的檔案：1 個，共 3 個\ncut.bin\n"),
+                    {},
+                    "zh_TW.UTF-8"});
+    rows.push_back(
+        {"zh_CN_damaged_entry_stops_extraction",
+         {"--extract-to", "@/out", "@/bad.zip"},
+         1,
+         "",
+         QString::fromUtf8("dunmere-unzip: 读取 ZIP 文件时出错\ndunmere-unzip: 解压缩错误\n"),
+         {"first.txt=1\n"},
+         "zh_CN.UTF-8"});
+    rows.push_back({"zh_TW_two_modes",
+                    {"--list", "--test", "@/good.zip"},
+                    1,
+                    "",
+                    QString::fromUtf8("dunmere-unzip: --list、--extract-to 與 --test "
+                                      "每次只能使用其中一個。\n請執行「dunmere-unzip "
+                                      "--help」以取得更多資訊。\n"),
+                    {},
+                    "zh_TW.UTF-8"});
+    rows.push_back({"zh_CN_no_archive_named",
+                    {"--test"},
+                    1,
+                    "",
+                    QString::fromUtf8("dunmere-unzip: 请指定压缩包。\n"),
+                    {},
+                    "zh_CN.UTF-8"});
+    rows.push_back({"other_locale_stays_english",
+                    {"--test", "@/bad.zip"},
+                    1,
+                    "",
+                    "dunmere-unzip: Damaged files: 1 of 3\ncut.bin\n",
+                    {},
+                    "de_DE.UTF-8"});
     return rows;
 }
 
@@ -152,9 +230,11 @@ TEST_P(BatchTest, RunsWithoutAWindow) {
     const test_support::TempDir root;
     WriteArchives(root.Path());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "DUNMERE_ACP"}) {
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "DUNMERE_ACP",
+                             "LANGUAGE", "LC_MESSAGES", "LANG"}) {
         environment.remove(name);
     }
+    environment.insert("LC_ALL", row.locale);
     environment.insert("DUNMERE_REGISTRY_DIR", QString::fromStdString(root.Path().string()));
     environment.insert("XDG_CACHE_HOME", QString::fromStdString((root / "cache").string()));
     QStringList arguments;
@@ -183,5 +263,55 @@ TEST_P(BatchTest, RunsWithoutAWindow) {
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, BatchTest, testing::ValuesIn(BatchRows()),
                          test_support::RowName());
+
+// --help in the user's language: Qt's own parts from Qt's catalogue, the options' from the
+// program's.
+struct HelpRow {
+    const char* name;
+    QString locale;
+    QStringList shown;
+    QStringList notShown;
+};
+
+class HelpTest : public testing::TestWithParam<HelpRow> {};
+
+TEST_P(HelpTest, ReadsInTheUserLanguage) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name :
+         {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "LANGUAGE", "LC_MESSAGES", "LANG"}) {
+        environment.remove(name);
+    }
+    environment.insert("LC_ALL", GetParam().locale);
+    QProcess run;
+    run.setProcessEnvironment(environment);
+    run.start(QStringLiteral(DUNMERE_UNZIP_BINARY), {"--help"});
+    ASSERT_TRUE(run.waitForFinished(kDeadlineMs)) << "the program did not end";
+    EXPECT_EQ(run.exitCode(), 0);
+    const QString help = QString::fromUtf8(run.readAllStandardOutput());
+    for (const QString& text : GetParam().shown) {
+        EXPECT_TRUE(help.contains(text)) << qPrintable(text) << " not in\n" << qPrintable(help);
+    }
+    for (const QString& text : GetParam().notShown) {
+        EXPECT_FALSE(help.contains(text)) << qPrintable(text) << " in\n" << qPrintable(help);
+    }
+}
+
+const QString kListHelpStart = "Print the archive's files, one a line";
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, HelpTest,
+    testing::Values(
+        HelpRow{"c", "C", {"Usage:", kListHelpStart, "The ZIP archive to open."}, {}},
+        HelpRow{"simplified",
+                "zh_CN.UTF-8",
+                {QString::fromUtf8("用法："), QString::fromUtf8("列出压缩包中的文件，每行一个"),
+                 QString::fromUtf8("要打开的 ZIP 压缩包。")},
+                {kListHelpStart}},
+        HelpRow{"traditional",
+                "zh_TW.UTF-8",
+                {QString::fromUtf8("用法："), QString::fromUtf8("列出壓縮檔中的檔案，每行一個"),
+                 QString::fromUtf8("要開啟的 ZIP 壓縮檔。")},
+                {kListHelpStart}}),
+    test_support::RowName());
 
 }  // namespace
