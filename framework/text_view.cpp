@@ -8,10 +8,12 @@
 #include <QScrollBar>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
+#include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <utility>
 
 #include "framework/modal_host.h"
 #include "framework/progress_window.h"
@@ -449,6 +451,14 @@ void TextView::paintEvent(QPaintEvent* /*event*/) {
     }
     DropFarLayouts();
     SyncBar();
+    if (m_whenPainted) {
+        // Queued: the screen just painted reaches the window system when this event ends.
+        QTimer::singleShot(0, this, std::exchange(m_whenPainted, {}));
+    }
+}
+
+void TextView::AfterNextPaint(std::function<void()> action) {
+    m_whenPainted = std::move(action);
 }
 
 TextView::Spot TextView::SpotAt(QPoint point) {

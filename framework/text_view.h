@@ -76,6 +76,11 @@ class TextView final : public QAbstractScrollArea {
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
     void SetClock(Clock clock) { m_clock = std::move(clock); }
 
+    // Runs `action` once, from the event loop, after the box has next painted its screen of text
+    // (the first one, for a box not shown yet) and that screen has gone to the window system. A
+    // box destroyed first drops it unrun, with whatever it holds.
+    void AfterNextPaint(std::function<void()> action);
+
     // The shown line at the top of the box and how many of its wrapped rows are scrolled off.
     std::size_t TopLine() const { return m_doc->IndexOf(m_top.line); }
     int TopRow() const { return m_top.row; }
@@ -157,6 +162,7 @@ class TextView final : public QAbstractScrollArea {
     Clock m_clock;
     // Layouts of the lines laid out so far, by first byte; only lines near the screen are kept.
     std::map<std::size_t, LaidOut> m_layouts;
+    std::function<void()> m_whenPainted;
 };
 
 }  // namespace framework

@@ -8,8 +8,10 @@
 
 namespace shell {
 
-void ViewDialogsImpl::ViewFile(const char16_t* filePath) {
+void ViewDialogsImpl::ViewFile(const char16_t* filePath,
+                               std::unique_ptr<framework::ProgressWindow> progress) {
     CViewFileDlg dialog(filePath);
+    dialog.KeepUntilTextShows(std::move(progress));
     dialog.DoModal();
 }
 

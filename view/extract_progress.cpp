@@ -35,6 +35,7 @@ void ExtractProgress::EntryStarted(std::string_view name, std::uint64_t size) {
     // As the list shows the name: through the names' code page.
     m_name = encoding::NameBytesToWide(name, platform::AnsiCodePage());
     m_size = size;
+    m_done = 0;
     m_started = Now();
     if (m_window) {
         Show(0);
@@ -45,9 +46,10 @@ bool ExtractProgress::EntryProgress(std::uint64_t done) {
     if (m_cancelled) {
         return false;
     }
+    m_done = done;
     const auto now = Now();
     if (!m_window) {
-        if (m_size <= kLargeEntry || now - m_started < kShowAfter) {
+        if (m_taken || m_size <= kLargeEntry || now - m_started < kShowAfter) {
             return true;
         }
         m_window = framework::CurrentModalHost().ShowProgressWindow(m_title);
@@ -62,6 +64,14 @@ bool ExtractProgress::EntryProgress(std::uint64_t done) {
     }
     m_cancelled = m_window->CancelRequested();
     return !m_cancelled;
+}
+
+std::unique_ptr<framework::ProgressWindow> ExtractProgress::TakeWindow() {
+    m_taken = true;
+    if (m_window) {
+        Show(m_done);
+    }
+    return std::move(m_window);
 }
 
 void ExtractProgress::Show(std::uint64_t done) {

@@ -2,8 +2,9 @@
 
 // The progress of Extract, Extract all and View, as the archive operations report it: once an
 // entry of more than 4 MiB has been copying for half a second, a progress window shows its name
-// and the bytes done, and stays until the command ends. Cancel there stops the copy after its
-// current step. While it lives the observer is installed in the archive it was given.
+// and the bytes done, and stays until the command ends (or, taken, as long as its taker keeps it).
+// Cancel there stops the copy after its current step. While it lives the observer is installed in
+// the archive it was given.
 
 #include <chrono>
 #include <cstdint>
@@ -36,6 +37,10 @@ class ExtractProgress final : public archive::ProgressObserver {
 
     // True once the person cancelled: the command does no more.
     bool Cancelled() const { return m_cancelled; }
+    // The window, when one shows, brought up to the last step reported, for the caller to keep up
+    // past the command's copy (the viewer keeps it until its text shows); null when none shows.
+    // The observer shows no window after this.
+    std::unique_ptr<framework::ProgressWindow> TakeWindow();
 
     void EntryStarted(std::string_view name, std::uint64_t size) override;
     bool EntryProgress(std::uint64_t done) override;
@@ -51,6 +56,8 @@ class ExtractProgress final : public archive::ProgressObserver {
     std::unique_ptr<framework::ProgressWindow> m_window;
     std::u16string m_name;
     std::uint64_t m_size = 0;
+    std::uint64_t m_done = 0;
+    bool m_taken = false;
     std::chrono::steady_clock::time_point m_started{};
     std::chrono::steady_clock::time_point m_updated{};
     bool m_cancelled = false;

@@ -4,6 +4,7 @@
 // failures. A view that was given no dialogs runs none of these commands.
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "encoding/wide_name_to_bytes.h"
 #include "framework/command_ids.h"
 #include "framework/list_ctrl.h"
+#include "framework/progress_window.h"
 #include "framework/translation.h"
 #include "framework/wait_cursor.h"
 #include "platform/bounded_string.h"
@@ -167,17 +169,21 @@ void CDunmereUnzipView::OnFileView() {
     encoding::WideNameToBytes(bytes.data(), path.data(), kNameBytesCapacity);
     // The entry lands over its placeholder. The viewer opens only over an entry extracted whole:
     // after a failure its boxes are the last thing shown, since an empty viewer would pass the
-    // placeholder off as an empty file. Cancelled, it shows nothing.
+    // placeholder off as an empty file. Cancelled, it shows nothing. The progress window of a long
+    // extraction stays up while the viewer reads the text and goes once the text shows, so there
+    // is never a moment with nothing on screen.
+    std::unique_ptr<framework::ProgressWindow> shown;
     {
         view::ExtractProgress progress(m_archive, framework::Tr(view::texts::kProgressView),
                                        m_progressClock);
         if (m_archive.ExtractEntry(bytes.data()) == 0 || progress.Cancelled()) {
             return;
         }
+        shown = progress.TakeWindow();
     }
     const std::u16string viewed(platform::BoundedView(path));
     NotePlaintext(viewed, bytes.data());
-    m_dialogs->ViewFile(path.data());
+    m_dialogs->ViewFile(path.data(), std::move(shown));
     // An encrypted entry's plaintext is read only while the viewer shows it.
     EmptyPlaintext(viewed);
 }

@@ -5,7 +5,10 @@
 // interface when it makes the view, so the view never depends on the shell.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "framework/progress_window.h"
 
 namespace view {
 
@@ -24,8 +27,11 @@ class ViewDialogs {
   public:
     virtual ~ViewDialogs() = default;
 
-    // Runs the View-file dialog over the workspace file `filePath` (a wide path).
-    virtual void ViewFile(const char16_t* filePath) = 0;
+    // Runs the View-file dialog over the workspace file `filePath` (a wide path). `progress` is
+    // the window of the file's extraction when one showed: it stays up until the dialog has shown
+    // its first screen of text, and goes then, or when the dialog cannot show at all.
+    virtual void ViewFile(const char16_t* filePath,
+                          std::unique_ptr<framework::ProgressWindow> progress) = 0;
     // Runs the Extract-to dialog for the archive at `archivePath` (its folder is offered).
     virtual ExtractDestination ChooseExtractDestination(const char16_t* archivePath) = 0;
     // Runs the Comment dialog for the archive at `archivePath`.

@@ -35,20 +35,35 @@ void CViewFileDlg::DoDataExchange(framework::CDataExchange* pDX) {
 
 bool CViewFileDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    // A long copy of the text shows its progress as the other long work of the program does.
+    framework::TextView* box = nullptr;
     if (framework::CWnd* item = GetDlgItem(ids::IDC_VIEW_TEXT)) {
-        if (auto* box = dynamic_cast<framework::TextView*>(item->GetSafeHwnd())) {
-            box->SetCopyProgress(framework::Tr(view::texts::kProgressCopy),
-                                 [](std::uint64_t done, std::uint64_t total) {
-                                     return view::texts::Fill(
-                                         framework::Tr(view::texts::kBytesOfBytes),
-                                         workspace::GroupedDigits(done),
-                                         workspace::GroupedDigits(total));
-                                 });
-        }
+        box = dynamic_cast<framework::TextView*>(item->GetSafeHwnd());
+    }
+    // A long copy of the text shows its progress as the other long work of the program does.
+    if (box != nullptr) {
+        box->SetCopyProgress(framework::Tr(view::texts::kProgressCopy),
+                             [](std::uint64_t done, std::uint64_t total) {
+                                 return view::texts::Fill(framework::Tr(view::texts::kBytesOfBytes),
+                                                          workspace::GroupedDigits(done),
+                                                          workspace::GroupedDigits(total));
+                             });
     }
     LoadFileText();
+    // The box outlives none of the dialog's members, so its paint may reach this one.
+    if (m_progress != nullptr) {
+        if (box != nullptr) {
+            box->AfterNextPaint([this] { m_progress.reset(); });
+        } else {
+            m_progress.reset();
+        }
+    }
     return true;
+}
+
+int CViewFileDlg::DoModal() {
+    const int result = CDialog::DoModal();
+    m_progress.reset();
+    return result;
 }
 
 void CViewFileDlg::LoadFileText() {

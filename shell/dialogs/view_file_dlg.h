@@ -8,8 +8,10 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "framework/dialog.h"
+#include "framework/progress_window.h"
 #include "framework/text_source.h"
 #include "platform/bounded_string.h"
 
@@ -21,6 +23,16 @@ class CViewFileDlg : public framework::CDialog {
     ~CViewFileDlg() override;
 
     bool OnInitDialog() override;
+    // Closes the progress window it kept, should the text never have shown.
+    int DoModal() override;
+
+    // `progress` (the window of the file's extraction, or null) stays up while the dialog maps
+    // and reads the file and goes once the box has painted its first screen of text: the person
+    // sees the progress window until the text replaces it. A dialog that never shows closes it
+    // when it ends.
+    void KeepUntilTextShows(std::unique_ptr<framework::ProgressWindow> progress) {
+        m_progress = std::move(progress);
+    }
 
     // The text the box shows, converted whole (as one conversion of it would give it).
     std::u16string GetText() const;
@@ -35,4 +47,5 @@ class CViewFileDlg : public framework::CDialog {
 
     std::shared_ptr<const framework::TextSource> m_strText;
     platform::WidePath m_szFilePath{};
+    std::unique_ptr<framework::ProgressWindow> m_progress;
 };

@@ -13,3 +13,10 @@ dunmere_add_ui_test(tests_view_progress_window
     PREFIX view.
     SOURCES progress_window_test.cpp
     LIBRARIES dunmere_program_session)
+
+# Viewing a big entry through the real dialogs and progress window: the window stays until the
+# text shows.
+dunmere_add_ui_test(tests_view_view_progress
+    PREFIX view.
+    SOURCES view_progress_test.cpp
+    LIBRARIES dunmere_program_session)
