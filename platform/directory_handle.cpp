@@ -213,9 +213,9 @@ bool DirectoryHandle::MakeDirectory(const std::string& name, mode_t mode) const 
     return ::mkdirat(m_fd.Get(), name.c_str(), mode) == 0;
 }
 
-UniqueFd DirectoryHandle::OpenEntry(const std::string& name, int flags) const {
+UniqueFd DirectoryHandle::OpenEntry(const std::string& name, int flags, mode_t mode) const {
     return UniqueFd(RetryOnInterrupt(
-        [&] { return ::openat(m_fd.Get(), name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC); }));
+        [&] { return ::openat(m_fd.Get(), name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode); }));
 }
 
 bool DirectoryHandle::Stat(struct stat& st) const {

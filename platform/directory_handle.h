@@ -78,8 +78,8 @@ class DirectoryHandle {
     // mkdirat: makes the folder `name` here with `mode` (before the umask); true when it was made.
     bool MakeDirectory(const std::string& name, mode_t mode) const;
     // openat of the entry `name` with `flags` (O_NOFOLLOW and O_CLOEXEC added): never through a
-    // link.
-    UniqueFd OpenEntry(const std::string& name, int flags) const;
+    // link. `mode` is that of a file that O_CREAT makes (before the umask).
+    UniqueFd OpenEntry(const std::string& name, int flags, mode_t mode = 0) const;
     // fstat of the directory itself.
     bool Stat(struct stat& st) const;
     // Whether the effective user may write the file `name`, as opening it for writing would ask.

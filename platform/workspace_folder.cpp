@@ -65,19 +65,6 @@ std::optional<std::string> NotPrivate(const std::string& hostPath, const struct 
     return std::nullopt;
 }
 
-// Why the folder `hostPath` is no private folder of this user, or none when it is one: a link
-// is never one, whatever it leads to.
-std::optional<std::string> NotPrivate(const std::string& hostPath) {
-    struct stat st {};
-    if (lstat(hostPath.c_str(), &st) != 0) {
-        return hostPath + ": " + std::strerror(errno);
-    }
-    if (S_ISLNK(st.st_mode)) {
-        return hostPath + " is a symbolic link";
-    }
-    return NotPrivate(hostPath, st);
-}
-
 // One private step of the walk: the folder `name` of `parent`, made 0700 first when `make` and
 // missing, opened with O_NOFOLLOW | O_DIRECTORY and examined on its descriptor.
 std::optional<std::string> PrivateStep(const DirectoryHandle& parent, const std::string& name,
@@ -168,14 +155,17 @@ void UseWorkspaceFolder(std::string_view name) {
 }
 
 UniqueFd ClaimWorkspace() {
-    // The lock file sits in the private folder only once that folder is known to be private: a
-    // link there must not lead the claim elsewhere.
-    const std::string cache = PrivateCacheFolder();
-    MakeFolders(cache);
+    // The lock file sits in the private folder only once that folder is known to be private, and
+    // is reached as the workspace is: from the cache home by descriptors, then opened in the
+    // descriptor of the private folder that was examined, so a folder swapped for a link on the
+    // way never leads the claim elsewhere.
+    MakeFolders(CacheHome());
     UniqueFd lock;
-    if (!NotPrivate(cache)) {
-        const std::string lockPath = JoinHostPath(cache, std::string(kDefaultWorkspace) + ".lock");
-        lock = UniqueFd(open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    const HostFolder cache = HostFolder::Open(CacheHome());
+    std::optional<DirectoryHandle> program;
+    if (cache.IsOpen() &&
+        !PrivateStep(cache.Directory(), std::string(kProgramFolder), /*make=*/true, program)) {
+        lock = program->OpenEntry(std::string(kDefaultWorkspace) + ".lock", O_RDWR | O_CREAT, 0600);
     }
     if (lock.Valid() && flock(lock.Get(), LOCK_EX | LOCK_NB) == 0) {
         UseWorkspaceFolder(kDefaultWorkspace);

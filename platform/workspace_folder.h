@@ -30,10 +30,13 @@ std::string WorkspaceHostPath();
 void UseWorkspaceFolder(std::string_view name);
 
 // Claims "Temp" for this process through a lock on the file "Temp.lock" of the private cache
-// folder, held by the returned descriptor: keep it for the process's whole life. The kernel drops
-// the lock when the process ends however it ends, so a dead start's claim never blocks a new one.
-// When another process holds "Temp", or the lock cannot be taken at all, this process works in a
-// folder of its own, "Temp-<process id>", and the returned descriptor holds nothing.
+// folder, held by the returned descriptor: keep it for the process's whole life. The file is
+// reached as the workspace is (WorkspaceRefusal): by descriptors from the cache home, the
+// private folder examined on its descriptor and the file opened in it, never through a link.
+// The kernel drops the lock when the process ends however it ends, so a dead start's claim never
+// blocks a new one. When another process holds "Temp", or the lock cannot be taken at all, this
+// process works in a folder of its own, "Temp-<process id>", and the returned descriptor holds
+// nothing.
 UniqueFd ClaimWorkspace();
 
 // Why the workspace cannot be used, or none when it can: the private cache folder and the

@@ -5,14 +5,17 @@
 #include "platform/workspace_folder.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <thread>
 
 #include "tests/support/host_files.h"
 #include "tests/support/row_name.h"
@@ -103,13 +106,18 @@ TEST_F(WorkspaceFolderTest, ASecondInstanceGetsAFolderOfItsOwn) {
     EXPECT_EQ(HostNames(Cache()), std::vector<std::string>{"Temp-4242"});
 }
 
-// The first claim holds "Temp" while its descriptor lives; a claim meanwhile (flock locks belong
+// The first claim holds "Temp" while its descriptor lives, through the user's own file
+// "Temp.lock" (0600) in the private folder; a claim meanwhile (flock locks belong
 // to the open file, so a second one in this process conflicts as another process's would) works
 // in a folder of this process instead; once the first lets go, "Temp" is free again.
 TEST_F(WorkspaceFolderTest, OneClaimHoldsTempAtATime) {
     platform::UniqueFd first = platform::ClaimWorkspace();
     ASSERT_TRUE(first.Valid());
     EXPECT_EQ(platform::WorkspaceHostPath(), Workspace());
+    struct stat st {};
+    ASSERT_EQ(lstat((Cache() + "/Temp.lock").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
 
     const platform::UniqueFd second = platform::ClaimWorkspace();
     EXPECT_FALSE(second.Valid());
@@ -131,6 +139,67 @@ TEST_F(WorkspaceFolderTest, NoClaimThroughALinkedCacheFolder) {
     platform::UseWorkspaceFolder("");
 }
 
+// Someone who can write the folder above swaps a folder on the way to the lock file for a link to
+// another folder of the user's, again and again, while claims are made: the lock file is reached
+// by descriptors, so it is never made or locked in the other folder. The swaps are real races,
+// run for a fixed number of claims; nothing in the check depends on how they interleave.
+struct ClaimSwapRow {
+    const char* name;
+    const char* swapped;  // below the test's folder: the folder exchanged for a link
+    // The link belongs to another user (which only root can arrange); a link of the user's own
+    // above the private folder is followed, as the cache home may be one.
+    bool othersLink;
+};
+
+using test_support::PrintTo;
+
+class ClaimSwapTest : public WorkspaceFolderTest,
+                      public testing::WithParamInterface<ClaimSwapRow> {};
+
+TEST_P(ClaimSwapTest, NeverLeadsTheLockElsewhere) {
+    const ClaimSwapRow& row = GetParam();
+    if (row.othersLink && geteuid() != 0) {
+        GTEST_SKIP() << "only root can make a link that belongs to another user";
+    }
+    platform::ClaimWorkspace();  // makes the private folders
+    // The other folder looks like the one it replaces, down to a private folder of the program.
+    const std::filesystem::path victim = m_dir / "victim";
+    std::filesystem::create_directories(victim / "dunmere-unzip");
+    std::filesystem::permissions(victim, std::filesystem::perms::owner_all);
+    std::filesystem::permissions(victim / "dunmere-unzip", std::filesystem::perms::owner_all);
+    const std::filesystem::path swapped = m_dir / row.swapped;
+    const std::filesystem::path target =
+        swapped.filename() == "dunmere-unzip" ? victim / "dunmere-unzip" : victim;
+    const std::string link = (swapped.parent_path() / ".link").string();
+    ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+    if (row.othersLink) {
+        ASSERT_EQ(lchown(link.c_str(), 65534, 65534), 0);
+    }
+    std::atomic<bool> done{false};
+    std::thread attacker([&] {
+        while (!done) {
+            renameat2(AT_FDCWD, swapped.c_str(), AT_FDCWD, link.c_str(), RENAME_EXCHANGE);
+        }
+    });
+    int claimed = 0;
+    for (int round = 0; round < 20000; ++round) {
+        claimed += platform::ClaimWorkspace().Valid() ? 1 : 0;
+    }
+    done = true;
+    attacker.join();
+    platform::UseWorkspaceFolder("");
+    EXPECT_EQ(HostNames(victim / "dunmere-unzip"), std::vector<std::string>{});
+    EXPECT_EQ(HostNames(victim), std::vector<std::string>{"dunmere-unzip"});
+    // The claims that found the real folders still took the lock.
+    EXPECT_GT(claimed, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Swaps, ClaimSwapTest,
+    testing::Values(ClaimSwapRow{"PrivateCacheFolder", "cache/dunmere-unzip", false},
+                    ClaimSwapRow{"CacheHomeToAnotherUsersLink", "cache", true}),
+    test_support::RowName());
+
 // What was there before the program looked, and the start of the reason it gives.
 struct RefusedCase {
     const char* name;
@@ -138,8 +207,6 @@ struct RefusedCase {
     const char* reason;  // after the folder's path
     bool needsRoot;
 };
-
-using test_support::PrintTo;
 
 void MakePrivate(const std::string& path) {
     mkdir(path.c_str(), 0700);
