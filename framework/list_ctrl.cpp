@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <algorithm>
 
 #include "framework/geometry_qt.h"
@@ -348,8 +349,9 @@ void CListCtrl::SendDoubleTap() {
     }
 }
 
-std::vector<std::string> CListCtrl::SendBeginDrag() {
-    return m_events != nullptr ? m_events->OnListBeginDrag() : std::vector<std::string>{};
+std::unique_ptr<QMimeData> CListCtrl::SendBeginDrag() {
+    ListWidget* widget = List();
+    return widget != nullptr ? widget->DragData() : nullptr;
 }
 
 void CListCtrl::SendTapAndHold(Point screen) {

@@ -17,6 +17,7 @@
 #include "framework/header_ctrl.h"
 #include "framework/wnd.h"
 
+class QMimeData;
 class QTreeView;
 
 namespace framework {
@@ -162,8 +163,9 @@ class CListCtrl : public CWnd {
     void SendTapAndHold(Point screen);
     void SendRightClick(Point screen);
     void SendColumnClick(int column);
-    // The URLs a drag of the selected rows offers (OnListBeginDrag).
-    std::vector<std::string> SendBeginDrag();
+    // What a drag of the selected rows carries, made as the widget makes it when the drag starts
+    // (ListWidget::DragData); null when it offers nothing, and then no drag starts.
+    std::unique_ptr<QMimeData> SendBeginDrag();
     void SendChar(unsigned character);
 
     // How long a press must be held to count as tap-and-hold (700 ms unless set).

@@ -230,22 +230,30 @@ void ListWidget::mouseMoveEvent(QMouseEvent* event) {
     }
 }
 
-void ListWidget::startDrag(Qt::DropActions /*supportedActions*/) {
-    m_holdTimer.stop();
+std::unique_ptr<QMimeData> ListWidget::DragData() {
     if (m_events == nullptr) {
-        return;
+        return nullptr;
     }
     QList<QUrl> urls;
     for (const std::string& url : m_events->OnListBeginDrag()) {
         urls << QUrl::fromEncoded(QByteArray::fromStdString(url));
     }
     if (urls.isEmpty()) {
+        return nullptr;
+    }
+    auto data = std::make_unique<QMimeData>();
+    data->setUrls(urls);
+    return data;
+}
+
+void ListWidget::startDrag(Qt::DropActions /*supportedActions*/) {
+    m_holdTimer.stop();
+    std::unique_ptr<QMimeData> data = DragData();
+    if (!data) {
         return;
     }
-    auto* data = new QMimeData;
-    data->setUrls(urls);
     QDrag drag(this);
-    drag.setMimeData(data);
+    drag.setMimeData(data.release());
     drag.exec(Qt::CopyAction, Qt::CopyAction);
 }
 

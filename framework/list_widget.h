@@ -10,6 +10,10 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <memory>
+
+class QMimeData;
+
 namespace framework {
 
 class ListCtrlEvents;
@@ -43,6 +47,10 @@ class ListWidget final : public QTreeView {
     // The keyboard's context-menu request: for the current row, at its label's left edge just
     // below the row; with no current row, at the list's top left corner.
     void DeliverContextKey();
+    // What a drag of the selected rows carries, made when it starts: the URLs the list's events
+    // give for them (OnListBeginDrag: the files, complete before the drag begins) as
+    // text/uri-list. Null when they give none, and then no drag starts.
+    std::unique_ptr<QMimeData> DragData();
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;

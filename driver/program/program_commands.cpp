@@ -1,5 +1,8 @@
 #include "driver/program/program_commands.h"
 
+#include <QMimeData>
+#include <QUrl>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -158,10 +161,11 @@ CommandResult Drag(ProgramState& state, Transcript& transcript, const ScriptLine
         return selected;
     }
     CDunmereUnzipView* view = state.View();
-    const std::vector<std::string> urls = view->GetListCtrl().SendBeginDrag();
+    // What the drag carries, as the widget hands it to Qt's drag.
+    const std::unique_ptr<QMimeData> data = view->GetListCtrl().SendBeginDrag();
     std::string joined;
-    for (const std::string& url : urls) {
-        joined += (joined.empty() ? "" : "|") + url;
+    for (const QUrl& url : data ? data->urls() : QList<QUrl>{}) {
+        joined += (joined.empty() ? "" : "|") + url.toEncoded().toStdString();
     }
     transcript.Line({"drag", joined});
     return CommandResult::Ok();
