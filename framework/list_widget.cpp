@@ -53,12 +53,19 @@ ListWidget::ListWidget(QWidget* parent) : QTreeView(parent) {
             m_events->OnListColumnClick(column);
         }
     });
-    // A column the user widens or narrows takes its width from the fill column.
-    connect(header(), &QHeaderView::sectionResized, this, [this](int column, int, int) {
-        if (column != m_fillColumn) {
-            FitFillColumn();
-        }
-    });
+    // A column the user widens or narrows takes its width from the fill column. The fill
+    // column's own edge, dragged by hand, moves the column after it instead, as it follows the
+    // pointer: the fill column still takes what the others leave.
+    header()->viewport()->installEventFilter(this);
+    connect(header(), &QHeaderView::sectionResized, this,
+            [this](int column, int oldSize, int newSize) {
+                if (column == m_fillColumn && !m_fitting && m_headerPressed) {
+                    GiveToNextColumn(oldSize - std::max(newSize, m_fillMinimum));
+                }
+                if (column != m_fillColumn || !m_fitting) {
+                    FitFillColumn();
+                }
+            });
     // Rows go out as files, never in: nothing is dropped onto the list's rows.
     setDragEnabled(true);
     setDragDropMode(QAbstractItemView::DragOnly);
@@ -303,6 +310,41 @@ void ListWidget::FitFillColumn() {
     m_fitting = true;
     setColumnWidth(m_fillColumn, std::max(m_fillMinimum, viewport()->width() - others));
     m_fitting = false;
+}
+
+void ListWidget::GiveToNextColumn(int width) {
+    if (model() == nullptr) {
+        return;
+    }
+    for (int visual = header()->visualIndex(m_fillColumn) + 1; visual < header()->count();
+         ++visual) {
+        const int column = header()->logicalIndex(visual);
+        if (header()->isSectionHidden(column)) {
+            continue;
+        }
+        const int wanted = header()->sectionSize(column) + width;
+        m_fitting = true;
+        setColumnWidth(column, std::max(wanted, header()->minimumSectionSize()));
+        m_fitting = false;
+        return;
+    }
+}
+
+bool ListWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == header()->viewport()) {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+                m_headerPressed = true;
+                break;
+            case QEvent::MouseButtonRelease:
+                m_headerPressed = false;
+                break;
+            default:
+                break;
+        }
+    }
+    return QTreeView::eventFilter(watched, event);
 }
 
 void ListWidget::updateGeometries() {

@@ -63,11 +63,16 @@ class ListWidget final : public QTreeView {
     void startDrag(Qt::DropActions supportedActions) override;
     // The viewport changed its size (the window did, or a scroll bar came or went).
     void updateGeometries() override;
+    // Whether the header is pressed: a section resized meanwhile is the person's drag.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     QStyleOptionViewItem CellOption(int row) const;
     void OnHoldTimeout();
     void FitFillColumn();
+    // Widens the first shown column after the fill column by `width` (narrows it, when negative)
+    // down to the header's least section size.
+    void GiveToNextColumn(int width);
 
     ListCtrlEvents* m_events = nullptr;
     QTimer m_holdTimer;
@@ -79,6 +84,7 @@ class ListWidget final : public QTreeView {
     int m_fillColumn = -1;
     int m_fillMinimum = 0;
     bool m_fitting = false;
+    bool m_headerPressed = false;
 };
 
 }  // namespace framework

@@ -1,14 +1,16 @@
 // What the window keeps from one run to the next: its size and the widths of the list's
 // columns, restored on the next start; a damaged record is passed over. And the list's header as
-// a person clicks it: the rows sort by that column, the header shows the arrow, and a second
-// click reverses.
+// a person drags and clicks it with the mouse: Name takes whatever width a dragged edge leaves,
+// the rows sort by a clicked column, the header shows the arrow, and a second click reverses.
 
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QStringList>
 #include <QTest>
 #include <QTreeView>
@@ -94,6 +96,72 @@ TEST_P(DamagedWindowSettingsTest, LeaveTheFirstSizeAndColumnWidths) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, DamagedWindowSettingsTest, testing::ValuesIn(DamagedRows()),
+                         test_support::RowName());
+
+// A person's drag of the header edge at the right of column `edge` by `dx` pixels, in steps as
+// a mouse moves: pressed on the edge's last pixel, moved, released.
+void DragColumnEdge(QHeaderView* header, int edge, int dx) {
+    QWidget* viewport = header->viewport();
+    const int y = header->height() / 2;
+    const QPoint from(header->sectionViewportPosition(edge) + header->sectionSize(edge) - 1, y);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    constexpr int kSteps = 4;
+    for (int step = 1; step <= kSteps; ++step) {
+        const QPoint at = from + QPoint(dx * step / kSteps, 0);
+        QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    }
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + QPoint(dx, 0));
+}
+
+struct DraggedEdgeRow {
+    std::string name;
+    int edge;  // the column whose right edge is dragged
+    int dx;
+    // What the person made of Time and Size (70 and 50 before); a negative Time is all that
+    // Name's least width (120) and Size leave.
+    int time;
+    int size;
+};
+
+std::vector<DraggedEdgeRow> DraggedEdgeRows() {
+    return {{"Time_narrowed", 1, -30, 40, 50},
+            {"Time_widened", 1, 45, 115, 50},
+            {"Size_narrowed", 2, -20, 70, 30},
+            {"Size_widened", 2, 35, 70, 85},
+            {"Name_edge_left", 0, -60, 130, 50},
+            {"Name_edge_right", 0, 30, 40, 50},
+            {"Name_edge_past_its_least_width", 0, -600, -1, 50}};
+}
+
+class DraggedEdgeTest : public testing::TestWithParam<DraggedEdgeRow> {};
+
+// Name takes what the others leave, however the person drags an edge, and the widths come back
+// on the next start.
+TEST_P(DraggedEdgeTest, NameFillsTheRestAndTheWidthsComeBack) {
+    const DraggedEdgeRow& row = GetParam();
+    ProgramSession session;
+    ASSERT_TRUE(session.Start());
+    QMainWindow* window = session.Frame()->Widget();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const int width = RowsWidth(session);
+    ASSERT_EQ(Widths(session), (std::vector<int>{width - 120, 70, 50}));
+    auto* tree = qobject_cast<QTreeView*>(session.View()->GetSafeHwnd());
+
+    DragColumnEdge(tree->header(), row.edge, row.dx);
+
+    const int time = row.time >= 0 ? row.time : width - 120 - row.size;
+    ASSERT_EQ(Widths(session), (std::vector<int>{width - time - row.size, time, row.size}));
+    session.Shutdown();
+    ASSERT_TRUE(session.Start());
+    session.Frame()->Widget()->show();
+    ASSERT_EQ(Widths(session),
+              (std::vector<int>{RowsWidth(session) - time - row.size, time, row.size}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, DraggedEdgeTest, testing::ValuesIn(DraggedEdgeRows()),
                          test_support::RowName());
 
 QStringList Names(const ProgramSession& session) {
