@@ -2,6 +2,7 @@
 // workspace routines, and the list control is what those routines fill.
 
 #include <array>
+#include <cstddef>
 
 #include "view/dunmere_unzip_view.h"
 #include "workspace/clear_directory.h"
@@ -86,6 +87,14 @@ void CDunmereUnzipView::AttachRowImages() {
     GetListCtrl().SetImageList(&m_imageList, framework::LVSIL_SMALL);
 }
 
+// Every listing gives each column its width. The fill column's is its least width, which follows
+// the number of rows; the others already started at theirs and keep what the person dragged them
+// to, or what the last run left them, from one archive to the next.
 void CDunmereUnzipView::SetColumnWidth(int column, int width) {
+    const auto& columns = workspace::ListColumns();
+    if (column >= 0 && static_cast<std::size_t>(column) < columns.size() &&
+        !columns[static_cast<std::size_t>(column)].fillsTheRest) {
+        return;
+    }
     GetListCtrl().SetColumnWidth(column, width);
 }

@@ -15,11 +15,13 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "framework/list_ctrl.h"
 #include "platform/registry/registry.h"
+#include "platform/text_utf.h"
 #include "shell/dunmere_unzip_app.h"
 #include "shell/main_frame.h"
 #include "tests/support/program/program_session.h"
@@ -137,12 +139,14 @@ std::vector<DraggedEdgeRow> DraggedEdgeRows() {
 
 class DraggedEdgeTest : public testing::TestWithParam<DraggedEdgeRow> {};
 
-// Name takes what the others leave, however the person drags an edge, and the widths come back
-// on the next start.
+// Name takes what the others leave, however the person drags an edge; the widths stay through
+// the opens of archives and come back on the next start, with an archive on its command line.
 TEST_P(DraggedEdgeTest, NameFillsTheRestAndTheWidthsComeBack) {
     const DraggedEdgeRow& row = GetParam();
     ProgramSession session;
     ASSERT_TRUE(session.Start());
+    const std::filesystem::path archive =
+        session.WriteArchive("a.zip", ZipArchive{{File("a.txt", "1"), File("b.txt", "22")}});
     QMainWindow* window = session.Frame()->Widget();
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
@@ -154,9 +158,14 @@ TEST_P(DraggedEdgeTest, NameFillsTheRestAndTheWidthsComeBack) {
 
     const int time = row.time >= 0 ? row.time : width - 120 - row.size;
     ASSERT_EQ(Widths(session), (std::vector<int>{width - time - row.size, time, row.size}));
+    session.OpenThroughDialog(session.DevicePath(archive));
+    ASSERT_EQ(session.Rows().size(), std::size_t{2});
+    ASSERT_EQ(Widths(session), (std::vector<int>{width - time - row.size, time, row.size}));
     session.Shutdown();
-    ASSERT_TRUE(session.Start());
-    session.Frame()->Widget()->show();
+    ASSERT_TRUE(session.Start({platform::HostBytesToUtf16(archive.string())}));
+    // The archive opens after the window's first paint.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !session.App().HasPendingArchive(); }));
+    ASSERT_EQ(session.Rows().size(), std::size_t{2});
     ASSERT_EQ(Widths(session),
               (std::vector<int>{RowsWidth(session) - time - row.size, time, row.size}));
 }
