@@ -1,9 +1,11 @@
 #include "encoding/display_text.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +14,7 @@
 #include "platform/charset_detector.h"
 #include "platform/code_pages.h"
 #include "platform/name_converter.h"
+#include "platform/parallel_parts.h"
 #include "platform/settings.h"
 #include "platform/text_utf.h"
 
@@ -19,6 +22,8 @@ namespace encoding {
 namespace {
 
 constexpr std::size_t kDetectionBytes = 1000;
+// Texts longer than this are searched for their NUL in parts of this size.
+constexpr std::size_t kSearchPartBytes = std::size_t{1} << 20;
 // The converter counts in signed 32-bit units, terminator included.
 constexpr std::size_t kMaxLength =
     static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) - 1;
@@ -51,10 +56,39 @@ Utf16 Utf16Mark(std::span<const char> bytes) {
     return Utf16::None;
 }
 
-std::size_t TextLength(std::span<const char> bytes) {
-    const void* nul = std::memchr(bytes.data(), 0, bytes.size());
+// The first NUL of bytes[from, to), or `to`.
+std::size_t FirstNul(std::span<const char> bytes, std::size_t from, std::size_t to) {
+    const void* nul = std::memchr(bytes.data() + from, 0, to - from);
     return nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data())
-                          : bytes.size();
+                          : to;
+}
+
+// A long text is searched in parts on several threads; its first part alone first, where a
+// file that is not text shows its NUL.
+std::size_t TextLength(std::span<const char> bytes) {
+    const std::size_t size = bytes.size();
+    const std::size_t firstEnd = std::min(size, kSearchPartBytes);
+    const std::size_t first = FirstNul(bytes, 0, firstEnd);
+    if (first < firstEnd || firstEnd == size) {
+        return first;
+    }
+    // Parts are handed out in order: once one finds a NUL, the parts before it have all
+    // started, and those after it need not.
+    std::atomic<std::size_t> found{size};
+    const std::size_t parts = (size - 1) / kSearchPartBytes;
+    platform::ForEachPart(parts, platform::PartThreads(), [&](std::size_t part) {
+        const std::size_t from = (part + 1) * kSearchPartBytes;
+        const std::size_t to = std::min(size, from + kSearchPartBytes);
+        const std::size_t nul = FirstNul(bytes, from, to);
+        if (nul == to) {
+            return true;
+        }
+        std::size_t seen = found.load();
+        while (nul < seen && !found.compare_exchange_weak(seen, nul)) {
+        }
+        return false;
+    });
+    return found.load();
 }
 
 // The byte text after a UTF-8 mark, up to the first NUL.
@@ -115,14 +149,39 @@ std::int32_t Detect(std::string_view text, DetectionWindow window) {
                                  static_cast<std::int32_t>(scanned));
 }
 
+// When `text` is UTF-8 by its bytes (valid with a multi-byte character, also when its last
+// character is cut short), the bytes of that cut, 0 when none. One scan of the text: a text that
+// ends in a cut is never valid whole.
+std::optional<std::size_t> Utf8Cut(std::string_view text) {
+    const std::size_t cut = platform::CutUtf8Tail(text);
+    if (platform::IsMultiByteUtf8(text.substr(0, text.size() - cut))) {
+        return cut;
+    }
+    return std::nullopt;
+}
+
+// How a text without a byte order mark reads: its code page, and for UTF-8 by its bytes the
+// bytes of a last character cut short.
+struct ByteTextReading {
+    std::int32_t codePage = 1;
+    std::size_t utf8Cut = 0;
+};
+
+std::int32_t OtherCodePage(std::string_view text, DetectionWindow window);
+
+ByteTextReading ReadByteText(std::string_view text, DetectionWindow window) {
+    if (const std::optional<std::size_t> cut = Utf8Cut(text)) {
+        return {1, *cut};
+    }
+    return {OtherCodePage(text, window), 0};
+}
+
 std::int32_t ByteTextCodePage(std::string_view text, DetectionWindow window) {
-    if (platform::IsMultiByteUtf8(text)) {
-        return 1;
-    }
-    if (const std::size_t cut = platform::CutUtf8Tail(text);
-        cut > 0 && platform::IsMultiByteUtf8(text.substr(0, text.size() - cut))) {
-        return 1;
-    }
+    return ReadByteText(text, window).codePage;
+}
+
+// The code page of a text that is not UTF-8 by its bytes.
+std::int32_t OtherCodePage(std::string_view text, DetectionWindow window) {
     const std::int32_t chinese = Detect(text, window);
     if (chinese != 1) {
         // The Chinese answer stands unless ICU is sure of a code page it never gives.
@@ -220,12 +279,14 @@ std::size_t ConvertDisplayText(std::span<const char> bytes, char16_t* dest,
     }
     const std::size_t length = capacity - 1;
     const std::string_view text = ByteText(bytes.data(), length);
-    const std::int32_t codePage = text.size() < length ? 1 : ByteTextCodePage(text, window);
+    // A character cut short at the end shows as one mark only in UTF-8 by its bytes; code page 1
+    // reads any other text as it comes.
+    const ByteTextReading reading = text.size() < length
+                                        ? ByteTextReading{1, Utf8Cut(text).value_or(0)}
+                                        : ReadByteText(text, window);
+    const std::int32_t codePage = reading.codePage;
+    const std::size_t cut = reading.utf8Cut;
     const auto units = static_cast<std::int32_t>(capacity);
-    std::size_t cut = codePage == 1 ? platform::CutUtf8Tail(text) : 0;
-    if (cut > 0 && !platform::IsMultiByteUtf8(text.substr(0, text.size() - cut))) {
-        cut = 0;  // not UTF-8 cut short: code page 1 reads it as it comes
-    }
     std::int32_t written = 0;
     if (cut == 0) {
         written = BytesToWide(dest, text.data(), units, codePage);
@@ -270,13 +331,10 @@ DisplayTextPlan PlanDisplayText(std::span<const char> bytes, DetectionWindow win
     const std::string_view text = ByteText(bytes.data(), length);
     plan.begin = length - text.size();
     plan.length = text.size();
-    plan.codePage = plan.begin > 0 ? 1 : ByteTextCodePage(text, window);
-    if (plan.codePage == 1) {
-        const std::size_t cut = platform::CutUtf8Tail(text);
-        if (cut > 0 && platform::IsMultiByteUtf8(text.substr(0, text.size() - cut))) {
-            plan.cutTail = cut;
-        }
-    }
+    const ByteTextReading reading =
+        plan.begin > 0 ? ByteTextReading{1, Utf8Cut(text).value_or(0)} : ReadByteText(text, window);
+    plan.codePage = reading.codePage;
+    plan.cutTail = reading.utf8Cut;
     return plan;
 }
 

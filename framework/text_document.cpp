@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "framework/text_lines.h"
+#include "platform/parallel_parts.h"
 
 namespace framework {
 namespace {
@@ -21,6 +22,9 @@ constexpr std::size_t kLineRoom = TextLines::kMaxShownLine + 2;
 // The bytes read for one shown line hold more than kLineRoom characters whatever the code page
 // (at most four bytes a character, two characters for four bytes of UTF-8).
 constexpr std::size_t kLineWindow = 4 * kLineRoom + 16;
+// Texts from this size on have their chunks counted on several threads, this many chunks a part.
+constexpr std::size_t kCountInPartsFrom = std::size_t{8} << 20;
+constexpr std::size_t kChunksPerPart = 512;
 // A walked block keeps the first byte of every this many lines.
 constexpr std::size_t kCheckpointLines = 64;
 // Lines kept converted; far fewer than this are on screen or near it.
@@ -167,6 +171,24 @@ void TextDocument::BuildIndex() {
         return lookForWide ? CountByteLineEnds<true>(m_bytes, from, to, m_size)
                            : CountByteLineEnds<false>(m_bytes, from, to, m_size);
     };
+    // A long text's chunks are counted first, on several threads; the walk below then only
+    // counts again the chunks it cuts at a block's end.
+    std::vector<ChunkCounts> counted;
+    if (m_size >= kCountInPartsFrom) {
+        const std::size_t chunks = (m_size + kChunkBytes - 1) / kChunkBytes;
+        counted.resize(chunks);
+        const std::size_t parts = (chunks + kChunksPerPart - 1) / kChunksPerPart;
+        platform::ForEachPart(parts, platform::PartThreads(), [&](std::size_t part) {
+            const std::size_t last = std::min(chunks, (part + 1) * kChunksPerPart);
+            for (std::size_t c = part * kChunksPerPart; c < last; ++c) {
+                counted[c] = count(c * kChunkBytes, std::min(m_size, (c + 1) * kChunkBytes));
+            }
+            return true;
+        });
+    }
+    const auto countChunk = [&](std::size_t chunk, std::size_t end) {
+        return counted.empty() ? count(chunk, end) : counted[chunk / kChunkBytes];
+    };
     Block open;
     std::size_t openEnds = 0;
     const auto close = [&](std::size_t end, bool last) {
@@ -196,7 +218,7 @@ void TextDocument::BuildIndex() {
                 continue;
             }
         }
-        const ChunkCounts counts = count(chunk, end);
+        const ChunkCounts counts = countChunk(chunk, end);
         openEnds += counts.ends;
         open.complex = open.complex || counts.wide || counts.ends == 0;
     }

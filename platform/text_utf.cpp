@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+
+#include "platform/utf8_scan.h"
 
 namespace platform {
 namespace {
@@ -181,6 +184,13 @@ std::u16string HostBytesToUtf16(std::string_view bytes) {
 }
 
 bool IsMultiByteUtf8(std::string_view bytes) {
+    if (const std::optional<Utf8Scan> scan = ScanUtf8Fast(bytes)) {
+        return scan->valid && scan->multiByte;
+    }
+    return IsMultiByteUtf8Plain(bytes);
+}
+
+bool IsMultiByteUtf8Plain(std::string_view bytes) {
     bool multiByte = false;
     while (!bytes.empty()) {
         if (static_cast<unsigned char>(bytes[0]) < 0x80) {

@@ -39,8 +39,10 @@ std::u16string HostBytesToUtf16(std::string_view bytes);
 bool IsPlainHostName(std::string_view bytes) noexcept;
 
 // True when `bytes` are strictly valid UTF-8 and hold at least one multi-byte character: text
-// that declares itself UTF-8 by its bytes alone.
+// that declares itself UTF-8 by its bytes alone. Fast over a whole viewed file (utf8_scan.h).
 bool IsMultiByteUtf8(std::string_view bytes);
+// The same a character at a time, on one thread: where the fast scan cannot run.
+bool IsMultiByteUtf8Plain(std::string_view bytes);
 // The bytes of a UTF-8 character cut short at the end of `bytes` (1 to 3): a lead byte and the
 // continuation bytes after it that could still begin a valid character; 0 when the text does
 // not end in such a cut.

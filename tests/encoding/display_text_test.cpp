@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "encoding/code_page_converter.h"
 #include "platform/settings.h"
@@ -272,6 +273,88 @@ INSTANTIATE_TEST_SUITE_P(
                 "\x82\xA0\x82\xA2\x82\xA4\x82\xA6\x82\xA8\x8C\xE1\x94y\n"
                 "\x82\xCD\x94L\x82\xC5\r\n\x82\xA0\x82\xA2\x82\xA4\x82\xA6\x82\xA8\x82"}),
     test_support::RowName());
+
+// A long text's first NUL ends it, wherever it falls among the parts the search is shared in
+// (1 MiB each), also when later parts hold NULs too.
+struct NulRow {
+    const char* name;
+    std::size_t size;
+    std::vector<std::size_t> nuls;
+    std::size_t length;
+};
+
+constexpr std::size_t kMiB = std::size_t{1} << 20;
+
+class LongTextNulTest : public testing::TestWithParam<NulRow> {};
+
+TEST_P(LongTextNulTest, EndsTheTextAtTheFirstNul) {
+    const NulRow& row = GetParam();
+    std::string terminated(row.size + 1, 'a');
+    terminated.back() = '\0';
+    for (const std::size_t at : row.nuls) {
+        terminated[at] = '\0';
+    }
+    const std::span<const char> bytes(terminated.data(), row.size);
+    const encoding::DisplayTextPlan plan =
+        encoding::PlanDisplayText(bytes, encoding::DetectionWindow::FirstThousandBytes);
+    EXPECT_EQ(plan.begin, 0u);
+    EXPECT_EQ(plan.length, row.length);
+    EXPECT_EQ(encoding::DisplayTextCapacity(bytes), row.length + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, LongTextNulTest,
+    testing::Values(NulRow{"NoNul", 3 * kMiB + 7, {}, 3 * kMiB + 7},
+                    NulRow{"InFirstPart", 3 * kMiB, {100, 2 * kMiB}, 100},
+                    NulRow{"LastOfFirstPart", 3 * kMiB, {kMiB - 1}, kMiB - 1},
+                    NulRow{"FirstOfSecondPart", 3 * kMiB, {kMiB, 2 * kMiB + 1}, kMiB},
+                    NulRow{"SeveralLateParts",
+                           9 * kMiB,
+                           {8 * kMiB + 3, 5 * kMiB / 2, 3 * kMiB / 2 + 9, 7 * kMiB},
+                           3 * kMiB / 2 + 9},
+                    NulRow{"LastByte", 3 * kMiB, {3 * kMiB - 1}, 3 * kMiB - 1}),
+    test_support::RowName());
+
+// A long UTF-8 text, whose validity is checked in parts on several threads: valid whole, cut
+// short at its end, or broken far from its start, which makes it a text of the Chinese code
+// pages again.
+struct LongUtf8Row {
+    const char* name;
+    std::size_t brokenAt;  // where a continuation byte becomes ASCII; 0 for none
+    std::size_t cutBytes;  // the bytes of the last character left off
+    std::int32_t codePage;
+    std::size_t cutTail;
+};
+
+class LongUtf8Test : public testing::TestWithParam<LongUtf8Row> {};
+
+TEST_P(LongUtf8Test, IsReadAsItsBytesSay) {
+    const LongUtf8Row& row = GetParam();
+    std::string text;
+    for (std::size_t i = 0; i < 3 * kMiB; ++i) {
+        text += "\xE4\xB8\xAD";
+    }
+    if (row.brokenAt > 0) {
+        text[row.brokenAt] = 'x';
+    }
+    text.resize(text.size() - row.cutBytes);
+    const std::string terminated = text + '\0';
+    const std::span<const char> bytes(terminated.data(), text.size());
+    const encoding::DisplayTextPlan plan =
+        encoding::PlanDisplayText(bytes, encoding::DetectionWindow::FirstThousandBytes);
+    EXPECT_EQ(plan.codePage, row.codePage);
+    EXPECT_EQ(plan.cutTail, row.cutTail);
+    EXPECT_EQ(encoding::DisplayTextCodePage(terminated.data(), text.size(),
+                                            encoding::DetectionWindow::FirstThousandBytes),
+              row.codePage);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, LongUtf8Test,
+                         testing::Values(LongUtf8Row{"Whole", 0, 0, 1, 0},
+                                         LongUtf8Row{"CutShort", 0, 1, 1, 2},
+                                         LongUtf8Row{"BrokenInLatePart", 7 * kMiB + 1, 0, 936, 0},
+                                         LongUtf8Row{"BrokenAtPartEdge", 4 * kMiB, 1, 936, 0}),
+                         test_support::RowName());
 
 // The box cuts a text's bytes after its line feeds and carriage returns: in the two-byte code
 // pages no lead byte takes one as its trail, and no pair gives a character that ends a line.

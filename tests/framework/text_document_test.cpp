@@ -110,9 +110,9 @@ std::u16string MixedUtf16() {
 }
 
 // Many blocks: short lines, with long lines and CR LF pairs placed across the 64 KiB steps.
-std::u16string ManyBlocksUtf16() {
+std::u16string ManyBlocksUtf16(std::size_t units = 200000) {
     std::u16string text;
-    while (text.size() < 200000) {
+    while (text.size() < units) {
         text += u"short line " + std::u16string(text.size() % 13, u'k') + u"\r\n";
         if (text.size() % 7 == 0) {
             text += std::u16string(12000, u'L') + u"\n";
@@ -128,10 +128,10 @@ std::string Pair(unsigned char lead, unsigned char trail) {
 
 // Short lines of pairs with lead bytes alone before LF, CR and CR LF; pairs straddle the
 // 2048-byte chunks and the 64 KiB blocks because the lines have odd lengths.
-std::string PairLines() {
+std::string PairLines(std::size_t size = 300000) {
     std::string bytes;
     int n = 0;
-    while (bytes.size() < 300000) {
+    while (bytes.size() < size) {
         for (int k = 0; k < 1 + n % 37; ++k) {
             bytes += Pair(static_cast<unsigned char>(0x81 + (n + k) % 120),
                           static_cast<unsigned char>(0x40 + (n * 7 + k) % 190));
@@ -176,6 +176,13 @@ const DocumentRow kRows[] = {
     {"LongPairLines",
      [] {
          return std::shared_ptr<const TextSource>(std::make_shared<PairCodePage>(LongPairLines()));
+     }},
+    // Past 8 MiB, where the index counts its chunks on several threads first.
+    {"Utf16ManyBlocksCountedInParts", [] { return Utf16(ManyBlocksUtf16(std::size_t{9} << 19)); }},
+    {"PairLinesCountedInParts",
+     [] {
+         return std::shared_ptr<const TextSource>(
+             std::make_shared<PairCodePage>(PairLines(std::size_t{9} << 20)));
      }},
     {"PairsEmpty",
      [] { return std::shared_ptr<const TextSource>(std::make_shared<PairCodePage>("")); }},
