@@ -4,11 +4,38 @@
 
 namespace framework {
 
+namespace {
+
+std::size_t RecentSlot(std::u16string_view text, std::size_t slots) {
+    std::uint32_t hash = 2166136261u;
+    for (const char16_t unit : text) {
+        hash = (hash ^ unit) * 16777619u;
+    }
+    return (hash ^ (hash >> 16)) & (slots - 1);
+}
+
+}  // namespace
+
 ListCellTexts::Cell ListCellTexts::Add(std::u16string_view text) {
-    const std::size_t n = text.size();
-    if (n == 0) {
+    if (text.empty()) {
         return {};
     }
+    if (text.size() > kSharedUnits) {
+        return Keep(text);
+    }
+    Cell& recent = m_recent[RecentSlot(text, kRecentTexts)];
+    if (recent.length == text.size() && View(recent) == text) {
+        return recent;
+    }
+    const Cell kept = Keep(text);
+    if (kept.length != 0) {
+        recent = kept;
+    }
+    return kept;
+}
+
+ListCellTexts::Cell ListCellTexts::Keep(std::u16string_view text) {
+    const std::size_t n = text.size();
     const std::size_t spans = n > kBlockUnits ? (n + kBlockUnits - 1) / kBlockUnits : 1;
     const bool opensBlock = n > kBlockUnits || m_used + n > kBlockUnits;
     if (opensBlock && m_blocks.size() + spans > (std::size_t{1} << (32 - kBlockShift))) {
@@ -48,6 +75,7 @@ void ListCellTexts::Clear() {
     m_blocks.clear();
     m_used = kBlockUnits;
     m_units = 0;
+    m_recent.fill(Cell{});
 }
 
 }  // namespace framework

@@ -7,34 +7,53 @@
 
 namespace framework {
 
-ListModel::Cell ListModel::Row::At(std::size_t column) const {
-    if (column >= count) {
+std::size_t ListModel::CellCount(const Row& row) const {
+    return Row::kInPlace + (row.more == 0 ? 0 : m_more[row.more - 1].size());
+}
+
+ListModel::Cell ListModel::CellAt(const Row& row, std::size_t column) const {
+    if (column < Row::kInPlace) {
+        return row.first[column];
+    }
+    if (row.more == 0 || column - Row::kInPlace >= m_more[row.more - 1].size()) {
         return {};
     }
-    return column < kInPlace ? first[column] : more[column - kInPlace];
+    return m_more[row.more - 1][column - Row::kInPlace];
 }
 
-ListModel::Cell& ListModel::Row::Slot(std::size_t column) {
-    if (column >= count) {
-        if (column >= kInPlace) {
-            auto grown = std::make_unique<Cell[]>(column + 1 - kInPlace);
-            std::copy_n(more.get(), count > kInPlace ? count - kInPlace : 0, grown.get());
-            more = std::move(grown);
-        }
-        count = static_cast<std::uint32_t>(column + 1);
+ListModel::Cell& ListModel::CellSlot(Row& row, std::size_t column) {
+    if (column < Row::kInPlace) {
+        return row.first[column];
     }
-    return column < kInPlace ? first[column] : more[column - kInPlace];
+    if (row.more == 0) {
+        if (m_freeMore.empty()) {
+            m_more.emplace_back();
+            row.more = static_cast<std::uint32_t>(m_more.size());
+        } else {
+            row.more = m_freeMore.back();
+            m_freeMore.pop_back();
+        }
+    }
+    std::vector<Cell>& more = m_more[row.more - 1];
+    if (column - Row::kInPlace >= more.size()) {
+        more.resize(column - Row::kInPlace + 1);
+    }
+    return more[column - Row::kInPlace];
 }
 
-void ListModel::Row::InsertEmpty(std::size_t column) {
+void ListModel::InsertEmptyCell(Row& row, std::size_t column) {
+    // The cells from `column` on move one place on; an empty last cell needs no room.
+    const std::size_t count = CellCount(row);
     if (column >= count) {
         return;
     }
-    Slot(count);
-    for (std::size_t i = count - 1; i > column; --i) {
-        Slot(i) = At(i - 1);
+    if (const Cell last = CellAt(row, count - 1); last.length != 0) {
+        CellSlot(row, count) = last;
     }
-    Slot(column) = Cell{};
+    for (std::size_t i = count - 1; i > column; --i) {
+        CellSlot(row, i) = CellAt(row, i - 1);
+    }
+    CellSlot(row, column) = Cell{};
 }
 
 int ListModel::rowCount(const QModelIndex& parent) const {
@@ -51,7 +70,7 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
     }
     const Row& row = m_rows[static_cast<std::size_t>(index.row())];
     if (role == Qt::DisplayRole) {
-        return ToQString(TextOf(row.At(static_cast<std::size_t>(index.column()))));
+        return ToQString(TextOf(CellAt(row, static_cast<std::size_t>(index.column()))));
     }
     if (role == Qt::DecorationRole && index.column() == 0 && row.image >= 0 &&
         static_cast<std::size_t>(row.image) < m_images.size()) {
@@ -81,7 +100,7 @@ int ListModel::InsertColumn(int column, const QString& heading) {
     beginInsertColumns(QModelIndex(), at, at);
     m_headings.insert(m_headings.begin() + at, heading);
     for (Row& row : m_rows) {
-        row.InsertEmpty(static_cast<std::size_t>(at));
+        InsertEmptyCell(row, static_cast<std::size_t>(at));
     }
     endInsertColumns();
     return at;
@@ -96,12 +115,12 @@ QString ListModel::Heading(int column) const {
 
 int ListModel::SortedPosition(std::u16string_view text) const {
     // Rows usually arrive in order, so the end is tried first; otherwise a binary search.
-    if (m_rows.empty() || CompareListText(TextOf(m_rows.back().At(0)), text) <= 0) {
+    if (m_rows.empty() || CompareListText(TextOf(m_rows.back().first[0]), text) <= 0) {
         return static_cast<int>(m_rows.size());
     }
     const auto it = std::upper_bound(m_rows.begin(), m_rows.end(), text,
                                      [this](std::u16string_view value, const Row& row) {
-                                         return CompareListText(value, TextOf(row.At(0))) < 0;
+                                         return CompareListText(value, TextOf(row.first[0])) < 0;
                                      });
     return static_cast<int>(it - m_rows.begin());
 }
@@ -126,7 +145,7 @@ void ListModel::Announce() {
 int ListModel::InsertRow(int position, std::u16string_view text, int image, bool sorted) {
     const int at = sorted ? SortedPosition(text) : std::clamp(position, 0, Rows());
     Row row;
-    row.Slot(0) = m_texts.Add(text);
+    row.first[0] = m_texts.Add(text);
     row.image = image;
     if (m_holds > 0 && at >= rowCount()) {
         m_rows.insert(m_rows.begin() + at, std::move(row));
@@ -144,7 +163,7 @@ bool ListModel::SetText(int row, int column, std::u16string_view text) {
     if (row < 0 || row >= Rows() || column < 0 || column >= std::max(columnCount(), 1)) {
         return false;
     }
-    Cell& slot = m_rows[static_cast<std::size_t>(row)].Slot(static_cast<std::size_t>(column));
+    Cell& slot = CellSlot(m_rows[static_cast<std::size_t>(row)], static_cast<std::size_t>(column));
     const std::size_t replaced = slot.length;
     slot = m_texts.Add(text);
     Forget(replaced);
@@ -160,7 +179,7 @@ std::u16string_view ListModel::Text(int row, int column) const {
     if (row < 0 || row >= Rows() || column < 0) {
         return {};
     }
-    return TextOf(m_rows[static_cast<std::size_t>(row)].At(static_cast<std::size_t>(column)));
+    return TextOf(CellAt(m_rows[static_cast<std::size_t>(row)], static_cast<std::size_t>(column)));
 }
 
 void ListModel::Forget(std::size_t units) {
@@ -170,9 +189,13 @@ void ListModel::Forget(std::size_t units) {
     }
     ListCellTexts kept;
     for (Row& row : m_rows) {
-        for (std::size_t i = 0; i < row.count; ++i) {
-            Cell& cell = row.Slot(i);
+        for (Cell& cell : row.first) {
             cell = kept.Add(m_texts.View(cell));
+        }
+        if (row.more != 0) {
+            for (Cell& cell : m_more[row.more - 1]) {
+                cell = kept.Add(m_texts.View(cell));
+            }
         }
     }
     m_texts = std::move(kept);
@@ -194,8 +217,12 @@ bool ListModel::RemoveRow(int row) {
     beginRemoveRows(QModelIndex(), row, row);
     const Row& removed = m_rows[static_cast<std::size_t>(row)];
     std::size_t units = 0;
-    for (std::size_t i = 0; i < removed.count; ++i) {
-        units += removed.At(i).length;
+    for (std::size_t i = 0; i < CellCount(removed); ++i) {
+        units += CellAt(removed, i).length;
+    }
+    if (removed.more != 0) {
+        m_more[removed.more - 1] = {};
+        m_freeMore.push_back(removed.more);
     }
     m_rows.erase(m_rows.begin() + row);
     endRemoveRows();
@@ -251,6 +278,8 @@ void ListModel::RemoveAllRows() {
     // Removing the rows (not resetting the model) keeps the header's column widths.
     beginRemoveRows(QModelIndex(), 0, rowCount() - 1);
     m_rows.clear();
+    m_more.clear();
+    m_freeMore.clear();
     m_texts.Clear();
     m_unusedUnits = 0;
     endRemoveRows();

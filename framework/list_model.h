@@ -62,20 +62,22 @@ class ListModel final : public QAbstractTableModel {
 
   private:
     using Cell = ListCellTexts::Cell;
-    // The cells a row has set, which may be fewer than the columns: the first few in place,
-    // any further ones beside.
+    // A row's first few cells in place, any further ones in m_more; forty bytes, so that a
+    // hundred thousand rows cost four megabytes.
     struct Row {
         static constexpr std::size_t kInPlace = 3;
         std::array<Cell, kInPlace> first{};
-        std::unique_ptr<Cell[]> more;
-        std::uint32_t count = 0;
-        int image = -1;
         std::uint64_t data = 0;
-
-        Cell At(std::size_t column) const;
-        Cell& Slot(std::size_t column);
-        void InsertEmpty(std::size_t column);
+        int image = -1;
+        // 1 + the place in m_more of the cells after the first few; 0 when there are none.
+        std::uint32_t more = 0;
     };
+    static_assert(sizeof(Row) <= 40);
+    // The cells a row holds: those in place and those beside.
+    std::size_t CellCount(const Row& row) const;
+    Cell CellAt(const Row& row, std::size_t column) const;
+    Cell& CellSlot(Row& row, std::size_t column);
+    void InsertEmptyCell(Row& row, std::size_t column);
     int SortedPosition(std::u16string_view text) const;
     std::u16string_view TextOf(Cell cell) const { return m_texts.View(cell); }
     // Texts replaced or removed are dropped once they outweigh the ones in use.
@@ -84,6 +86,10 @@ class ListModel final : public QAbstractTableModel {
     std::vector<QString> m_headings;
     // A deque, so that a growing list never holds its rows twice while they move.
     std::deque<Row> m_rows;
+    // The cells of the rows that have more than the first few, by Row::more; the places of
+    // removed rows, emptied, serve the next rows that need one.
+    std::vector<std::vector<Cell>> m_more;
+    std::vector<std::uint32_t> m_freeMore;
     ListCellTexts m_texts;
     std::size_t m_unusedUnits = 0;
     std::vector<QPixmap> m_images;
