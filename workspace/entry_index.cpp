@@ -68,7 +68,7 @@ EntryRecordIndex EntryRecordIndex::Of(const archive::CentralDirectory& walked) {
 void EntryRecordIndex::Add(std::string_view baseName,
                            const archive::CentralDirectory::Entry& entry) {
     const std::string folded = archive::FoldedName(baseName, m_codePage);
-    if (2 * (m_entries.size() + 1) > m_slots.size()) {
+    if (!Fits(m_entries.size() + 1, m_slots.size())) {
         Grow();
     }
     const std::uint64_t hash = HashOf(folded);
@@ -89,22 +89,21 @@ void EntryRecordIndex::Add(std::string_view baseName,
 }
 
 std::size_t EntryRecordIndex::SlotOf(std::string_view folded, std::uint64_t hash) const {
-    const std::size_t mask = m_slots.size() - 1;
     const std::uint32_t tag = TagOf(hash);
-    std::size_t slot = hash & mask;
+    std::size_t slot = HomeSlot(hash);
     for (;;) {
         const Slot& at = m_slots[slot];
         if (at.entry == 0 || (at.tag == tag && NameOf(m_entries[at.entry - 1]) == folded)) {
             return slot;
         }
-        slot = (slot + 1) & mask;
+        slot = slot + 1 == m_slots.size() ? 0 : slot + 1;
     }
 }
 
 void EntryRecordIndex::ReserveSlots(std::size_t entries) {
     std::size_t size = 64;
-    while (size < 2 * (entries + 1)) {
-        size *= 2;
+    if (!Fits(entries + 1, size)) {
+        size = (4 * (entries + 1) + 2) / 3;
     }
     m_slots.assign(size, Slot{});
 }

@@ -76,9 +76,17 @@ class EntryRecordIndex {
     static std::uint64_t HashOf(std::string_view folded) {
         return std::hash<std::string_view>{}(folded);
     }
-    // The low bits of a hash pick the slot; the high ones are the tag.
+    // The low half of a hash picks the slot; the high half is the tag.
     static std::uint32_t TagOf(std::uint64_t hash) {
         return static_cast<std::uint32_t>(hash >> 32);
+    }
+    std::size_t HomeSlot(std::uint64_t hash) const {
+        return static_cast<std::size_t>(((hash & 0xFFFFFFFFu) * m_slots.size()) >> 32);
+    }
+    // Whether `entries` fit `slotCount` slots at most three quarters full: the tags keep probes
+    // cheap at that load, which needs a third fewer slots than half full would.
+    static bool Fits(std::size_t entries, std::size_t slotCount) {
+        return 4 * entries <= 3 * slotCount;
     }
     // The slot that holds `folded` (whose hash is `hash`), or the empty slot where it would go.
     std::size_t SlotOf(std::string_view folded, std::uint64_t hash) const;
@@ -88,7 +96,7 @@ class EntryRecordIndex {
 
     std::string m_names;
     std::vector<Entry> m_entries;
-    // A power of two, at most half full.
+    // At most three quarters full.
     std::vector<Slot> m_slots;
     // The name code page of the walk, in which names are cut and folded.
     std::uint32_t m_codePage = 0;

@@ -91,6 +91,44 @@ TEST_F(EntryIndexTest, ThousandsOfNamesFindTheirFirstEntry) {
     EXPECT_EQ(index->Find(""), nullptr);
 }
 
+// Indexes of as many entries as fill their slots to the limit, one past it and far past it: every
+// name finds its own record and names of no entry find nothing, wherever their probes wrap.
+struct LoadRow {
+    const char* name;
+    int entries;
+};
+
+class EntryIndexLoadTest : public EntryIndexTest, public testing::WithParamInterface<LoadRow> {};
+
+TEST_P(EntryIndexLoadTest, EveryNameFindsItsRecordAtEveryLoad) {
+    ZipArchive zip;
+    for (int i = 0; i < GetParam().entries; ++i) {
+        ZipEntry entry;
+        entry.name = Numbered("d/n%d.bin", i);
+        entry.data = std::string(static_cast<std::size_t>(i % 50), 'z');
+        zip.entries.push_back(entry);
+    }
+    const auto index = Build(zip);
+    ASSERT_TRUE(index.has_value());
+    ASSERT_EQ(index->size(), static_cast<std::size_t>(GetParam().entries));
+    for (int i = 0; i < GetParam().entries; ++i) {
+        const EntryRecordIndex::Record* record = index->Find(Numbered("N%d.BIN", i));
+        ASSERT_NE(record, nullptr) << i;
+        EXPECT_EQ(record->uncompressedSize, static_cast<std::uint32_t>(i % 50)) << i;
+    }
+    for (int i = GetParam().entries; i < GetParam().entries + 200; ++i) {
+        EXPECT_EQ(index->Find(Numbered("n%d.bin", i)), nullptr) << i;
+        EXPECT_EQ(index->Find(Numbered("n%d.bi", i % GetParam().entries)), nullptr) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Loads, EntryIndexLoadTest,
+                         testing::Values(LoadRow{"One", 1}, LoadRow{"FillsTheFirstSlots", 47},
+                                         LoadRow{"OnePastTheFirstSlots", 48},
+                                         LoadRow{"TwoPast", 49}, LoadRow{"Hundreds", 761},
+                                         LoadRow{"Thousands", 6143}),
+                         test_support::RowName());
+
 // A run of lookups finds what each lookup alone finds, in whatever order the names come: the
 // entries' order, against it, shuffled, with names of no entry and repeated names among them.
 struct RunRow {
