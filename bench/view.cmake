@@ -2,5 +2,5 @@
 # and 1 GiB, its Ctrl+End, its peak memory and the whole conversion against iconv.
 add_executable(view_file_tool ${CMAKE_CURRENT_LIST_DIR}/view_file_tool.cpp)
 target_link_libraries(view_file_tool PRIVATE
-    dunmere_dialogs dunmere_resources dunmere_framework dunmere_encoding dunmere_platform
+    dunmere_shell dunmere_dialogs dunmere_resources dunmere_framework dunmere_encoding dunmere_platform
     Qt6::Widgets)

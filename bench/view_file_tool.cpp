@@ -2,7 +2,12 @@
 // the offscreen platform, run by the program's own modal host. Prints the seconds from DoModal
 // to the end of the text box's first paint, the first screen of text.
 //
-// Usage: view_file_tool view FILE      the whole dialog, the first in a fresh process
+// Usage: view_file_tool view FILE      the whole dialog, the first in a fresh process that has
+//                                      shown no window
+//        view_file_tool program FILE   the first View of the real program: its window shown
+//                                      with its first paint, and the dialog opened half a second
+//                                      later, sooner than a person opens an archive and chooses
+//                                      an entry in it
 //        view_file_tool view-warm FILE the same after a first dialog on the file's first 4 KiB,
 //                                      as the program's window has drawn with the same fonts
 //        view_file_tool end FILE       view-warm, then Ctrl+End: also prints the seconds from
@@ -16,10 +21,14 @@
 // "seconds S chars N", N the wide characters of the text. A run that shows or converts nothing
 // shows at once.
 
+// First: its lifetime guard builds g_converter before the application and ends it after.
+#include "encoding/code_page_converter.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QTimer>
 #include <QWidget>
 #include <QtGlobal>
@@ -35,12 +44,15 @@
 #include <unistd.h>
 
 #include "encoding/display_text.h"
+#include "framework/frame_wnd.h"
 #include "framework/modal_host.h"
 #include "framework/qt_modal_host.h"
 #include "framework/resource_module.h"
+#include "framework/win_app.h"
 #include "platform/device_path.h"
 #include "platform/mapped_file.h"
 #include "shell/dialogs/view_file_dlg.h"
+#include "shell/dunmere_unzip_app.h"
 #include "shell/resources/program_resources.h"
 #include "view/resource_ids.h"
 
@@ -158,6 +170,55 @@ int RunView(int argc, char** argv, const char* hostPath, bool warm, bool thenEnd
     return shown.bytes == 0 || shown.seconds == 0 || (thenEnd && shown.endSeconds == 0) ? 1 : 0;
 }
 
+// Sets when the main window's first paint has been handled.
+class WindowPainted final : public QObject {
+  public:
+    bool painted = false;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!painted && event->type() == QEvent::Paint &&
+            qobject_cast<QMainWindow*>(watched) != nullptr) {
+            QTimer::singleShot(0, [this] { painted = true; });
+        }
+        return false;
+    }
+};
+
+int RunInProgram(int argc, char** argv, const char* hostPath) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication qtApp(argc, argv);
+    WindowPainted painted;
+    qtApp.installEventFilter(&painted);
+    CDunmereUnzipApp app;
+    framework::QtModalHost modalHost;
+    framework::ScopedModalHost installed(modalHost);
+    constexpr int kPersonMs = 500;
+    Shown shown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!painted.painted) {
+            return;
+        }
+        poll.stop();
+        QTimer::singleShot(kPersonMs, [&] {
+            qtApp.removeEventFilter(&painted);
+            shown = ShowOnce(qtApp, platform::DevicePathFromHost(hostPath), false);
+            if (framework::CFrameWnd* frame = app.GetMainWnd()) {
+                frame->Close();
+            }
+        });
+    });
+    poll.start(1);
+    // The program's own command line, without the file.
+    char* programArgv[] = {argv[0], nullptr};
+    framework::AfxWinMain(app, 1, programArgv);
+    std::printf("seconds %.6f bytes %zu\n", shown.seconds, shown.bytes);
+    return shown.bytes == 0 || shown.seconds == 0 ? 1 : 0;
+}
+
 int RunConvert(const std::u16string& path) {
     const Clock::time_point start = Clock::now();
     std::optional<platform::MappedFile> mapped = platform::MappedFile::OpenTerminated(path);
@@ -187,9 +248,12 @@ int main(int argc, char** argv) {
     if (mode == "view" || mode == "view-warm" || mode == "end") {
         return RunView(argc, argv, argv[2], mode != "view", mode == "end");
     }
+    if (mode == "program") {
+        return RunInProgram(argc, argv, argv[2]);
+    }
     if (mode == "convert") {
         return RunConvert(platform::DevicePathFromHost(argv[2]));
     }
-    std::fprintf(stderr, "usage: view_file_tool view|view-warm|end|convert FILE\n");
+    std::fprintf(stderr, "usage: view_file_tool view|view-warm|end|program|convert FILE\n");
     return 2;
 }

@@ -43,13 +43,7 @@ DialogUnits UnitsOf(const QFont& font) {
 // placed in.
 DialogUnits SetUpWindow(QDialog& window, const DialogTemplate& dialogTemplate, QSize& size) {
     window.setWindowTitle(ToQString(dialogTemplate.title));
-    QFont font = window.font();
-    if (!dialogTemplate.fontName.empty()) {
-        font.setFamily(ToQString(dialogTemplate.fontName));
-    }
-    if (dialogTemplate.fontSize > 0) {
-        font.setPointSize(dialogTemplate.fontSize);
-    }
+    const QFont font = DialogFont(window.font(), dialogTemplate);
     window.setFont(font);
     const DialogUnits units = UnitsOf(font);
     const QRect pixels = units.ToPixels(dialogTemplate.rect);
@@ -123,6 +117,16 @@ QString NameFromLabel(std::u16string_view text) {
 }
 
 }  // namespace
+
+QFont DialogFont(QFont windowFont, const DialogTemplate& dialogTemplate) {
+    if (!dialogTemplate.fontName.empty()) {
+        windowFont.setFamily(ToQString(dialogTemplate.fontName));
+    }
+    if (dialogTemplate.fontSize > 0) {
+        windowFont.setPointSize(dialogTemplate.fontSize);
+    }
+    return windowFont;
+}
 
 void DialogWindow::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);

@@ -5,10 +5,16 @@
 // ends; EndDialog then finishes the window.
 
 #include <QDialog>
+#include <QFont>
 
 namespace framework {
 
 class CDialog;
+struct DialogTemplate;
+
+// The font of a dialog made from `dialogTemplate`: the window's own font with the template's
+// family and size. Its controls, the text boxes among them, show their text in it.
+QFont DialogFont(QFont windowFont, const DialogTemplate& dialogTemplate);
 
 class DialogWindow final : public QDialog {
   public:

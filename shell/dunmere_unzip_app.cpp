@@ -13,10 +13,12 @@
 #include "framework/doc_template.h"
 #include "framework/frame_wnd.h"
 #include "framework/resource_module.h"
+#include "framework/text_warm_up.h"
 #include "shell/about_dlg.h"
 #include "shell/archive_path_check.h"
 #include "shell/command_line_options.h"
 #include "shell/command_line_path.h"
+#include "shell/common_text_sample.h"
 #include "shell/dunmere_unzip_doc.h"
 #include "shell/main_frame.h"
 #include "shell/resources/program_resources.h"
@@ -109,6 +111,10 @@ bool CDunmereUnzipApp::InitInstance() {
     frame->UpdateWindow();
     // The window appears at once; a long open follows its first paint.
     QueueArchive(options.archives, When::AfterFirstPaint);
+    // Then, while the person chooses what to view, the View dialog's font and the glyphs of the
+    // common characters are readied, so that the first View of the run does not wait for them.
+    frame->RunAfterFirstPaint(
+        [] { framework::WarmUpDialogText(ids::IDD_VIEW_FILE, shell::CommonTextSample()); });
     return true;
 }
 

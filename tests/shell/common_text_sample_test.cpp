@@ -1,0 +1,32 @@
+// The characters the View dialog's font is readied for at the program's start.
+
+#include "shell/common_text_sample.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "encoding/code_page_converter.h"
+
+namespace {
+
+TEST(CommonTextSampleTest, HoldsAsciiChinesePunctuationAndEveryHanziOfGb2312) {
+    const std::u16string sample = shell::CommonTextSample();
+    std::set<char16_t> hanzi;
+    for (const char16_t c : sample) {
+        EXPECT_FALSE(c >= 0xD800 && c <= 0xDFFF) << "an escaped byte: " << static_cast<int>(c);
+        EXPECT_NE(c, u'\uFFFD');
+        if (c >= 0x4E00 && c <= 0x9FFF) {
+            hanzi.insert(c);
+        }
+    }
+    // GB 2312: 3,755 hanzi in its first level, 3,008 in its second.
+    EXPECT_EQ(hanzi.size(), 6763u);
+    for (const char16_t c :
+         {u'A', u'z', u'~', u'\u3002', u'\uFF0C', u'\u7684', u'\u4E2D', u'\u9F44'}) {
+        EXPECT_NE(sample.find(c), std::u16string::npos) << static_cast<int>(c);
+    }
+}
+
+}  // namespace
