@@ -17,6 +17,9 @@ namespace {
 // when this many wait.
 constexpr std::uint64_t kWakeBytes = 256 * 1024;
 constexpr std::size_t kWakeJobs = 16;
+// Published files left open for the workers to close, at most; past it the calling thread
+// closes them itself, so that descriptors stay few whatever the workers are busy with.
+constexpr std::size_t kMaxRetired = 256;
 
 }  // namespace
 
@@ -58,12 +61,36 @@ void ExtractionPool::Submit(std::uint64_t ticket, const unz64_file_pos& entry, s
     RunInline(Job{ticket, entry, &folder, bufferSize, std::move(progress)});
     return;
 #endif
-    std::unique_lock lock(m_mutex);
-    m_queue.push_back(Job{ticket, entry, &folder, bufferSize, std::move(progress)});
-    if (m_idle == 0 && m_threads.size() < m_maxWorkers) {
-        m_threads.emplace_back([this] { Work(); });
+    // Small jobs reach the queue a few at a time, each batch for one lock and at most one
+    // wake-up: with files of a few kilobytes, the lock and the wake-ups would cost more than
+    // the files.
+    m_batch.push_back(Job{ticket, entry, &folder, bufferSize, std::move(progress)});
+    const bool large = size >= kWakeBytes;
+    if (large || m_batch.size() >= kWakeJobs) {
+        Flush(large);
     }
-    if (size < kWakeBytes && ++m_unwoken < kWakeJobs) {
+}
+
+void ExtractionPool::Flush(bool wake) {
+    if (m_batch.empty()) {
+        return;
+    }
+    std::unique_lock lock(m_mutex);
+    const std::size_t count = m_batch.size();
+    for (Job& job : m_batch) {
+        m_queue.push_back(std::move(job));
+    }
+    m_batch.clear();
+    if (m_idle == 0) {
+        for (std::size_t i = 0; i < count && m_threads.size() < m_maxWorkers; ++i) {
+            m_threads.emplace_back([this] { Work(); });
+        }
+    }
+    // A worker awake goes from job to job; another is woken only when the queue holds more
+    // than those awake will soon take.
+    const std::size_t awake = m_threads.size() - m_idle;
+    if (!wake && m_queue.size() <= kWakeJobs * awake) {
+        m_unwoken += count;
         return;
     }
     m_unwoken = 0;
@@ -82,16 +109,27 @@ void ExtractionPool::WakeForQueue(std::unique_lock<std::mutex>& lock) {
 }
 
 ExtractionPool::Done ExtractionPool::Take(std::uint64_t ticket) {
+    if (auto node = m_ready.extract(ticket)) {
+        return std::move(node.mapped());
+    }
+    Flush(true);
     std::unique_lock lock(m_mutex);
     if (!m_done.contains(ticket)) {
         WakeForQueue(lock);
     }
     m_jobEnded.wait(lock, [&] { return m_done.contains(ticket); });
-    auto node = m_done.extract(ticket);
+    // Every job ended by now comes along, to be taken later without the lock.
+    m_ready.merge(m_done);
+    lock.unlock();
+    auto node = m_ready.extract(ticket);
     return std::move(node.mapped());
 }
 
 bool ExtractionPool::WaitFor(std::uint64_t ticket, std::chrono::milliseconds timeout) {
+    if (m_ready.contains(ticket)) {
+        return true;
+    }
+    Flush(true);
     std::unique_lock lock(m_mutex);
     if (!m_done.contains(ticket)) {
         WakeForQueue(lock);
@@ -100,6 +138,10 @@ bool ExtractionPool::WaitFor(std::uint64_t ticket, std::chrono::milliseconds tim
 }
 
 void ExtractionPool::DropAll() {
+    std::vector<Job> batched;
+    batched.swap(m_batch);
+    std::map<std::uint64_t, Done> ready;
+    ready.swap(m_ready);
     std::deque<Job> queued;
     std::map<std::uint64_t, Done> done;
     {
@@ -111,6 +153,17 @@ void ExtractionPool::DropAll() {
         m_jobEnded.wait(lock, [&] { return m_running == 0; });
     }
     // The files are closed (and a hidden one removed) here, outside the lock.
+}
+
+void ExtractionPool::Retire(platform::PendingFile file) {
+#ifdef DUNMERE_EXTRACT_INLINE
+    return;  // closed here
+#endif
+    std::lock_guard lock(m_mutex);
+    if (m_threads.empty() || m_stopping || m_retired.size() >= kMaxRetired) {
+        return;  // closed here, once the lock is given back
+    }
+    m_retired.push_back(std::move(file));
 }
 
 void ExtractionPool::RunInline(Job job) {
@@ -132,6 +185,7 @@ void ExtractionPool::Work() {
     ZipHandle zip;
     bool opened = false;
     IsalMemory& memory = IsalMemory::OfThisThread();
+    std::vector<platform::PendingFile> retired;
     std::unique_lock lock(m_mutex);
     for (;;) {
         ++m_idle;
@@ -144,7 +198,10 @@ void ExtractionPool::Work() {
         m_queue.pop_front();
         const std::uint64_t generation = m_generation;
         ++m_running;
+        // The worker's emptied list goes back in their place, its room kept.
+        retired.swap(m_retired);
         lock.unlock();
+        retired.clear();
 
         if (!opened) {
             zip = OpenZip(m_zipPath.c_str());
@@ -167,9 +224,8 @@ void ExtractionPool::Work() {
             lock.lock();
         }
         --m_running;
-        lock.unlock();
+        // Told under the lock, which the worker keeps to take its next job: one lock a job.
         m_jobEnded.notify_one();
-        lock.lock();
     }
 }
 

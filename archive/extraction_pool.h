@@ -3,10 +3,12 @@
 // The worker threads of one extraction: each takes the next job, makes its pending file in the
 // output folder and writes its entry into it (WritePendingEntry) through an archive handle of
 // its own, and leaves the job for the calling thread to take back. Threads are started as jobs
-// arrive, up to the pool's size, and end with the pool. A large job wakes a worker at once;
-// small ones are woken for a few at a time, or when the calling thread waits, so that a worker
-// goes on from job to job instead of sleeping between files. Workers never show a box and never
-// make a file visible.
+// arrive, up to the pool's size, and end with the pool. Small jobs are queued a few at a time;
+// a large job wakes a worker at once, small ones only when the workers awake have more waiting
+// than they will soon take, or when the calling thread waits, so that a worker goes on from job
+// to job instead of sleeping between files, and the lock is taken once a job by a worker and
+// once a few jobs by the calling thread. Workers never show a box and never make a file
+// visible; they close the files the calling thread published (Retire).
 //
 // Built with DUNMERE_EXTRACT_INLINE (the fuzz build), the pool starts no thread: each job is
 // written on the calling thread as it is submitted, so that a run costs no thread and its
@@ -72,6 +74,11 @@ class ExtractionPool {
     // end, which this waits for.
     void DropAll();
 
+    // Closes `file`, taken back and published, on the next worker that takes a job, else when
+    // the pool ends: closing a file's last descriptor costs the file system work of its own,
+    // which the calling thread, publishing one file after another, need not wait for.
+    void Retire(platform::PendingFile file);
+
   private:
     struct Job {
         std::uint64_t ticket;
@@ -85,6 +92,9 @@ class ExtractionPool {
     void RunInline(Job job);
     // Wakes the workers for the queued jobs; the calling thread is about to wait for one.
     void WakeForQueue(std::unique_lock<std::mutex>& lock);
+    // Queues the jobs submitted since the last time, waking a worker for them when `wake` or
+    // when those awake are too few for them.
+    void Flush(bool wake);
 
     std::u16string m_zipPath;
     unsigned m_maxWorkers;
@@ -93,6 +103,11 @@ class ExtractionPool {
     std::condition_variable m_jobEnded;    // the calling thread waits for them to end
     std::deque<Job> m_queue;
     std::map<std::uint64_t, Done> m_done;
+    // The calling thread's own: jobs submitted and not yet queued, and jobs ended and moved
+    // out of m_done, to be taken without the lock.
+    std::vector<Job> m_batch;
+    std::map<std::uint64_t, Done> m_ready;
+    std::vector<platform::PendingFile> m_retired;  // published files for a worker to close
     std::uint64_t m_generation = 0;  // DropAll starts a new one; older results are dropped
     unsigned m_idle = 0;
     // Small jobs queued since a worker was last woken for them.

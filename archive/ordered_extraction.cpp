@@ -162,6 +162,7 @@ int OrderedExtraction::FinishPooled(Entry& entry) {
             m_output.Publish(std::move(*done.file), entry.path.Bytes(), entry.path.Leaf());
         report.End();  // the entry's report ends before any box
         if (published == Result::Published) {
+            m_pool.Retire(std::move(*done.file));
             return 0;
         }
         return ShowPublishFailure(published, entry.path, m_output, m_access);

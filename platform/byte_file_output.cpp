@@ -624,8 +624,20 @@ std::optional<PendingFile> ByteFileOutput::CreatePendingIn(const DirectoryHandle
     return pending;
 }
 
-ByteFileOutput::PublishResult ByteFileOutput::Publish(PendingFile pending, const char* pathBytes,
+ByteFileOutput::PublishResult ByteFileOutput::Publish(PendingFile&& file, const char* pathBytes,
                                                       LeafCodePage leaf) {
+    // Whatever fails drops the file here; only a published one goes back to the caller.
+    PendingFile pending = std::move(file);
+    const PublishResult result = PublishFile(pending, pathBytes, leaf);
+    if (result == PublishResult::Published) {
+        file = std::move(pending);
+    }
+    return result;
+}
+
+ByteFileOutput::PublishResult ByteFileOutput::PublishFile(PendingFile& pending,
+                                                          const char* pathBytes,
+                                                          LeafCodePage leaf) {
     // Contents not closed yet may still hold bytes: written out now, or nothing is published.
     if (pending.m_contents.m_fd.Valid() && !pending.m_contents.Close()) {
         m_failure = ErrnoCause("write failed", pending.m_contents.Error());

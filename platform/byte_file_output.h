@@ -161,8 +161,10 @@ class ByteFileOutput {
     // read-only file of ours). Whatever stands there is replaced by renaming the pending file
     // over it, never written into: a link is not followed, another user's file stays hers
     // wherever else it is reached, and the new file is ours, with the permission bits of the
-    // plain file of ours it replaces, else those of a new file.
-    PublishResult Publish(PendingFile pending, const char* pathBytes, LeafCodePage leaf = {});
+    // plain file of ours it replaces, else those of a new file. Published, `pending` is left
+    // holding the file under its name, for the caller to close when it likes (closing the last
+    // descriptor of a file costs the file system work of its own); otherwise it is dropped.
+    PublishResult Publish(PendingFile&& pending, const char* pathBytes, LeafCodePage leaf = {});
 
     // Why the last Create, CreatePending or Publish that failed gave no file, in words with the
     // host path and errno's text ("cannot create /out/a.txt: Permission denied"); for the
@@ -212,6 +214,8 @@ class ByteFileOutput {
     bool ResolveInFolder(const char* pathBytes, LeafCodePage leafCodePage, Target& target);
     // The index of the folder `parts` (host names) under the folder given at construction.
     DirectoryIndex* SubfolderIndex(const std::vector<std::string>& parts);
+    // Publish's work on the file it holds.
+    PublishResult PublishFile(PendingFile& pending, const char* pathBytes, LeafCodePage leaf);
 
     std::uint32_t m_codePage;
     NameConverter* m_names = nullptr;           // the installed converter or m_ownNames

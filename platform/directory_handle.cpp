@@ -192,7 +192,15 @@ UniqueFd DirectoryHandle::CreateNewFile(const std::string& name) const {
 }
 
 bool DirectoryHandle::LinkUnnamedFile(int fd, const std::string& name) const {
-    // linkat with AT_EMPTY_PATH needs a privilege; the descriptor's /proc entry does not.
+    // The descriptor itself, where the kernel lets its opener link it (Linux 6.10 on): a walk
+    // of its /proc entry costs as much again as the link. Older kernels keep AT_EMPTY_PATH for a
+    // privilege and say ENOENT; the /proc entry needs none.
+    if (::linkat(fd, "", m_fd.Get(), name.c_str(), AT_EMPTY_PATH) == 0) {
+        return true;
+    }
+    if (errno != ENOENT) {
+        return false;
+    }
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     return ::linkat(AT_FDCWD, self.c_str(), m_fd.Get(), name.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }

@@ -320,4 +320,36 @@ TEST(ParallelExtractAll, ObserverHearsTheEntriesInTurnFromTheCallingThread) {
     EXPECT_EQ(FilesIn(sandbox.OutputDir()), Contents(many));
 }
 
+std::size_t OpenDescriptors() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& item : std::filesystem::directory_iterator("/proc/self/fd")) {
+        ++count;
+    }
+    return count;
+}
+
+// The workers close the files the calling thread published, a few at a time as they go on: by
+// the end of the operation every one is closed, after success and after a failure midway alike,
+// with more files than the workers keep waiting to close at once.
+TEST(ParallelExtractAll, LeavesNoFileOpen) {
+    const ScopedEnv pool("DUNMERE_EXTRACT_WORKERS", "4");
+    for (const bool failing : {false, true}) {
+        SCOPED_TRACE(failing ? "a failure midway" : "success");
+        ArchiveSandbox sandbox;
+        std::vector<ZipEntry> entries;
+        for (int i = 0; i < 400; ++i) {
+            entries.push_back(Deflated("f" + std::to_string(i) + ".txt",
+                                       Text(1000 + static_cast<std::size_t>(i), i)));
+            if (failing && i == 300) {
+                entries.push_back({.name = "odd.bin", .data = "BZh9", .method = 12});
+            }
+        }
+        sandbox.WriteArchive({.entries = entries});
+        const std::size_t before = OpenDescriptors();
+        EXPECT_EQ(sandbox.Archive().ExtractAll(), failing ? 0 : 1);
+        EXPECT_EQ(OpenDescriptors(), before);
+        EXPECT_EQ(FilesIn(sandbox.OutputDir()).size(), failing ? 301u : 400u);
+    }
+}
+
 }  // namespace
