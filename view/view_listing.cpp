@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 
+#include "platform/large_blocks.h"
 #include "view/dunmere_unzip_view.h"
 #include "workspace/clear_directory.h"
 #include "workspace/list_columns.h"
@@ -81,6 +82,8 @@ int CDunmereUnzipView::RowCount() {
 
 void CDunmereUnzipView::DeleteAllRows() {
     GetListCtrl().DeleteAllItems();
+    // The rows' pages too, which the heap would otherwise keep under the next open's peak.
+    platform::ReturnFreePages();
 }
 
 void CDunmereUnzipView::AttachRowImages() {

@@ -11,7 +11,6 @@
 #include "framework/win_app.h"
 #include "platform/device_path.h"
 #include "platform/kept_empty_files.h"
-#include "platform/large_blocks.h"
 #include "view/dunmere_unzip_view.h"
 #include "view/open_progress.h"
 #include "view/resource_ids.h"
@@ -54,8 +53,6 @@ void CDunmereUnzipView::OpenArchive() {
     // beside this open's walk, kept files and placeholders.
     if (RowCount() > 0) {
         DeleteAllRows();
-        // Their pages too: the heap would keep them under this open's peak.
-        platform::ReturnFreePages();
     }
     // The last archive's plaintext goes first, whatever the clearing manages.
     EmptyPlaintexts();
