@@ -154,11 +154,8 @@ int WriteEntryFile(EntryDataReader& entry, const OutputPath& path, platform::Byt
 ProgressScope::ProgressScope(ProgressObserver* observer, const OutputPath& path, std::uint64_t size)
     : m_observer(observer) {
     if (m_observer != nullptr) {
-        // The name the file gets: what follows the output directory.
-        const std::string_view bytes(path.Bytes());
-        const std::size_t separator = bytes.rfind('\\');
-        m_observer->EntryStarted(
-            separator == std::string_view::npos ? bytes : bytes.substr(separator + 1), size);
+        // The name the file gets, as its row shows it.
+        m_observer->EntryStarted(path.FileName(), size);
     }
 }
 

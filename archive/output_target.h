@@ -8,6 +8,8 @@
 #include <functional>
 #include <string_view>
 
+#include "archive/shown_name.h"
+
 namespace platform {
 class HostFolder;
 }
@@ -34,8 +36,9 @@ enum class ReplaceAnswer {
     Cancel,  // stops the operation as a stop asked for by the progress observer does
 };
 
-// Asked, on the calling thread, with the name bytes of the file that would be replaced.
-using ReplaceQuestion = std::function<ReplaceAnswer(std::string_view nameBytes)>;
+// Asked, on the calling thread, with the name of the file that would be replaced, in the code
+// page its bytes are in.
+using ReplaceQuestion = std::function<ReplaceAnswer(const ShownName& name)>;
 
 struct OutputTarget {
     // The folder the files go to; null for g_szOutputDir, the value the workspace flow and

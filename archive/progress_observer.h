@@ -9,7 +9,8 @@
 // operation that copies on other threads reports from the thread that waits for them.
 
 #include <cstdint>
-#include <string_view>
+
+#include "archive/shown_name.h"
 
 namespace archive {
 
@@ -17,9 +18,9 @@ class ProgressObserver {
   public:
     virtual ~ProgressObserver() = default;
 
-    // An entry's data starts: `name` is the output file's name (name bytes), `size` the entry's
-    // stated uncompressed size.
-    virtual void EntryStarted(std::string_view name, std::uint64_t size) = 0;
+    // An entry's data starts: `name` is the output file's name, in the code page its bytes are in,
+    // `size` the entry's stated uncompressed size.
+    virtual void EntryStarted(const ShownName& name, std::uint64_t size) = 0;
     // `done` bytes of the entry are written. False stops the operation after this step: the
     // partly written file is deleted, the files finished before stay, and no box is shown.
     virtual bool EntryProgress(std::uint64_t done) = 0;

@@ -42,7 +42,7 @@ Checked Damaged(std::string cause) {
 // Tells the observer of one entry's read, and whether it asked to stop.
 class EntryProgress {
   public:
-    EntryProgress(ProgressObserver* observer, std::string_view name, std::uint64_t size)
+    EntryProgress(ProgressObserver* observer, const ShownName& name, std::uint64_t size)
         : m_observer(observer) {
         if (m_observer != nullptr) {
             m_observer->EntryStarted(name, size);
@@ -158,7 +158,7 @@ Checked TestEncryptedEntry(unzFile zip, const unz_file_info64& info, const Shown
         if (entry.Open(form.c_str()) != UNZ_OK) {
             continue;
         }
-        EntryProgress progress(observer, name.bytes, info.uncompressed_size);
+        EntryProgress progress(observer, name, info.uncompressed_size);
         Checked checked = ReadAndCheck(entry, info, progress);
         entry.Close();
         if (checked.outcome != Outcome::Damaged) {
@@ -190,7 +190,7 @@ Checked TestCurrentEntry(const ZipHandle& zip, const ShownName& name, TestPasswo
                            : "compression method " + std::to_string(info.compression_method) +
                                  " is not supported");
     }
-    EntryProgress progress(observer, name.bytes, info.uncompressed_size);
+    EntryProgress progress(observer, name, info.uncompressed_size);
     Checked checked = ReadAndCheck(entry, info, progress);
     entry.Close();
     return checked;

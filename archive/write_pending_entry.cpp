@@ -14,7 +14,7 @@ namespace {
 class JobProgressObserver final : public ProgressObserver {
   public:
     explicit JobProgressObserver(JobProgress& progress) : m_progress(progress) {}
-    void EntryStarted(std::string_view, std::uint64_t) override {}
+    void EntryStarted(const ShownName&, std::uint64_t) override {}
     bool EntryProgress(std::uint64_t done) override {
         m_progress.written.store(done, std::memory_order_relaxed);
         return !m_progress.stop.load(std::memory_order_relaxed);

@@ -136,8 +136,8 @@ class ReplaceCheck {
         }
         return m_output.Exists(path.Bytes(), path.Leaf());
     }
-    // The word for `name` (name bytes of the file's base name).
-    Go Decide(std::string_view name) {
+    // The word for the file `name`.
+    Go Decide(const ShownName& name) {
         if (m_target.replace == ReplacePolicy::Skip || !m_target.ask) {
             return m_target.replace == ReplacePolicy::Skip ? Go::Skip : Go::Write;
         }
@@ -205,7 +205,7 @@ int ExtractAllFromZip(const char16_t* zipPath, const EntryAccess& access,
                     before != 0) {
                     return before;
                 }
-                switch (replace.Decide(base)) {
+                switch (replace.Decide(path.FileName())) {
                     case ReplaceCheck::Go::Skip:
                         return 0;
                     case ReplaceCheck::Go::Stop:
@@ -417,7 +417,7 @@ void ExtractEntriesFromZip(const char16_t* zipPath, std::span<const char* const>
             if (stopped) {
                 break;
             }
-            const ReplaceCheck::Go go = replace.Decide(base);
+            const ReplaceCheck::Go go = replace.Decide(path.FileName());
             if (go == ReplaceCheck::Go::Stop) {
                 finished(i, kExtractionCancelled);
                 break;

@@ -16,11 +16,13 @@
 #include "archive/central_directory.h"
 #include "archive/dos_date.h"
 #include "archive/entry_names.h"
+#include "archive/entry_renames.h"
 #include "archive/progress_observer.h"
 #include "archive/unzip_archive.h"
 #include "encoding/code_page_converter.h"
 #include "framework/resource_module.h"
 #include "framework/translation.h"
+#include "platform/code_pages.h"
 #include "platform/device_path.h"
 #include "platform/host_folder.h"
 #include "platform/message_box.h"
@@ -79,8 +81,8 @@ class TerminalProgress final : public archive::ProgressObserver {
     TerminalProgress(const TerminalProgress&) = delete;
     TerminalProgress& operator=(const TerminalProgress&) = delete;
 
-    void EntryStarted(std::string_view name, std::uint64_t size) override {
-        m_name = platform::Utf16ToUtf8(encoding::NameBytesToWide(name, platform::AnsiCodePage()));
+    void EntryStarted(const archive::ShownName& name, std::uint64_t size) override {
+        m_name = platform::Utf16ToUtf8(encoding::NameBytesToWide(name.bytes, name.codePage));
         m_size = size;
         m_percent = -1;
         Draw(0);
@@ -133,16 +135,21 @@ std::optional<std::string> ArchiveProblem(const std::string& hostPath) {
     return std::nullopt;
 }
 
-// The base names of the file entries, in archive order, with the record of each.
+// The names of the file entries as their rows show them, in archive order, with the record of
+// each: the base name in its own code page (UTF-8 for a name that says so), or the numbered name
+// an entry sharing it was given.
 template <typename Act>
 void ForEachFileEntry(const archive::CentralDirectory& walked, Act act) {
     const std::uint32_t codePage = platform::AnsiCodePage();
+    const archive::EntryRenames renames = archive::EntryRenames::Of(walked, codePage);
     std::string name;
-    for (const archive::CentralDirectory::Entry& entry : walked) {
-        name.assign(walked.NameOf(entry));
+    for (std::size_t position = 0; position < walked.size(); ++position) {
+        const archive::CentralDirectory::Entry& entry = walked[position];
+        name.assign(walked.OwnNameOf(entry));
         name.push_back('\0');
-        if (const auto base = archive::BaseNameOfEntryName(name, codePage)) {
-            act(*base, entry);
+        const std::uint32_t own = walked.HasOwnUtf8Name(entry) ? platform::kUtf8CodePage : codePage;
+        if (const auto base = archive::BaseNameOfEntryName(name, own)) {
+            act(encoding::NameBytesToWide(renames.NameOf(position).value_or(*base), own), entry);
         }
     }
 }
@@ -156,11 +163,11 @@ std::string DateText(std::uint32_t dosDate) {
 }
 
 int List(const archive::CentralDirectory& walked) {
-    const std::uint32_t codePage = platform::AnsiCodePage();
-    ForEachFileEntry(walked, [&](std::string_view base, const archive::CentralDirectory::Entry& e) {
-        WriteLine(stdout, platform::Utf16ToUtf8(encoding::NameBytesToWide(base, codePage)) + '\t' +
-                              std::to_string(e.uncompressedSize) + '\t' + DateText(e.dosDate));
-    });
+    ForEachFileEntry(
+        walked, [&](const std::u16string& shown, const archive::CentralDirectory::Entry& e) {
+            WriteLine(stdout, platform::Utf16ToUtf8(shown) + '\t' +
+                                  std::to_string(e.uncompressedSize) + '\t' + DateText(e.dosDate));
+        });
     return 0;
 }
 
@@ -183,9 +190,8 @@ int ExtractTo(const CommandLineOptions& options, archive::CUnzipArchive& archive
                                                                : archive::FolderLayout::Flat,
                                  .replace = options.overwrite ? archive::ReplacePolicy::Replace
                                                               : archive::ReplacePolicy::Ask,
-                                 .ask = [&refused](std::string_view name) {
-                                     refused =
-                                         encoding::NameBytesToWide(name, platform::AnsiCodePage());
+                                 .ask = [&refused](const archive::ShownName& name) {
+                                     refused = encoding::NameBytesToWide(name.bytes, name.codePage);
                                      return archive::ReplaceAnswer::Cancel;
                                  }};
     const int extracted = archive.ExtractAll(target);

@@ -31,9 +31,9 @@ std::chrono::steady_clock::time_point ExtractProgress::Now() const {
     return m_clock ? m_clock() : std::chrono::steady_clock::now();
 }
 
-void ExtractProgress::EntryStarted(std::string_view name, std::uint64_t size) {
-    // As the list shows the name: through the names' code page.
-    m_name = encoding::NameBytesToWide(name, platform::AnsiCodePage());
+void ExtractProgress::EntryStarted(const archive::ShownName& name, std::uint64_t size) {
+    // As the list shows the name: through its own code page.
+    m_name = encoding::NameBytesToWide(name.bytes, name.codePage);
     m_size = size;
     m_done = 0;
     m_started = Now();

@@ -42,7 +42,7 @@ class ExtractProgress final : public archive::ProgressObserver {
     // The observer shows no window after this.
     std::unique_ptr<framework::ProgressWindow> TakeWindow();
 
-    void EntryStarted(std::string_view name, std::uint64_t size) override;
+    void EntryStarted(const archive::ShownName& name, std::uint64_t size) override;
     bool EntryProgress(std::uint64_t done) override;
     void EntryEnded() override {}
 

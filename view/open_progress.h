@@ -36,7 +36,7 @@ class OpenProgress final : public archive::ProgressObserver {
 
     bool FilesProgress(std::uint64_t done, std::uint64_t total) override;
     // An open copies no entry data.
-    void EntryStarted(std::string_view, std::uint64_t) override {}
+    void EntryStarted(const archive::ShownName&, std::uint64_t) override {}
     bool EntryProgress(std::uint64_t) override { return !m_cancelled; }
     void EntryEnded() override {}
 

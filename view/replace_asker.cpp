@@ -3,14 +3,13 @@
 #include "encoding/code_page_converter.h"
 #include "framework/modal_host.h"
 #include "framework/resource_module.h"
-#include "platform/settings.h"
 #include "view/desktop_handover.h"
 #include "view/resource_ids.h"
 
 namespace view {
 
-archive::ReplaceAnswer AskToReplace(std::string_view nameBytes) {
-    const std::u16string wide = encoding::NameBytesToWide(nameBytes, platform::AnsiCodePage());
+archive::ReplaceAnswer AskToReplace(const archive::ShownName& name) {
+    const std::u16string wide = encoding::NameBytesToWide(name.bytes, name.codePage);
     const std::u16string text =
         FormatText(framework::LoadString(ids::IDS_REPLACE_QUESTION).value_or(u"%s"), {}, wide);
     switch (framework::CurrentModalHost().AskReplace(wide, text)) {

@@ -286,9 +286,9 @@ TEST(ParallelExtractAll, ObserverHearsTheEntriesInTurnFromTheCallingThread) {
     const ScopedEnv pool("DUNMERE_EXTRACT_WORKERS", "4");
     class Recording final : public archive::ProgressObserver {
       public:
-        void EntryStarted(std::string_view name, std::uint64_t size) override {
+        void EntryStarted(const archive::ShownName& name, std::uint64_t size) override {
             EXPECT_EQ(std::this_thread::get_id(), m_thread);
-            events.push_back(std::string(name) + " " + std::to_string(size));
+            events.push_back(name.bytes + " " + std::to_string(size));
         }
         bool EntryProgress(std::uint64_t done) override {
             EXPECT_EQ(std::this_thread::get_id(), m_thread);

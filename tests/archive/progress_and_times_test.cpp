@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "archive/progress_observer.h"
+#include "platform/code_pages.h"
+#include "platform/settings.h"
 #include "tests/archive/archive_test_helpers.h"
 #include "tests/support/row_name.h"
 #include "tests/support/scoped_env.h"
@@ -29,9 +31,10 @@ using test_support::ZipEntry;
 // are done.
 class RecordingObserver final : public archive::ProgressObserver {
   public:
-    void EntryStarted(std::string_view name, std::uint64_t size) override {
-        events.push_back("start " + std::string(name) + " " + std::to_string(size));
-        current = std::string(name);
+    void EntryStarted(const archive::ShownName& name, std::uint64_t size) override {
+        events.push_back("start " + name.bytes + " " + std::to_string(size));
+        current = name.bytes;
+        codePages.push_back(name.codePage);
         last = 0;
     }
     bool EntryProgress(std::uint64_t done) override {
@@ -45,6 +48,7 @@ class RecordingObserver final : public archive::ProgressObserver {
     std::string stopIn;
     std::uint64_t stopAfter = 0;
     std::vector<std::string> events;
+    std::vector<std::uint32_t> codePages;  // of each entry's name, as EntryStarted heard it
     std::string current;
     std::uint64_t last = 0;
     int steps = 0;
@@ -122,6 +126,25 @@ TEST_P(ProgressStopTest, ReportsEveryEntryToItsEnd) {
               (std::vector<std::string>{"start big.bin 1048576", "end big.bin 1048576",
                                         "start empty.txt 0", "end empty.txt 0"}));
     EXPECT_EQ(FilesIn(sandbox.OutputDir()).at("big.bin"), kLarge);
+}
+
+// Each entry is named in the code page of its own name, as its row shows it: a name flagged UTF-8
+// in UTF-8, the others in the names' code page.
+TEST(ProgressNames, EachEntryIsNamedInItsOwnCodePage) {
+    ArchiveSandbox sandbox;
+    sandbox.WriteArchive(
+        {.entries = {{.name = "\xD6\xD0\xCE\xC4.bin", .data = kSmall},  // 中文.bin in GBK
+                     {.name = "\xF0\x9F\x98\x80.bin", .data = kSmall, .extraFlags = 0x0800}}});
+    RecordingObserver observer;
+    sandbox.Archive().SetProgressObserver(&observer);
+
+    EXPECT_EQ(sandbox.Archive().ExtractAll(), 1);
+    EXPECT_EQ(observer.events,
+              (std::vector<std::string>{
+                  "start \xD6\xD0\xCE\xC4.bin 1000", "end \xD6\xD0\xCE\xC4.bin 1000",
+                  "start \xF0\x9F\x98\x80.bin 1000", "end \xF0\x9F\x98\x80.bin 1000"}));
+    EXPECT_EQ(observer.codePages,
+              (std::vector<std::uint32_t>{platform::AnsiCodePage(), platform::kUtf8CodePage}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, ProgressStopTest,

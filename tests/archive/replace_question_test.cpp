@@ -12,6 +12,7 @@
 
 #include "archive/output_target.h"
 #include "platform/host_folder.h"
+#include "platform/settings.h"
 #include "tests/archive/archive_test_helpers.h"
 #include "tests/support/host_files.h"
 #include "tests/support/row_name.h"
@@ -60,7 +61,10 @@ struct AskingTarget {
     archive::OutputTarget Target() {
         return {.folder = &folder,
                 .replace = archive::ReplacePolicy::Ask,
-                .ask = [this](std::string_view name) { return m_question.AskReplace(name); }};
+                .ask = [this](const archive::ShownName& name) {
+                    EXPECT_EQ(name.codePage, platform::AnsiCodePage()) << name.bytes;
+                    return m_question.AskReplace(name.bytes);
+                }};
     }
     platform::HostFolder folder;
 

@@ -224,7 +224,9 @@ TEST(TestEncryptedEntriesWithoutProvider, AreNamedAsNotChecked) {
 // Stops at the first progress report.
 class StoppingObserver final : public archive::ProgressObserver {
   public:
-    void EntryStarted(std::string_view name, std::uint64_t) override { started.emplace_back(name); }
+    void EntryStarted(const archive::ShownName& name, std::uint64_t) override {
+        started.push_back(name.bytes);
+    }
     bool EntryProgress(std::uint64_t) override { return false; }
     void EntryEnded() override { ++ended; }
     std::vector<std::string> started;

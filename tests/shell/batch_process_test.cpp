@@ -51,6 +51,18 @@ void WriteArchives(const std::filesystem::path& dir) {
         dir, "tree.zip",
         ZipArchive{{Entry("../up.txt", "up\n"), Entry("/abs/root.txt", "root\n"),
                     Entry("C:\\drive\\d.txt", "d\n"), Entry("src/lib/util.c", "u\n")}});
+    // mixed.zip: a GBK archive whose names are not all GBK: a name flagged UTF-8, a raw
+    // Shift-JIS name with its Unicode Path (表示.txt), and two entries of one base name.
+    const std::string shiftJis = "\x95\x5C\x8E\xA6.txt";
+    ZipEntry flagged = Entry("\xF0\x9F\x98\x80\xE8\xA1\xA8\xE6\x83\x85.txt", "b\n");
+    flagged.extraFlags = 0x0800;
+    ZipEntry withPath = Entry(shiftJis, "c\n");
+    withPath.extraField =
+        test_support::UnicodePathExtraField("\xE8\xA1\xA8\xE7\xA4\xBA.txt", shiftJis);
+    test_support::WriteZip(dir, "mixed.zip",
+                           ZipArchive{{Entry("\xD6\xD0\xCE\xC4.txt", "a\n"), flagged, withPath,
+                                       Entry("a/\xCB\xB5\xC3\xF7.txt", "d\n"),
+                                       Entry("b/\xCB\xB5\xC3\xF7.txt", "e\n")}});
     test_support::WriteBytes(dir / "not.zip", "not an archive");
     std::filesystem::create_directories(dir / "full");
     test_support::WriteBytes(dir / "full" / "a.txt", "edited\n");
@@ -80,6 +92,24 @@ std::vector<BatchRow> BatchRows() {
                     QString::fromUtf8("中文.txt\t3\t2002-04-15 09:05:30\n"),
                     "",
                     {}});
+    // Each name as its row shows it: in its own code page, numbered where it shares a base name.
+    rows.push_back({"list_names_as_their_rows_show_them",
+                    {"--list", "@/mixed.zip"},
+                    0,
+                    QString::fromUtf8("中文.txt\t2\t2002-04-15 09:05:30\n"
+                                      "😀表情.txt\t2\t2002-04-15 09:05:30\n"
+                                      "表示.txt\t2\t2002-04-15 09:05:30\n"
+                                      "说明.txt\t2\t2002-04-15 09:05:30\n"
+                                      "说明 (2).txt\t2\t2002-04-15 09:05:30\n"),
+                    "",
+                    {}});
+    rows.push_back(
+        {"extract_names_as_their_rows_show_them",
+         {"--extract-to", "@/out", "@/mixed.zip"},
+         0,
+         "",
+         "",
+         {"中文.txt=a\n", "表示.txt=c\n", "说明 (2).txt=e\n", "说明.txt=d\n", "😀表情.txt=b\n"}});
     rows.push_back({"list_no_archive", {"--list", "@/missing.zip"}, 1, "", "missing.zip", {}});
     rows.push_back({"list_not_an_archive",
                     {"--list", "@/not.zip"},

@@ -22,6 +22,8 @@
 #include "archive/unzip_archive.h"
 #include "framework/modal_host.h"
 #include "framework/testing/scripted_modal_host.h"
+#include "platform/code_pages.h"
+#include "platform/settings.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/row_name.h"
 #include "tests/support/temp_dir.h"
@@ -98,7 +100,7 @@ TEST_P(ProgressWindowTest, ShowsOnlyForALargeEntryAfterHalfASecond) {
     auto now = std::make_shared<std::chrono::milliseconds>(0);
     view::ExtractProgress progress(archive, u"View",
                                    [now] { return std::chrono::steady_clock::time_point(*now); });
-    progress.EntryStarted("big.bin", row.size);
+    progress.EntryStarted({"big.bin", platform::AnsiCodePage()}, row.size);
     for (int i = 1; i <= row.steps; ++i) {
         *now += std::chrono::milliseconds(row.stepMs);
         ASSERT_TRUE(progress.EntryProgress(static_cast<std::uint64_t>(i) * 16384));
@@ -111,6 +113,26 @@ TEST_P(ProgressWindowTest, ShowsOnlyForALargeEntryAfterHalfASecond) {
                   view::ProgressText(u"big.bin", static_cast<std::uint64_t>(row.steps) * 16384,
                                      row.size));
     }
+}
+
+// The window names the entry as its row does: a name flagged UTF-8 through UTF-8, whatever the
+// names' code page is.
+TEST(ProgressWindow, NamesTheEntryInItsOwnCodePage) {
+    framework::testing::ScriptedModalHost host;
+    const framework::ScopedModalHost installed(host);
+    archive::CUnzipArchive archive;
+    auto now = std::make_shared<std::chrono::milliseconds>(0);
+    view::ExtractProgress progress(archive, u"View",
+                                   [now] { return std::chrono::steady_clock::time_point(*now); });
+    constexpr std::uint64_t kLarge = 4 * 1024 * 1024 + 1;
+    progress.EntryStarted({"\xF0\x9F\x98\x80\xE8\xA1\xA8\xE6\x83\x85.bin", platform::kUtf8CodePage},
+                          kLarge);
+    *now += std::chrono::milliseconds(600);
+    ASSERT_TRUE(progress.EntryProgress(16384));
+    progress.EntryEnded();
+    ASSERT_EQ(host.Log().size(), std::size_t{1});
+    EXPECT_EQ(host.Log()[0].items.back(),
+              view::ProgressText(u"\U0001F600\u8868\u60C5.bin", 16384, kLarge));
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, ProgressWindowTest,

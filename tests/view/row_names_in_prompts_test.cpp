@@ -1,5 +1,6 @@
 // The texts that name an entry outside the list name it as its row does: the Password dialog
-// that View opens for an encrypted entry, and the lines of Test's damaged-files box. The
+// that View opens for an encrypted entry, the lines of Test's damaged-files box, and the
+// question before Extract writes over a file of that name. The
 // archive mixes what an entry's own name can be in a GBK archive: a raw GBK name, a name
 // flagged UTF-8, a raw Shift-JIS name carrying its Unicode Path, and two entries of one base
 // name, the later one listed under its number.
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "framework/list_ctrl.h"
+#include "tests/support/host_files.h"
 #include "tests/support/program/program_session.h"
 #include "tests/support/row_name.h"
 #include "tests/support/zip_writer.h"
@@ -52,7 +54,7 @@ struct PromptRow {
 
 class RowNamesInPromptsTest : public testing::TestWithParam<PromptRow> {};
 
-TEST_P(RowNamesInPromptsTest, PasswordDialogAndTestReportNameTheRow) {
+TEST_P(RowNamesInPromptsTest, PasswordDialogTestReportAndReplaceQuestionNameTheRow) {
     const PromptRow& row = GetParam();
     ProgramSession session;
     ASSERT_TRUE(session.Start());
@@ -103,6 +105,25 @@ TEST_P(RowNamesInPromptsTest, PasswordDialogAndTestReportNameTheRow) {
     ASSERT_GT(lines.size(), row.entry + 2) << report;
     EXPECT_EQ(lines[1], "Damaged files: 5 of 5") << report;
     EXPECT_EQ(lines[row.entry + 2], Utf8(row.shown)) << report;
+
+    // Extract of the row into a folder that holds a file of its name asks before writing over
+    // it, naming it as the row does; Skip.
+    const std::filesystem::path out = session.Root() / "documents" / "out";
+    std::filesystem::create_directories(out);
+    test_support::WriteBytes(out / Utf8(row.shown), "kept\n");
+    session.Host().QueueDialogAnswer(
+        {[](framework::CDialog& dialog) { dialog.ChooseComboItem(ids::IDC_FOLDER, u"out"); },
+         true});
+    session.Host().QueueReplaceAnswer(framework::ReplaceAnswer::Skip);
+    session.Command(ids::ID_FILE_EXTRACT);
+    std::vector<std::string> asked;
+    for (const auto& event : session.Host().Log()) {
+        if (event.kind == framework::testing::ModalEvent::Kind::Replace) {
+            asked.push_back(Utf8(event.text));
+        }
+    }
+    EXPECT_EQ(asked, std::vector<std::string>{Utf8(row.shown)});
+    EXPECT_EQ(test_support::ReadBytes(out / Utf8(row.shown)), "kept\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
