@@ -10,9 +10,10 @@
 
 namespace platform {
 
-// The size from which a block is mapped on its own: above the 256 KiB buffer of a file being
-// written, so that writing many small files does not map and unmap a buffer for each.
-inline constexpr std::size_t kOwnMappingBytes = 512 * 1024;
+// The size from which a block is mapped on its own: above the buffers that entry data goes
+// through (256 KiB for a file being written, 512 KiB inflated ahead), so that extracting or
+// testing many entries does not map and unmap a buffer for each.
+inline constexpr std::size_t kOwnMappingBytes = 1024 * 1024;
 
 // Makes every block of kOwnMappingBytes or more a mapping of its own, unmapped when freed.
 // Called once at the program's start; false when the allocator refuses.

@@ -36,9 +36,11 @@ TEST(LargeBlocksTest, LargeBlocksAreMappedAndGoWhenFreed) {
     void* large = Take(16 * kMiB);
     EXPECT_EQ(MappedBlocks(), before + 1);
     void* fileBuffer = Take(256 * 1024);
-    EXPECT_EQ(MappedBlocks(), before + 1) << "a file's write buffer comes from the heap";
+    void* inflatedAhead = Take(512 * 1024 + 1);
+    EXPECT_EQ(MappedBlocks(), before + 1) << "the buffers of entry data come from the heap";
     std::free(large);
     EXPECT_EQ(MappedBlocks(), before);
+    std::free(inflatedAhead);
     std::free(fileBuffer);
 #endif
 }
