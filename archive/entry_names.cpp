@@ -146,10 +146,12 @@ std::optional<std::string_view> EntryBaseName(unzFile zip, EntryNameBuffer& name
 std::uint32_t ReadEntryName(unzFile zip, EntryNameScratch& scratch, std::uint32_t archiveCodePage) {
     EntryNameBuffer& name = scratch.name;
     unz_file_info info{};
-    scratch.extra.resize(kStoredNameBytes);
+    if (!scratch.extra) {
+        scratch.extra = std::make_unique_for_overwrite<char[]>(kStoredNameBytes);
+    }
     if (unzGetCurrentFileInfo(zip, &info, name.data(), static_cast<uLong>(name.size() - 1),
-                              scratch.extra.data(), static_cast<uLong>(scratch.extra.size()),
-                              nullptr, 0) != UNZ_OK) {
+                              scratch.extra.get(), static_cast<uLong>(kStoredNameBytes), nullptr,
+                              0) != UNZ_OK) {
         name[0] = '\0';
         return archiveCodePage;
     }
@@ -160,8 +162,8 @@ std::uint32_t ReadEntryName(unzFile zip, EntryNameScratch& scratch, std::uint32_
     if ((info.flag & kUtf8NameFlag) != 0) {
         return platform::kUtf8CodePage;
     }
-    const std::string_view extra(scratch.extra.data(),
-                                 std::min<std::size_t>(info.size_file_extra, scratch.extra.size()));
+    const std::string_view extra(scratch.extra.get(),
+                                 std::min<std::size_t>(info.size_file_extra, kStoredNameBytes));
     if (const auto path = UnicodePathOf(extra, std::string_view(name.data(), length))) {
         const std::size_t n = std::min(path->size(), name.size() - 1);
         std::copy_n(path->data(), n, name.data());

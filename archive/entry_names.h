@@ -9,6 +9,7 @@
 #include <minizip/unzip.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -44,10 +45,11 @@ std::optional<std::string_view> EntryBaseName(unzFile zip, EntryNameBuffer& name
 std::optional<std::string_view> EntryBaseName(unzFile zip, EntryNameBuffer& name);
 
 // What a walk keeps from one entry to the next (off the stack): the whole-name buffer and the
-// entry's extra field.
+// entry's extra field (kStoredNameBytes, taken at the first read). Both are written before they
+// are read, so neither is cleared.
 struct EntryNameScratch {
     EntryNameBuffer name;
-    std::string extra;
+    std::unique_ptr<char[]> extra;
     // The stored name, terminated, where the name is in a code page of its own; else empty.
     std::string stored;
 };
