@@ -30,6 +30,31 @@
 #include "platform/unique_dir.h"
 
 namespace platform {
+namespace {
+
+// The buffer of the last file a thread closed, kept for that thread's next file: extracting a
+// thousand files then takes one buffer instead of one each.
+struct SpareBuffer {
+    std::unique_ptr<unsigned char[]> buffer;
+    std::size_t capacity = 0;
+};
+thread_local SpareBuffer t_spare;
+
+std::unique_ptr<unsigned char[]> TakeBuffer(std::size_t capacity) {
+    if (t_spare.buffer && t_spare.capacity == capacity) {
+        return std::move(t_spare.buffer);
+    }
+    return std::make_unique_for_overwrite<unsigned char[]>(capacity);
+}
+
+void KeepBuffer(std::unique_ptr<unsigned char[]> buffer, std::size_t capacity) {
+    if (buffer && !t_spare.buffer) {
+        t_spare.buffer = std::move(buffer);
+        t_spare.capacity = capacity;
+    }
+}
+
+}  // namespace
 
 // The names of one host directory by folded name, and the directory itself, opened once at its
 // real host path (its own components matched case-insensitively) so that files are created by
@@ -110,7 +135,7 @@ std::size_t OutputFile::Write(const void* data, std::size_t count) {
         return WriteThrough(bytes, count);
     }
     if (!m_buffer) {
-        m_buffer = std::make_unique_for_overwrite<unsigned char[]>(m_capacity);
+        m_buffer = TakeBuffer(m_capacity);
     }
     std::size_t taken = 0;
     while (taken < count) {
@@ -151,6 +176,7 @@ bool OutputFile::Close() {
         return false;
     }
     const bool flushed = Flush();
+    KeepBuffer(std::move(m_buffer), m_capacity);
     m_buffer.reset();
     if (m_modified) {
         const timespec when{static_cast<time_t>(*m_modified), 0};
