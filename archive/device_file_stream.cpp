@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,11 @@ class DeviceFileStream {
   public:
     // A positioned read that neither uses nor moves the buffer and the position.
     std::size_t ReadRawAt(std::uint64_t position, void* out, std::size_t count) const {
+#ifdef DUNMERE_FUZZ_MEMORY_ARCHIVE
+        if (m_memory != nullptr) {
+            return CopyMemory(position, out, count);
+        }
+#endif
         auto* dest = static_cast<char*>(out);
         std::size_t done = 0;
         while (done < count && position + done < m_size) {
@@ -50,7 +56,31 @@ class DeviceFileStream {
           m_size(size),
           m_buffer(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
 
+#ifdef DUNMERE_FUZZ_MEMORY_ARCHIVE
+    // The archive as bytes in memory (the caller keeps them): read straight from them, with no
+    // descriptor and no buffer.
+    explicit DeviceFileStream(std::span<const unsigned char> bytes)
+        : m_size(bytes.size()), m_memory(bytes.data()) {}
+#endif
+
     std::size_t Read(void* out, std::size_t count) {
+#ifdef DUNMERE_FUZZ_MEMORY_ARCHIVE
+        if (m_memory != nullptr) {
+            // As the buffer's short path below: most reads are a byte or two of a header.
+            if (m_position < m_size && count <= m_size - m_position) {
+                if (count == 1) {
+                    *static_cast<unsigned char*>(out) = m_memory[m_position];
+                } else {
+                    std::memcpy(out, m_memory + m_position, count);
+                }
+                m_position += count;
+                return count;
+            }
+            const std::size_t n = CopyMemory(m_position, out, count);
+            m_position += n;
+            return n;
+        }
+#endif
         // minizip reads a record's header fields a byte or two at a time; almost every read is
         // one that the buffer already holds.
         const std::uint64_t offset = m_position - m_bufferStart;  // wraps when before it
@@ -69,6 +99,11 @@ class DeviceFileStream {
     // Copies what the buffer holds of `count` bytes at `position` without moving anything, or
     // reads them beside it as ReadRawAt does when it holds only part of them.
     std::size_t CopyAt(std::uint64_t position, void* out, std::size_t count) const {
+#ifdef DUNMERE_FUZZ_MEMORY_ARCHIVE
+        if (m_memory != nullptr) {
+            return CopyMemory(position, out, count);
+        }
+#endif
         const std::uint64_t offset = position - m_bufferStart;
         if (offset < m_bufferLength && count <= m_bufferLength - offset) {
             std::memcpy(out, m_buffer.get() + offset, count);
@@ -105,11 +140,29 @@ class DeviceFileStream {
         return 0;
     }
 
-    std::uint64_t Tell() const { return m_position; }
-    std::uint64_t LastSetPosition() const { return m_lastSetPosition; }
-    bool Failed() const { return m_failed; }
+    std::uint64_t Tell() const {
+        return m_position;
+    }
+    std::uint64_t LastSetPosition() const {
+        return m_lastSetPosition;
+    }
+    bool Failed() const {
+        return m_failed;
+    }
 
   private:
+#ifdef DUNMERE_FUZZ_MEMORY_ARCHIVE
+    std::size_t CopyMemory(std::uint64_t position, void* out, std::size_t count) const {
+        if (position >= m_size) {
+            return 0;
+        }
+        const std::size_t n =
+            static_cast<std::size_t>(std::min<std::uint64_t>(count, m_size - position));
+        std::memcpy(out, m_memory + position, n);
+        return n;
+    }
+#endif
+
     // Kept out of line, so that the short path of Read costs minizip's byte reads no more than
     // a few instructions.
     [[gnu::noinline]] std::size_t ReadThroughBuffer(void* out, std::size_t count) {
@@ -176,6 +229,9 @@ class DeviceFileStream {
     std::size_t m_fillSize = kFirstFill;
     std::uint64_t m_lastSetPosition = 0;
     bool m_failed = false;
+#ifdef DUNMERE_FUZZ_MEMORY_ARCHIVE
+    const unsigned char* m_memory = nullptr;
+#endif
 };
 
 namespace {
@@ -187,7 +243,7 @@ DeviceFileStream* Stream(voidpf stream) {
 #ifdef DUNMERE_FUZZ_MEMORY_ARCHIVE
 struct MemoryArchive {
     std::u16string devicePath;
-    int fd = -1;
+    std::span<const unsigned char> bytes;
 };
 
 MemoryArchive& HeldMemoryArchive() {
@@ -198,11 +254,6 @@ MemoryArchive& HeldMemoryArchive() {
 
 // The descriptor of the file that `devicePath` names, opened read-only.
 platform::UniqueFd OpenArchiveFile(std::u16string_view devicePath) {
-#ifdef DUNMERE_FUZZ_MEMORY_ARCHIVE
-    if (const MemoryArchive& held = HeldMemoryArchive(); devicePath == held.devicePath) {
-        return platform::UniqueFd(::fcntl(held.fd, F_DUPFD_CLOEXEC, 0));
-    }
-#endif
     // Names match without regard to letter case, as everywhere on the device. O_NONBLOCK keeps
     // a FIFO from blocking the open; it is refused below.
     const std::string hostPath =
@@ -219,6 +270,15 @@ voidpf ZCALLBACK OpenDeviceFile(voidpf opaque, const void* filename, int mode) {
     if (devicePath.empty()) {
         return nullptr;
     }
+#ifdef DUNMERE_FUZZ_MEMORY_ARCHIVE
+    if (const MemoryArchive& held = HeldMemoryArchive(); devicePath == held.devicePath) {
+        auto* stream = new DeviceFileStream(held.bytes);
+        if (opaque != nullptr) {
+            *static_cast<DeviceFileStream**>(opaque) = stream;
+        }
+        return stream;
+    }
+#endif
     platform::UniqueFd fd = OpenArchiveFile(devicePath);
     if (!fd.Valid()) {
         return nullptr;
@@ -269,8 +329,10 @@ int ZCALLBACK DeviceFileError(voidpf, voidpf stream) {
 }  // namespace
 
 #ifdef DUNMERE_FUZZ_MEMORY_ARCHIVE
-void UseMemoryArchive(std::u16string_view devicePath, int fd) {
-    HeldMemoryArchive() = {std::u16string(devicePath), fd};
+void UseMemoryArchive(std::u16string_view devicePath, std::span<const unsigned char> bytes) {
+    MemoryArchive& held = HeldMemoryArchive();
+    held.devicePath.assign(devicePath);
+    held.bytes = bytes;
 }
 #endif
 

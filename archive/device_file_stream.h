@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace archive {
@@ -38,10 +39,10 @@ std::size_t CopyArchiveAt(const DeviceFileStream& stream, std::uint64_t position
 std::uint64_t LastPositionSet(const DeviceFileStream& stream);
 
 #ifdef DUNMERE_FUZZ_MEMORY_ARCHIVE
-// The fuzz build opens the archive of each run from memory: the device path `devicePath` is
-// then opened as a copy of the descriptor `fd` (a memory file the caller keeps open), without
-// being mapped onto a host path. Empty forgets it.
-void UseMemoryArchive(std::u16string_view devicePath, int fd);
+// The fuzz build opens the archive of each run from memory: the device path `devicePath` then
+// reads `bytes` (which the caller keeps while it is used) with no descriptor, no buffer and no
+// mapping onto a host path. An empty path forgets it.
+void UseMemoryArchive(std::u16string_view devicePath, std::span<const unsigned char> bytes);
 #endif
 
 }  // namespace archive

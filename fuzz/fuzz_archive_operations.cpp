@@ -4,7 +4,9 @@
 // path, as stored, and too long for any buffer). The archive is a file in memory and the output
 // a folder of the shared memory's file system (where there is one), both kept for the whole
 // process and emptied for each run, so that a run costs no disk and no folder made anew; the
-// folder is removed when the process ends.
+// folder is removed when the process ends. The fuzz build goes further (README.md): it reads the
+// archive from the input's bytes and keeps the output folder itself in memory, so that the
+// folder on disk stays empty.
 //
 // Output is bounded twice. The reader never gives more of an entry than the uncompressed size
 // its central directory record states, nor more than its stored data (for a stored entry) or
@@ -40,6 +42,7 @@
 #include "fuzz/scratch_dir.h"
 #include "platform/bounded_string.h"
 #include "platform/device_path.h"
+#include "platform/memory_folder.h"
 #include "platform/message_box.h"
 #include "platform/text_utf.h"
 
@@ -143,11 +146,29 @@ CentralDirectory WalkCentralDirectory(const char16_t* zipPath, std::uint64_t arc
     return directory;
 }
 
-// The files in the output folder, in name order, as the listing would see them.
-std::vector<std::filesystem::directory_entry> OutputFiles(const std::filesystem::path& folder) {
-    std::vector<std::filesystem::directory_entry> files{std::filesystem::directory_iterator(folder),
-                                                        std::filesystem::directory_iterator{}};
-    std::sort(files.begin(), files.end());
+// What the output folder holds, in name order, as the listing would see it.
+struct OutputEntry {
+    std::string name;
+    bool regularFile = false;  // a plain file, not a folder or a link
+    std::uint64_t size = 0;
+};
+
+std::vector<OutputEntry> OutputFiles(const std::filesystem::path& folder) {
+    std::vector<OutputEntry> files;
+#ifdef DUNMERE_FUZZ_MEMORY_FOLDER
+    static_cast<void>(folder);
+    for (auto& entry : platform::memory_folder::Entries()) {
+        files.push_back({std::move(entry.name), entry.regular, entry.size});
+    }
+#else
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const bool regular = entry.is_regular_file() && !entry.is_symlink();
+        files.push_back(
+            {entry.path().filename().string(), regular, regular ? entry.file_size() : 0});
+    }
+    std::sort(files.begin(), files.end(),
+              [](const OutputEntry& a, const OutputEntry& b) { return a.name < b.name; });
+#endif
     return files;
 }
 
@@ -213,7 +234,6 @@ class MemoryArchive {
     }
 
     const std::string& Path() const { return m_path; }
-    int Descriptor() const { return m_fd; }
 
   private:
     int m_fd;
@@ -222,11 +242,16 @@ class MemoryArchive {
 
 // The output folder of each run, emptied afresh for it.
 void EmptyFolder(const std::filesystem::path& folder) {
+#ifdef DUNMERE_FUZZ_MEMORY_FOLDER
+    static_cast<void>(folder);
+    platform::memory_folder::Empty();
+#else
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         std::error_code error;
         std::filesystem::remove_all(entry.path(), error);
         FUZZ_CHECK(!error, "the output folder can be emptied");
     }
+#endif
 }
 
 }  // namespace
@@ -235,30 +260,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > kMaxInputSize) {
         return 0;
     }
-    LimitFileSize();
     static const fuzz::ScratchDir scratch("archive", fuzz::ScratchPlace::Memory);
     static MemoryArchive archiveFile;
     // No storage cards and a documents folder of its own, so that no overlay can hide the
     // scratch folder and no path mapping reads the mount table.
     fuzz::UseSetting("DUNMERE_STORAGE_CARDS", "");
-    const std::filesystem::path documents = scratch.Path().parent_path() / "dunmere-fuzz-none";
+    static const std::filesystem::path documents =
+        scratch.Path().parent_path() / "dunmere-fuzz-none";
     fuzz::UseSetting("DUNMERE_MY_DOCUMENTS", documents.c_str());
 
-    const std::filesystem::path outFolder = scratch.Path() / "out";
-    archiveFile.Hold(data, size);
-    std::error_code made;
-    if (!std::filesystem::create_directory(outFolder, made)) {
+    static const std::filesystem::path outFolder = [] {
+        LimitFileSize();
+        std::filesystem::path folder = scratch.Path() / "out";
+        std::error_code made;
+        std::filesystem::create_directory(folder, made);
         FUZZ_CHECK(!made, "the output folder can be made");
-        EmptyFolder(outFolder);
-    }
-    static const std::u16string zipPath = [] {
-        std::u16string path = platform::DevicePathFromHost(archiveFile.Path());
-#ifdef DUNMERE_FUZZ_MEMORY_ARCHIVE
-        archive::UseMemoryArchive(path, archiveFile.Descriptor());
+#ifdef DUNMERE_FUZZ_MEMORY_FOLDER
+        platform::memory_folder::Use(folder.string());
 #endif
-        return path;
+        return folder;
     }();
-    const std::u16string outPath = platform::DevicePathFromHost(outFolder.string());
+#ifdef DUNMERE_FUZZ_MEMORY_ARCHIVE
+    static const std::u16string zipPath = platform::DevicePathFromHost(archiveFile.Path());
+    archive::UseMemoryArchive(zipPath, {data, size});
+#else
+    archiveFile.Hold(data, size);
+    static const std::u16string zipPath = platform::DevicePathFromHost(archiveFile.Path());
+#endif
+    EmptyFolder(outFolder);
+    static const std::u16string outPath = platform::DevicePathFromHost(outFolder.string());
 
     const CheckedMessageBoxes boxes;
     archive::CUnzipArchive archive;
@@ -274,11 +304,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // names themselves, and a name longer than any output path.
     std::vector<std::string> names;
     std::u16string firstListed;
-    for (const auto& file : OutputFiles(outFolder)) {
+    for (const OutputEntry& file : OutputFiles(outFolder)) {
         if (names.size() == kNamesPerSource) {
             break;
         }
-        const std::u16string listed = platform::HostBytesToUtf16(file.path().filename().string());
+        const std::u16string listed = platform::HostBytesToUtf16(file.name);
         if (names.empty()) {
             firstListed = listed;
         }
@@ -315,13 +345,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Extraction is flat and stays in the output folder: no folder is created, nothing is
     // written beside it, and no file grows past the largest size an entry states.
-    for (const auto& file : OutputFiles(outFolder)) {
-        FUZZ_CHECK(file.is_regular_file() && !file.is_symlink(), "only files are written");
-        FUZZ_CHECK(file.file_size() <= directory.largestStated,
+    for (const OutputEntry& file : OutputFiles(outFolder)) {
+        FUZZ_CHECK(file.regularFile, "only files are written");
+        FUZZ_CHECK(file.size <= directory.largestStated,
                    "no file is larger than the largest entry");
     }
     for (const auto& entry : std::filesystem::directory_iterator(scratch.Path())) {
         FUZZ_CHECK(entry.path() == outFolder, "nothing is written outside the output folder");
     }
+#ifdef DUNMERE_FUZZ_MEMORY_FOLDER
+    // Output that missed the memory folder would have gone to the folder on disk.
+    FUZZ_CHECK(std::filesystem::is_empty(outFolder), "everything is written to the memory folder");
+    // Each run frees the files it made: libFuzzer holds a run's allocations against its frees
+    // and looks for a leak whenever they differ.
+    EmptyFolder(outFolder);
+#endif
     return 0;
 }

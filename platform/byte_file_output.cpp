@@ -22,6 +22,7 @@
 #include "platform/installed_name_converter.h"
 #include "platform/kept_empty_files.h"
 #include "platform/name_converter.h"
+#include "platform/output_calls.h"
 #include "platform/path_components.h"
 #include "platform/pending_file.h"
 #include "platform/settings.h"
@@ -96,7 +97,7 @@ std::size_t OutputFile::WriteThrough(const unsigned char* bytes, std::size_t cou
     std::size_t done = 0;
     while (done < count) {
         const std::size_t chunk = std::min<std::size_t>(count - done, SSIZE_MAX);
-        const ssize_t n = ::write(m_fd.Get(), bytes + done, chunk);
+        const ssize_t n = sys::write(m_fd.Get(), bytes + done, chunk);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -181,7 +182,7 @@ bool OutputFile::Close() {
     if (m_modified) {
         const timespec when{static_cast<time_t>(*m_modified), 0};
         const std::array<timespec, 2> times{when, when};
-        ::futimens(m_fd.Get(), times.data());
+        sys::futimens(m_fd.Get(), times.data());
         m_modified.reset();
     }
     const bool closed = m_fd.Close();
@@ -192,7 +193,8 @@ bool OutputFile::Close() {
 }
 
 bool OutputFile::Rewind() {
-    if (!m_fd.Valid() || ::ftruncate(m_fd.Get(), 0) != 0 || ::lseek(m_fd.Get(), 0, SEEK_SET) != 0) {
+    if (!m_fd.Valid() || sys::ftruncate(m_fd.Get(), 0) != 0 ||
+        sys::lseek(m_fd.Get(), 0, SEEK_SET) != 0) {
         return false;
     }
     m_used = 0;
@@ -270,8 +272,14 @@ std::unique_ptr<ByteFileOutput::DirectoryIndex> ByteFileOutput::BuildIndex(
     // The clearing left nothing here but the kept files, which count as deleted: the index of
     // an emptied folder is empty.
     index->holdsKeptFiles = m_kept != nullptr && m_kept->KeptIn(index->directory);
-    UniqueDir entries = index->holdsKeptFiles ? UniqueDir() : index->directory.Entries();
-    if (!entries && !index->holdsKeptFiles) {
+#ifdef DUNMERE_FUZZ_MEMORY_FOLDER
+    const auto memoryNames = index->holdsKeptFiles ? std::nullopt : index->directory.MemoryNames();
+#else
+    const std::optional<std::vector<std::string> > memoryNames;
+#endif
+    UniqueDir entries =
+        index->holdsKeptFiles || memoryNames ? UniqueDir() : index->directory.Entries();
+    if (!entries && !index->holdsKeptFiles && !memoryNames) {
         return nullptr;
     }
     if (m_expectedFiles != 0) {
@@ -279,14 +287,8 @@ std::unique_ptr<ByteFileOutput::DirectoryIndex> ByteFileOutput::BuildIndex(
         m_expectedFiles = 0;
         m_expectedNameBytes = 0;
     }
-    const int entriesFd = entries ? dirfd(entries.get()) : -1;
-    while (const dirent* e = entries ? readdir(entries.get()) : nullptr) {
-        const std::string name(e->d_name);
-        if (name == "." || name == "..") {
-            continue;
-        }
+    const auto take = [&](const std::string& name, const std::optional<std::u16string>& recorded) {
         // A shortened name is known by the whole name recorded on it.
-        const auto recorded = RecordedDeviceName(entriesFd, name);
         const std::string key = recorded ? Utf16ToHostBytes(*recorded) : name;
         const std::optional<std::string_view> kept = index->names.Find(key);
         if (!kept) {
@@ -294,6 +296,19 @@ std::unique_ptr<ByteFileOutput::DirectoryIndex> ByteFileOutput::BuildIndex(
         } else if (HostNameLess(name, *kept)) {
             index->names.Respell(key, name);  // several spellings: the first in name order wins
         }
+    };
+    if (memoryNames) {
+        for (const std::string& name : *memoryNames) {
+            take(name, index->directory.RecordedName(name));
+        }
+    }
+    const int entriesFd = entries ? dirfd(entries.get()) : -1;
+    while (const dirent* e = entries ? readdir(entries.get()) : nullptr) {
+        const std::string name(e->d_name);
+        if (name == "." || name == "..") {
+            continue;
+        }
+        take(name, RecordedDeviceName(entriesFd, name));
     }
     return index;
 }
@@ -640,7 +655,7 @@ std::optional<PendingFile> ByteFileOutput::CreatePendingIn(const DirectoryHandle
             return std::nullopt;
         }
     }
-    UniqueFd writer(::fcntl(file.Get(), F_DUPFD_CLOEXEC, 0));
+    UniqueFd writer(sys::fcntl(file.Get(), F_DUPFD_CLOEXEC, 0));
     error = errno;
     PendingFile pending(std::move(file), OutputFile(std::move(writer), bufferSize),
                         directory.HostPath(), std::move(namedIn), std::move(name));

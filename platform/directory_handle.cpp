@@ -10,6 +10,7 @@
 
 #include "platform/ascii_fold.h"
 #include "platform/file_attributes.h"
+#include "platform/output_calls.h"
 #include "platform/path_components.h"
 #include "platform/stored_host_name.h"
 #include "platform/workspace_folder.h"
@@ -33,7 +34,7 @@ std::optional<DirectoryHandle> DirectoryHandle::Open(const std::string& hostPath
         return walked;
     }
     UniqueFd fd(RetryOnInterrupt(
-        [&] { return ::open(hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
+        [&] { return sys::open(hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
     if (!fd.Valid()) {
         return std::nullopt;
     }
@@ -44,8 +45,9 @@ std::optional<DirectoryHandle> DirectoryHandle::OpenNoFollow(const std::string& 
     if (std::optional<DirectoryHandle> walked; OpensAsWalkedWorkspace(hostPath, walked)) {
         return walked;
     }
-    UniqueFd fd(RetryOnInterrupt(
-        [&] { return ::open(hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); }));
+    UniqueFd fd(RetryOnInterrupt([&] {
+        return sys::open(hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    }));
     if (!fd.Valid()) {
         return std::nullopt;
     }
@@ -54,7 +56,8 @@ std::optional<DirectoryHandle> DirectoryHandle::OpenNoFollow(const std::string& 
 
 std::optional<DirectoryHandle> DirectoryHandle::OpenSubdirectory(const std::string& name) const {
     UniqueFd fd(RetryOnInterrupt([&] {
-        return ::openat(m_fd.Get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        return sys::openat(m_fd.Get(), name.c_str(),
+                           O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     }));
     if (!fd.Valid()) {
         return std::nullopt;
@@ -63,7 +66,7 @@ std::optional<DirectoryHandle> DirectoryHandle::OpenSubdirectory(const std::stri
 }
 
 bool DirectoryHandle::MakeSubdirectory(const std::string& name) const {
-    return ::mkdirat(m_fd.Get(), name.c_str(), 0777) == 0 || errno == EEXIST;
+    return sys::mkdirat(m_fd.Get(), name.c_str(), 0777) == 0 || errno == EEXIST;
 }
 
 std::optional<HostEntry> DirectoryHandle::Examine(const std::string& name) const {
@@ -87,7 +90,7 @@ DirectoryHandle::Outcome DirectoryHandle::DeleteFile(const std::string& name) co
     if (RefusesFileDeletion(entry->attributes)) {
         return Outcome::Refused;
     }
-    return unlinkat(m_fd.Get(), name.c_str(), 0) == 0 ? Outcome::Done : Outcome::Refused;
+    return sys::unlinkat(m_fd.Get(), name.c_str(), 0) == 0 ? Outcome::Done : Outcome::Refused;
 }
 
 DirectoryHandle::Outcome DirectoryHandle::DeleteExamined(const std::string& name,
@@ -95,7 +98,7 @@ DirectoryHandle::Outcome DirectoryHandle::DeleteExamined(const std::string& name
     if (RefusesFileDeletion(attributes)) {
         return Outcome::Refused;
     }
-    if (unlinkat(m_fd.Get(), name.c_str(), 0) == 0) {
+    if (sys::unlinkat(m_fd.Get(), name.c_str(), 0) == 0) {
         return Outcome::Done;
     }
     // A name gone since it was listed is missing, as examining it now would find; anything
@@ -104,7 +107,7 @@ DirectoryHandle::Outcome DirectoryHandle::DeleteExamined(const std::string& name
 }
 
 DirectoryHandle::Outcome DirectoryHandle::RemoveDirectory(const std::string& name) const {
-    if (unlinkat(m_fd.Get(), name.c_str(), AT_REMOVEDIR) == 0) {
+    if (sys::unlinkat(m_fd.Get(), name.c_str(), AT_REMOVEDIR) == 0) {
         return Outcome::Done;
     }
     return errno == ENOENT ? Outcome::Missing : Outcome::Refused;
@@ -116,9 +119,9 @@ UniqueFd DirectoryHandle::CreateFile(const std::string& name) const {
     // blocking the open; a FIFO with one is refused below.
     const auto openName = [&](int extra) {
         return UniqueFd(RetryOnInterrupt([&] {
-            return ::openat(m_fd.Get(), name.c_str(),
-                            O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | extra,
-                            kCreatedPermissions);
+            return sys::openat(m_fd.Get(), name.c_str(),
+                               O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | extra,
+                               kCreatedPermissions);
         }));
     };
     // Most names are new: a file made exclusively is a regular file of ours, which needs no
@@ -132,7 +135,7 @@ UniqueFd DirectoryHandle::CreateFile(const std::string& name) const {
     if (!fd.Valid() && errno == ELOOP) {
         // A link of that name is replaced by the file, as an existing file is truncated. The
         // new file is made exclusively, so a link planted again meanwhile fails the creation.
-        if (unlinkat(m_fd.Get(), name.c_str(), 0) != 0) {
+        if (sys::unlinkat(m_fd.Get(), name.c_str(), 0) != 0) {
             return UniqueFd();
         }
         fd = openName(O_EXCL);
@@ -141,15 +144,15 @@ UniqueFd DirectoryHandle::CreateFile(const std::string& name) const {
         return fd;
     }
     struct stat st {};
-    if (fstat(fd.Get(), &st) != 0 || S_ISFIFO(st.st_mode)) {
+    if (sys::fstat(fd.Get(), &st) != 0 || S_ISFIFO(st.st_mode)) {
         return UniqueFd();
     }
     if (S_ISREG(st.st_mode)) {
         // O_NONBLOCK changes nothing for a regular file; two system calls a file saved.
         return fd;
     }
-    const int flags = fcntl(fd.Get(), F_GETFL);
-    if (flags < 0 || fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    const int flags = sys::fcntl(fd.Get(), F_GETFL);
+    if (flags < 0 || sys::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
         return UniqueFd();
     }
     return fd;
@@ -157,11 +160,22 @@ UniqueFd DirectoryHandle::CreateFile(const std::string& name) const {
 
 bool DirectoryHandle::MakeEmptyFile(const std::string& name) const {
     return RetryOnInterrupt([&] {
-               return ::mknodat(m_fd.Get(), name.c_str(), S_IFREG | kCreatedPermissions, 0);
+               return sys::mknodat(m_fd.Get(), name.c_str(), S_IFREG | kCreatedPermissions, 0);
            }) == 0;
 }
 
 std::optional<std::string> DirectoryHandle::FindNoCase(const std::string& name) const {
+#ifdef DUNMERE_FUZZ_MEMORY_FOLDER
+    if (const auto names = MemoryNames()) {
+        std::optional<std::string> best;
+        for (const std::string& candidate : *names) {
+            if (EqualsNoCaseAscii(candidate, name) && (!best || HostNameLess(candidate, *best))) {
+                best = candidate;
+            }
+        }
+        return best;
+    }
+#endif
     UniqueDir entries = Entries();
     if (!entries) {
         return std::nullopt;
@@ -181,13 +195,13 @@ std::optional<std::string> DirectoryHandle::FindNoCase(const std::string& name) 
 
 UniqueFd DirectoryHandle::CreateUnnamedFile() const {
     return UniqueFd(RetryOnInterrupt(
-        [&] { return ::openat(m_fd.Get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0644); }));
+        [&] { return sys::openat(m_fd.Get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0644); }));
 }
 
 UniqueFd DirectoryHandle::CreateNewFile(const std::string& name) const {
     return UniqueFd(RetryOnInterrupt([&] {
-        return ::openat(m_fd.Get(), name.c_str(),
-                        O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        return sys::openat(m_fd.Get(), name.c_str(),
+                           O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     }));
 }
 
@@ -195,52 +209,53 @@ bool DirectoryHandle::LinkUnnamedFile(int fd, const std::string& name) const {
     // The descriptor itself, where the kernel lets its opener link it (Linux 6.10 on): a walk
     // of its /proc entry costs as much again as the link. Older kernels keep AT_EMPTY_PATH for a
     // privilege and say ENOENT; the /proc entry needs none.
-    if (::linkat(fd, "", m_fd.Get(), name.c_str(), AT_EMPTY_PATH) == 0) {
+    if (sys::linkat(fd, "", m_fd.Get(), name.c_str(), AT_EMPTY_PATH) == 0) {
         return true;
     }
     if (errno != ENOENT) {
         return false;
     }
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    return ::linkat(AT_FDCWD, self.c_str(), m_fd.Get(), name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    return sys::linkat(AT_FDCWD, self.c_str(), m_fd.Get(), name.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
 bool DirectoryHandle::RenameFile(const std::string& from, const std::string& to) const {
-    return ::renameat(m_fd.Get(), from.c_str(), m_fd.Get(), to.c_str()) == 0;
+    return sys::renameat(m_fd.Get(), from.c_str(), m_fd.Get(), to.c_str()) == 0;
 }
 
 bool DirectoryHandle::RenameFileNoReplace(const std::string& from, const std::string& to) const {
-    return ::renameat2(m_fd.Get(), from.c_str(), m_fd.Get(), to.c_str(), RENAME_NOREPLACE) == 0;
+    return sys::renameat2(m_fd.Get(), from.c_str(), m_fd.Get(), to.c_str(), RENAME_NOREPLACE) == 0;
 }
 
 bool DirectoryHandle::StatEntry(const std::string& name, struct stat& st) const {
-    return ::fstatat(m_fd.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    return sys::fstatat(m_fd.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 bool DirectoryHandle::MakeDirectory(const std::string& name, mode_t mode) const {
-    return ::mkdirat(m_fd.Get(), name.c_str(), mode) == 0;
+    return sys::mkdirat(m_fd.Get(), name.c_str(), mode) == 0;
 }
 
 UniqueFd DirectoryHandle::OpenEntry(const std::string& name, int flags, mode_t mode) const {
-    return UniqueFd(RetryOnInterrupt(
-        [&] { return ::openat(m_fd.Get(), name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode); }));
+    return UniqueFd(RetryOnInterrupt([&] {
+        return sys::openat(m_fd.Get(), name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
+    }));
 }
 
 bool DirectoryHandle::Stat(struct stat& st) const {
-    return ::fstat(m_fd.Get(), &st) == 0;
+    return sys::fstat(m_fd.Get(), &st) == 0;
 }
 
 bool DirectoryHandle::MayWrite(const std::string& name) const {
-    return ::faccessat(m_fd.Get(), name.c_str(), W_OK, AT_EACCESS) == 0;
+    return sys::faccessat(m_fd.Get(), name.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 bool DirectoryHandle::UnlinkFile(const std::string& name) const {
-    return ::unlinkat(m_fd.Get(), name.c_str(), 0) == 0;
+    return sys::unlinkat(m_fd.Get(), name.c_str(), 0) == 0;
 }
 
 std::optional<DirectoryHandle::Identity> DirectoryHandle::Id() const {
     struct stat st {};
-    if (fstat(m_fd.Get(), &st) != 0) {
+    if (sys::fstat(m_fd.Get(), &st) != 0) {
         return std::nullopt;
     }
     return Identity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
@@ -248,16 +263,16 @@ std::optional<DirectoryHandle::Identity> DirectoryHandle::Id() const {
 
 bool DirectoryHandle::AllowsChanges() const {
     // access() also answers EROFS for a file system mounted read-only.
-    if (faccessat(m_fd.Get(), ".", W_OK | X_OK, AT_EACCESS) != 0) {
+    if (sys::faccessat(m_fd.Get(), ".", W_OK | X_OK, AT_EACCESS) != 0) {
         return false;
     }
     struct statx self {};
-    return statx(m_fd.Get(), "", AT_EMPTY_PATH, STATX_TYPE, &self) == 0 &&
+    return sys::statx(m_fd.Get(), "", AT_EMPTY_PATH, STATX_TYPE, &self) == 0 &&
            !IsPinned(self.stx_attributes_mask, self.stx_attributes);
 }
 
 std::optional<DirectoryHandle> DirectoryHandle::Duplicate() const {
-    UniqueFd fd(::fcntl(m_fd.Get(), F_DUPFD_CLOEXEC, 0));
+    UniqueFd fd(sys::fcntl(m_fd.Get(), F_DUPFD_CLOEXEC, 0));
     if (!fd.Valid()) {
         return std::nullopt;
     }
@@ -268,7 +283,7 @@ UniqueDir DirectoryHandle::Entries() const {
     // fdopendir takes the descriptor over, so it gets a duplicate opened afresh: a duplicate by
     // dup would share the read position of every earlier stream.
     UniqueFd fd(RetryOnInterrupt(
-        [&] { return ::openat(m_fd.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
+        [&] { return sys::openat(m_fd.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
     if (!fd.Valid()) {
         return UniqueDir();
     }
@@ -279,5 +294,14 @@ UniqueDir DirectoryHandle::Entries() const {
     static_cast<void>(fd.Release());
     return UniqueDir(dir);
 }
+
+#ifdef DUNMERE_FUZZ_MEMORY_FOLDER
+std::optional<std::vector<std::string>> DirectoryHandle::MemoryNames() const {
+    if (!memory_folder::IsMemory(m_fd.Get())) {
+        return std::nullopt;
+    }
+    return memory_folder::NamesAt(m_fd.Get());
+}
+#endif
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/host_entry.h"
 #include "platform/unique_dir.h"
@@ -101,8 +102,15 @@ class DirectoryHandle {
     std::optional<DirectoryHandle> Duplicate() const;
     // A fresh stream over the directory's entries, read from the start.
     UniqueDir Entries() const;
+#ifdef DUNMERE_FUZZ_MEMORY_FOLDER
+    // The names in the fuzz build's memory folder (memory_folder.h), in name order, when this is
+    // that folder, which has no stream over its entries; none for a directory on disk.
+    std::optional<std::vector<std::string>> MemoryNames() const;
+#endif
 
-    const std::string& HostPath() const { return m_hostPath; }
+    const std::string& HostPath() const {
+        return m_hostPath;
+    }
 
   private:
     friend class HostFolder;  // which walks to its folder descriptor by descriptor

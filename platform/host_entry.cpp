@@ -5,6 +5,7 @@
 
 #include "platform/ascii_fold.h"
 #include "platform/file_attributes.h"
+#include "platform/output_calls.h"
 #include "platform/path_components.h"
 #include "platform/unique_dir.h"
 
@@ -15,9 +16,9 @@ std::optional<HostEntry> Examine(int dirFd, const char* path, std::string_view n
                                  HostFileFacts* facts) {
     // statx costs what fstatat does and also tells whether the file is pinned.
     struct statx own {};
-    if (statx(dirFd, path, AT_SYMLINK_NOFOLLOW,
-              STATX_TYPE | STATX_MODE | STATX_NLINK | STATX_UID | STATX_MTIME | STATX_SIZE,
-              &own) != 0) {
+    if (sys::statx(dirFd, path, AT_SYMLINK_NOFOLLOW,
+                   STATX_TYPE | STATX_MODE | STATX_NLINK | STATX_UID | STATX_MTIME | STATX_SIZE,
+                   &own) != 0) {
         return std::nullopt;
     }
     HostEntry entry;
@@ -29,7 +30,7 @@ std::optional<HostEntry> Examine(int dirFd, const char* path, std::string_view n
     if (S_ISLNK(own.stx_mode)) {
         entry.attributes |= kAttrReparsePoint;
         struct stat target {};
-        if (fstatat(dirFd, path, &target, 0) == 0) {
+        if (sys::fstatat(dirFd, path, &target, 0) == 0) {
             isDirectory = S_ISDIR(target.st_mode);
             sizeKnown = S_ISREG(target.st_mode);
             mode = target.st_mode;

@@ -9,6 +9,8 @@
 #include <ctime>
 #include <utility>
 
+#include "platform/output_calls.h"
+
 namespace platform {
 namespace {
 
@@ -88,8 +90,8 @@ bool PendingFile::MoveTo(const DirectoryHandle& directory, const std::string& na
         return false;
     }
     struct stat own {};
-    if (mode && (::fstat(m_file.Get(), &own) != 0 ||
-                 ((own.st_mode & 07777) != *mode && ::fchmod(m_file.Get(), *mode) != 0))) {
+    if (mode && (sys::fstat(m_file.Get(), &own) != 0 ||
+                 ((own.st_mode & 07777) != *mode && sys::fchmod(m_file.Get(), *mode) != 0))) {
         return false;
     }
     std::string linked = m_name;

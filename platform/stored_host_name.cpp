@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/name_converter.h"
+#include "platform/output_calls.h"
 #include "platform/text_utf.h"
 #include "platform/unique_fd.h"
 
@@ -130,9 +131,10 @@ bool RecordDeviceName(int fd, std::u16string_view name) {
     // UTF-16 units, as every record was once kept: only those tell it apart.
     const std::string bytes = Utf16ToHostBytes(name);
     if (HostBytesToUtf16(bytes) != name) {
-        return fsetxattr(fd, kNameAttribute, name.data(), name.size() * sizeof(char16_t), 0) == 0;
+        return sys::fsetxattr(fd, kNameAttribute, name.data(), name.size() * sizeof(char16_t), 0) ==
+               0;
     }
-    return fsetxattr(fd, kNameAttribute, bytes.data(), bytes.size(), 0) == 0;
+    return sys::fsetxattr(fd, kNameAttribute, bytes.data(), bytes.size(), 0) == 0;
 }
 
 std::optional<std::u16string> RecordedDeviceName(int dirFd, const std::string& hostName) {
@@ -141,14 +143,14 @@ std::optional<std::u16string> RecordedDeviceName(int dirFd, const std::string& h
     }
     // The attribute is read through the entry itself, never through a link of its name.
     const UniqueFd fd(
-        ::openat(dirFd, hostName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        sys::openat(dirFd, hostName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!fd.Valid()) {
         return std::nullopt;
     }
     // A device name has at most 255 characters, so its bytes at most 3 each (a byte escape is
     // one); a longer record is not one of ours.
     char record[3 * kMaxHostNameBytes + 1];
-    const ssize_t size = fgetxattr(fd.Get(), kNameAttribute, record, sizeof record);
+    const ssize_t size = sys::fgetxattr(fd.Get(), kNameAttribute, record, sizeof record);
     if (size <= 0) {
         return std::nullopt;
     }

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/output_calls.h"
+
 namespace platform {
 
 class UniqueFd {
@@ -36,7 +38,7 @@ class UniqueFd {
         if (m_fd < 0) {
             return false;
         }
-        const int result = ::close(std::exchange(m_fd, -1));
+        const int result = sys::close(std::exchange(m_fd, -1));
         return result == 0 || errno == EINTR;
     }
 
