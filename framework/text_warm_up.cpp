@@ -20,9 +20,9 @@ constexpr int kStartMs = 50;
 // While a modal window runs, look again this much later.
 constexpr int kBusyMs = 100;
 // Characters drawn in one step, well under a millisecond's work each time.
-constexpr qsizetype kStepCharacters = 64;
+constexpr qsizetype kStepCharacters = 128;
 // The image they are drawn on: room for a step's characters in rows.
-constexpr int kImageSide = 256;
+constexpr int kImageSide = 384;
 
 class TextWarmUp final : public QObject {
   public:

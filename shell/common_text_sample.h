@@ -1,9 +1,9 @@
 #pragma once
 
-// The characters that a viewed Chinese text shows most: printable ASCII, the punctuation of
-// Chinese texts and the 6,763 hanzi of GB 2312 (its first level, the 3,755 common characters,
-// makes up nearly all of everyday text, the second nearly all the rest). What the program
-// readies its View dialog's font for.
+// The characters that a viewed Chinese text shows: printable ASCII, the punctuation of Chinese
+// texts and the unified hanzi that GBK holds (U+4E00 to U+9FA5), which hold Big5's as well, so
+// that a simplified and a traditional text find their glyphs alike. What the program readies its
+// View dialog's font for.
 
 #include <string>
 

@@ -7,11 +7,9 @@
 #include <algorithm>
 #include <set>
 
-#include "encoding/code_page_converter.h"
-
 namespace {
 
-TEST(CommonTextSampleTest, HoldsAsciiChinesePunctuationAndEveryHanziOfGb2312) {
+TEST(CommonTextSampleTest, HoldsAsciiChinesePunctuationAndTheHanziOfGbkAndBig5) {
     const std::u16string sample = shell::CommonTextSample();
     std::set<char16_t> hanzi;
     for (const char16_t c : sample) {
@@ -21,8 +19,11 @@ TEST(CommonTextSampleTest, HoldsAsciiChinesePunctuationAndEveryHanziOfGb2312) {
             hanzi.insert(c);
         }
     }
-    // GB 2312: 3,755 hanzi in its first level, 3,008 in its second.
-    EXPECT_EQ(hanzi.size(), 6763u);
+    // U+4E00 to U+9FA5, each once.
+    EXPECT_EQ(hanzi.size(), 20902u);
+    EXPECT_EQ(std::count_if(sample.begin(), sample.end(),
+                            [](char16_t c) { return c >= 0x4E00 && c <= 0x9FFF; }),
+              20902);
     for (const char16_t c :
          {u'A', u'z', u'~', u'\u3002', u'\uFF0C', u'\u7684', u'\u4E2D', u'\u9F44'}) {
         EXPECT_NE(sample.find(c), std::u16string::npos) << static_cast<int>(c);
