@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     double listed = -1;
     int rows = 0;
     QObject::connect(&done, &QTimer::timeout, [&] {
-        if (paint.seconds < 0 || app.HasPendingArchive()) {
+        if (paint.seconds < 0 || app.HasPendingArchive() || app.IsOpeningHandedArchive()) {
             return;
         }
         listed = SecondsSinceEntry();

@@ -153,7 +153,9 @@ void CDunmereUnzipApp::OpenPendingArchive() {
     const std::u16string path = std::move(*m_pendingArchive);
     m_pendingArchive.reset();
     ComeToFront();
+    m_openingHanded = true;
     view->OpenChosenArchive(path);
+    m_openingHanded = false;
     if (framework::CFrameWnd* still = GetMainWnd()) {
         still->RefreshCommandBar();
     }

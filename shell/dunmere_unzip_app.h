@@ -42,6 +42,9 @@ class CDunmereUnzipApp : public framework::CWinApp {
     void ComeToFront();
     // An archive handed over that has not been opened yet.
     bool HasPendingArchive() const { return m_pendingArchive.has_value(); }
+    // True while an archive handed over is being opened: the open's progress window runs the
+    // event loop, where nothing is pending any more but the list is not filled yet.
+    bool IsOpeningHandedArchive() const { return m_openingHanded; }
 
   private:
     enum class When { AfterFirstPaint, Soon };
@@ -52,6 +55,7 @@ class CDunmereUnzipApp : public framework::CWinApp {
     std::unique_ptr<framework::Translations> m_translations;
     std::unique_ptr<framework::ResourceModule> m_translatedResources;
     std::optional<std::u16string> m_pendingArchive;
+    bool m_openingHanded = false;
     // Outlives every view made from the template: the document closes in the destructor.
     shell::ViewDialogsImpl m_viewDialogs;
     shell::PasswordDialogProvider m_passwords;

@@ -12,7 +12,9 @@
 #include <QTest>
 #include <QUrl>
 
+#include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -302,3 +304,59 @@ TEST(Arguments, DropOfNoLocalFileIsRefused) {
 }
 
 }  // namespace
+
+// An open long enough for its progress window runs the event loop from the window's updates:
+// there the handed archive is no longer pending, yet the list is not filled. Whoever waits for
+// the open (the start-up benchmark) must see it as still opening until the rows are all there.
+class OpeningSeen final : public framework::testing::ScriptedModalHost::Observer {
+  public:
+    explicit OpeningSeen(ProgramSession& session) : m_session(session) {}
+    void OnMessageBox(std::u16string_view, std::u16string_view, unsigned) override {}
+    void OnFileDialog(const framework::FileDialogRequest&) override {}
+    void OnDialogInitialised(const framework::CDialog&) override {}
+    void OnDialogClosed(const framework::CDialog&, int) override {}
+    void OnPopupMenu(const std::vector<std::u16string>&,
+                     const std::optional<std::u16string>&) override {}
+    void OnProgressWindow(std::u16string_view) override {
+        ++windows;
+        pendingOrOpening = pendingOrOpening && (m_session.App().HasPendingArchive() ||
+                                                m_session.App().IsOpeningHandedArchive());
+    }
+
+    int windows = 0;
+    bool pendingOrOpening = true;
+
+  private:
+    ProgramSession& m_session;
+};
+
+TEST(Arguments, ArchiveIsOpeningUntilItsRowsAreListed) {
+    ProgramSession session;
+    std::vector<test_support::ZipEntry> entries;
+    // Enough entries for the walk and the placeholders to report their progress.
+    constexpr int kEntries = 4100;
+    for (int i = 0; i < kEntries; ++i) {
+        entries.push_back(File(QString("file%1.txt").arg(i, 4, 10, QChar('0')).toStdString(), ""));
+    }
+    const std::filesystem::path zip = session.WriteArchive("many.zip", ZipArchive{entries});
+    OpeningSeen seen(session);
+    session.Host().SetObserver(&seen);
+
+    ASSERT_TRUE(session.Start({platform::HostBytesToUtf16(zip.string())}));
+    ASSERT_TRUE(session.App().HasPendingArchive());
+    // Every reading of the clock is a second later, so the progress window shows at once.
+    session.View()->SetProgressClock([tick = std::make_shared<std::chrono::seconds>(0)] {
+        *tick += std::chrono::seconds(1);
+        return std::chrono::steady_clock::time_point(*tick);
+    });
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !session.App().HasPendingArchive() && !session.App().IsOpeningHandedArchive();
+        },
+        kOpenDeadlineMs));
+    session.Host().SetObserver(nullptr);
+
+    EXPECT_EQ(session.View()->GetListCtrl().GetItemCount(), kEntries);
+    EXPECT_GT(seen.windows, 0);
+    EXPECT_TRUE(seen.pendingOrOpening);
+}
