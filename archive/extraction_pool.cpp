@@ -86,10 +86,9 @@ void ExtractionPool::Flush(bool wake) {
             m_threads.emplace_back([this] { Work(); });
         }
     }
-    // A worker awake goes from job to job; another is woken only when the queue holds more
-    // than those awake will soon take.
-    const std::size_t awake = m_threads.size() - m_idle;
-    if (!wake && m_queue.size() <= kWakeJobs * awake) {
+    // One worker more for every batch: a worker awake goes from job to job, and entries of a
+    // hundred kilobytes need every worker, entries of one kilobyte a few.
+    if (!wake && count < kWakeJobs) {
         m_unwoken += count;
         return;
     }

@@ -4,11 +4,11 @@
 // output folder and writes its entry into it (WritePendingEntry) through an archive handle of
 // its own, and leaves the job for the calling thread to take back. Threads are started as jobs
 // arrive, up to the pool's size, and end with the pool. Small jobs are queued a few at a time;
-// a large job wakes a worker at once, small ones only when the workers awake have more waiting
-// than they will soon take, or when the calling thread waits, so that a worker goes on from job
-// to job instead of sleeping between files, and the lock is taken once a job by a worker and
-// once a few jobs by the calling thread. Workers never show a box and never make a file
-// visible; they close the files the calling thread published (Retire).
+// a large job wakes a worker at once, small ones one for every few queued, or when the calling
+// thread waits, so that a worker goes on from job to job instead of sleeping between files, and
+// the lock is taken once a job by a worker and once a few jobs by the calling thread. Workers never
+// show a box and never make a file visible; they close the files the calling thread published
+// (Retire).
 //
 // Built with DUNMERE_EXTRACT_INLINE (the fuzz build), the pool starts no thread: each job is
 // written on the calling thread as it is submitted, so that a run costs no thread and its

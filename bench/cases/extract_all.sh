@@ -5,11 +5,15 @@
 # rounds and the ratios the medians of the rounds' ratios. Ours runs twice: with one worker on one
 # processor (taskset) and with its default pool. Limits against bsdtar: 8 x 64 MiB one worker
 # 0.5, pool 0.08; 4,096 x 128 KiB one worker 0.4, pool 0.08; 100,000 x 1 KiB pool 0.5. Also
-# prints our peak memory, which must stay under 16 MiB per worker whatever the entry sizes.
+# prints our peak memory, which must stay under 16 MiB per worker whatever the entry sizes, and
+# the one-worker figure against the floor on one processor: a bare loop of ISA-L's inflate and
+# the file system's own work per file (inflate_loop_tool), run in the same rounds.
 set -euo pipefail
 source "$BENCH_LIB"
 tool="$BUILD_DIR/bench/archive_tool"
+floor_tool="$BUILD_DIR/bench/inflate_loop_tool"
 require_tool extract_all "$tool"
+require_tool extract_all "$floor_tool"
 rounds=${ROUNDS:-3}
 
 # make_archive ZIP COUNT SIZE: COUNT deflated entries of SIZE bytes of text each.
@@ -48,17 +52,19 @@ measure() {
     run_pool() { "$tool" extract-all "$zip" "$1"; }
     run_bsdtar() { bsdtar -xf "$zip" -C "$1"; }
     run_unzip() { unzip -qoj "$zip" -d "$1"; }
+    run_floor() { taskset -c "$one_cpu" "$floor_tool" "$zip" "$1"; }
     # Every run extracts into its own empty folder, made and flushed to disk before the clock
     # starts. The tools take turns in each round, and each round's ratios are taken within it,
     # so a busy moment falls on one round's both sides.
-    local ones=() pools=() bsdtars=() unzips=() rone=() rpool=() o p b u
+    local ones=() pools=() bsdtars=() unzips=() floors=() rone=() rpool=() rfloor=() o p b u f
     for _ in $(seq "$rounds"); do
         o=$(seconds_in_fresh_dir run_one)
         p=$(seconds_in_fresh_dir run_pool)
         b=$(seconds_in_fresh_dir run_bsdtar)
         u=$(seconds_in_fresh_dir run_unzip)
-        ones+=("$o") pools+=("$p") bsdtars+=("$b") unzips+=("$u")
-        rone+=("$(ratio "$o" "$b")") rpool+=("$(ratio "$p" "$b")")
+        f=$(seconds_in_fresh_dir run_floor)
+        ones+=("$o") pools+=("$p") bsdtars+=("$b") unzips+=("$u") floors+=("$f")
+        rone+=("$(ratio "$o" "$b")") rpool+=("$(ratio "$p" "$b")") rfloor+=("$(ratio "$o" "$f")")
     done
 
     # Our output must be what a peer writes, with one worker and with the pool.
@@ -84,7 +90,7 @@ measure() {
     done
     rm -rf "$unzip_dir"
 
-    echo "$name rounds: one worker ${ones[*]}; pool ${pools[*]}; bsdtar ${bsdtars[*]}; unzip -qoj ${unzips[*]}"
+    echo "$name rounds: one worker ${ones[*]}; pool ${pools[*]}; bsdtar ${bsdtars[*]}; unzip -qoj ${unzips[*]}; bare loop ${floors[*]}"
     local bsdtar_m
     bsdtar_m=$(median "${bsdtars[@]}")
     if [ "$one_limit" = - ]; then
@@ -96,6 +102,8 @@ measure() {
     fi
     report_median "$name, pool" "$(median "${pools[@]}")" bsdtar "$bsdtar_m" \
         "$(median "${rpool[@]}")" "$pool_limit"
+    report_info "$name, one worker / bare loop" "$(median "${ones[@]}")" "bare loop" \
+        "$(median "${floors[@]}")" "$(median "${rfloor[@]}")"
 }
 
 big="$WORK_DIR/text8x64m.zip"
