@@ -223,8 +223,11 @@ void ExtractionPool::Work() {
             lock.lock();
         }
         --m_running;
-        // Told under the lock, which the worker keeps to take its next job: one lock a job.
+        // Told once the lock is given back, so that the calling thread, woken, does not wait
+        // for it again.
+        lock.unlock();
         m_jobEnded.notify_one();
+        lock.lock();
     }
 }
 

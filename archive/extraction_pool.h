@@ -6,7 +6,7 @@
 // arrive, up to the pool's size, and end with the pool. Small jobs are queued a few at a time;
 // a large job wakes a worker at once, small ones one for every few queued, or when the calling
 // thread waits, so that a worker goes on from job to job instead of sleeping between files, and
-// the lock is taken once a job by a worker and once a few jobs by the calling thread. Workers never
+// the calling thread takes the lock once for a few jobs. Workers never
 // show a box and never make a file visible; they close the files the calling thread published
 // (Retire).
 //
