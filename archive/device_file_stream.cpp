@@ -146,6 +146,12 @@ class DeviceFileStream {
     std::uint64_t LastSetPosition() const {
         return m_lastSetPosition;
     }
+    const ArchivePlacement& Placement() const {
+        return m_placement;
+    }
+    void SetPlacement(const ArchivePlacement& placement) {
+        m_placement = placement;
+    }
     bool Failed() const {
         return m_failed;
     }
@@ -228,6 +234,7 @@ class DeviceFileStream {
     std::size_t m_bufferLength = 0;
     std::size_t m_fillSize = kFirstFill;
     std::uint64_t m_lastSetPosition = 0;
+    ArchivePlacement m_placement;
     bool m_failed = false;
 #ifdef DUNMERE_FUZZ_MEMORY_ARCHIVE
     const unsigned char* m_memory = nullptr;
@@ -357,6 +364,14 @@ std::size_t ReadArchiveAt(const DeviceFileStream& stream, std::uint64_t position
 std::size_t CopyArchiveAt(const DeviceFileStream& stream, std::uint64_t position, void* out,
                           std::size_t count) {
     return stream.CopyAt(position, out, count);
+}
+
+void NotePlacement(DeviceFileStream& stream, const ArchivePlacement& placement) {
+    stream.SetPlacement(placement);
+}
+
+ArchivePlacement PlacementOf(const DeviceFileStream& stream) {
+    return stream.Placement();
 }
 
 std::uint64_t LastPositionSet(const DeviceFileStream& stream) {

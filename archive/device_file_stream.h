@@ -33,6 +33,16 @@ std::size_t ReadArchiveAt(const DeviceFileStream& stream, std::uint64_t position
 std::size_t CopyArchiveAt(const DeviceFileStream& stream, std::uint64_t position, void* out,
                           std::size_t count);
 
+// Where the archive that minizip found lies in its file: the bytes in front of it, which its
+// offsets do not count (a self-extractor's program, a prepended script), and the file position
+// of its central directory. OpenZip notes it; all zero until then.
+struct ArchivePlacement {
+    std::uint64_t bytesBefore = 0;
+    std::uint64_t centralStart = 0;
+};
+void NotePlacement(DeviceFileStream& stream, const ArchivePlacement& placement);
+ArchivePlacement PlacementOf(const DeviceFileStream& stream);
+
 // The position that minizip last sought from the start of the file. Every read of a central
 // directory record seeks there first, so after a move to an entry it is where that entry's
 // record begins.

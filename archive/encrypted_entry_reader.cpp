@@ -1,8 +1,10 @@
 #include "archive/encrypted_entry_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
+#include "archive/device_file_stream.h"
 #include "archive/zip_handle.h"
 
 namespace archive {
@@ -24,8 +26,9 @@ bool UsesStrongEncryption(const unz_file_info64& info) {
     return info.compression_method == kMethodAes || (info.flag & kFlagStrongEncryption) != 0;
 }
 
-EncryptedEntryReader::EncryptedEntryReader(unzFile zip, unsigned stepSize)
-    : m_zip(zip), m_step(stepSize) {}
+EncryptedEntryReader::EncryptedEntryReader(unzFile zip, unsigned stepSize,
+                                           const DeviceFileStream* file)
+    : m_zip(zip), m_step(stepSize), m_file(file) {}
 
 EncryptedEntryReader::~EncryptedEntryReader() {
     // Unlike plain entries, whose failure paths leave the entry for the archive's close, every
@@ -46,14 +49,29 @@ int EncryptedEntryReader::Open(const char* password) {
     if (m_info.compression_method != 0 && m_info.compression_method != Z_DEFLATED) {
         return UNZ_BADZIPFILE;
     }
-    int method = 0;
-    if (const int opened = unzOpenCurrentFile2(m_zip, &method, nullptr, /*raw=*/1);
-        opened != UNZ_OK) {
-        return opened;
+    if (m_file != nullptr) {
+        Zip64Lookup lookup = FindZip64Data(m_zip, *m_file, m_info);
+        if (lookup.kind == Zip64Lookup::Kind::Unsound) {
+            m_whyNotOpened = std::move(lookup.why);
+            return UNZ_BADZIPFILE;
+        }
+        if (lookup.kind == Zip64Lookup::Kind::Found) {
+            // Minizip cannot open this data: its raw bytes are read here.
+            m_zip64 = lookup.data;
+            m_info.compressed_size = m_zip64->compressedSize;
+            m_info.uncompressed_size = m_zip64->uncompressedSize;
+        }
     }
-    m_opened = true;
+    if (!m_zip64) {
+        int method = 0;
+        if (const int opened = unzOpenCurrentFile2(m_zip, &method, nullptr, /*raw=*/1);
+            opened != UNZ_OK) {
+            return opened;
+        }
+        m_opened = true;
+    }
     std::array<unsigned char, kHeaderSize> header{};
-    if (unzReadCurrentFile(m_zip, header.data(), kHeaderSize) != static_cast<int>(kHeaderSize)) {
+    if (ReadStored(header.data(), kHeaderSize) != static_cast<int>(kHeaderSize)) {
         return UNZ_BADZIPFILE;
     }
     TraditionalKeysInit(&m_keys, password);
@@ -77,8 +95,22 @@ int EncryptedEntryReader::Open(const char* password) {
     return UNZ_OK;
 }
 
+int EncryptedEntryReader::ReadStored(unsigned char* buffer, unsigned size) {
+    if (!m_zip64) {
+        return unzReadCurrentFile(m_zip, buffer, size);
+    }
+    // As minizip's raw reads: up to the stated compressed size.
+    const std::size_t want = static_cast<std::size_t>(
+        std::min<std::uint64_t>(size, m_zip64->compressedSize - m_zip64Read));
+    if (ReadArchiveAt(*m_file, m_zip64->position + m_zip64Read, buffer, want) != want) {
+        return UNZ_ERRNO;  // the file ends before the data does
+    }
+    m_zip64Read += want;
+    return static_cast<int>(want);
+}
+
 int EncryptedEntryReader::ReadRaw(unsigned char* buffer, unsigned size) {
-    const int read = unzReadCurrentFile(m_zip, buffer, size);
+    const int read = ReadStored(buffer, size);
     if (read > 0) {
         TraditionalKeysDecrypt(&m_keys, buffer, static_cast<std::size_t>(read));
     }

@@ -12,11 +12,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "archive/traditional_keys.h"
+#include "archive/zip64_entry.h"
 
 namespace archive {
+
+class DeviceFileStream;
 
 // Flag bit 0: the entry is encrypted.
 bool IsEncryptedEntry(const unz_file_info64& info);
@@ -28,7 +32,9 @@ class EncryptedEntryReader {
     // What Open gives when the check byte refuses the password.
     static constexpr int kWrongPassword = 1;
 
-    EncryptedEntryReader(unzFile zip, unsigned stepSize);
+    // `file`, when given, is the archive file that `zip` reads (ArchiveFileOf): a ZIP64 entry,
+    // which minizip cannot open, is read from it (zip64_entry.h).
+    EncryptedEntryReader(unzFile zip, unsigned stepSize, const DeviceFileStream* file = nullptr);
     ~EncryptedEntryReader();
     EncryptedEntryReader(const EncryptedEntryReader&) = delete;
     EncryptedEntryReader& operator=(const EncryptedEntryReader&) = delete;
@@ -47,14 +53,23 @@ class EncryptedEntryReader {
     }
     // Why the data is not Verified, in words for a trace line.
     std::string WhyNotVerified() const;
+    // After Open failed on a check of its own rather than minizip's: why, in words for a trace
+    // line; empty otherwise.
+    const std::string& WhyNotOpened() const { return m_whyNotOpened; }
     int Close();
 
   private:
+    // The stored bytes as they are, still encrypted.
+    int ReadStored(unsigned char* buffer, unsigned size);
     int ReadRaw(unsigned char* buffer, unsigned size);
     int InflateStep(unsigned char* buffer);
 
     unzFile m_zip;
     unsigned m_step;
+    const DeviceFileStream* m_file;
+    std::optional<Zip64EntryData> m_zip64;  // a ZIP64 entry, read from m_file alone
+    std::uint64_t m_zip64Read = 0;
+    std::string m_whyNotOpened;
     unz_file_info64 m_info{};
     TraditionalKeys m_keys{};
     bool m_opened = false;

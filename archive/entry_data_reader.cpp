@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "archive/device_file_stream.h"
+#include "archive/zip64_entry.h"
 #include "archive/zip_handle.h"
 
 namespace archive {
@@ -31,15 +32,50 @@ EntryDataReader::~EntryDataReader() {
 int EntryDataReader::Open() {
     unz_file_info64 info{};
     const int result = unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0);
+    std::optional<Zip64EntryData> zip64;
+    if (result == UNZ_OK && m_file != nullptr) {
+        Zip64Lookup lookup = FindZip64Data(m_zip, *m_file, info);
+        if (lookup.kind == Zip64Lookup::Kind::Unsound) {
+            m_whyNotOpened = std::move(lookup.why);
+            return UNZ_BADZIPFILE;
+        }
+        if (lookup.kind == Zip64Lookup::Kind::Found) {
+            zip64 = lookup.data;
+            info.compressed_size = zip64->compressedSize;
+            info.uncompressed_size = zip64->uncompressedSize;
+        }
+    }
     m_recordSize = info.uncompressed_size;
     m_recordCrc = static_cast<std::uint32_t>(info.crc);
-    if (result != UNZ_OK || info.compression_method != Z_DEFLATED) {
-        m_handedBack = true;
-        return OpenCurrentEntry(m_zip);
-    }
-    const int opened = unzOpenCurrentFile2(m_zip, nullptr, nullptr, /*raw=*/1);
-    if (opened != UNZ_OK) {
-        return opened;
+    if (zip64) {
+        // Minizip cannot open this data: it is read here from where its local header ends.
+        if (info.compression_method != 0 && info.compression_method != Z_DEFLATED) {
+            m_whyNotOpened = "compression method " + std::to_string(info.compression_method) +
+                             " is not supported";
+            return UNZ_BADZIPFILE;
+        }
+        m_zip64 = true;
+        m_inputPosition = zip64->position;
+        m_inputRemaining = zip64->compressedSize;
+        m_stated = info.uncompressed_size;
+        if (info.compression_method == 0) {
+            return UNZ_OK;
+        }
+    } else {
+        if (result != UNZ_OK || info.compression_method != Z_DEFLATED) {
+            m_handedBack = true;
+            return OpenCurrentEntry(m_zip);
+        }
+        const int opened = unzOpenCurrentFile2(m_zip, nullptr, nullptr, /*raw=*/1);
+        if (opened != UNZ_OK) {
+            return opened;
+        }
+        if (m_file != nullptr) {
+            // Where minizip itself would read the data: after the local header, past any bytes
+            // in front of the archive.
+            m_inputPosition = unzGetCurrentFileZStreamPos64(m_zip);
+            m_inputRemaining = info.compressed_size;
+        }
     }
     // The same stream minizip sets up: raw deflate with a 32 KiB window.
     if (const int init = inflateInit2(&m_stream, -MAX_WBITS); init != Z_OK) {
@@ -54,18 +90,12 @@ int EntryDataReader::Open() {
                    1;
     m_inputSize =
         static_cast<std::size_t>(std::clamp<std::uint64_t>(info.compressed_size, 1, kInputChunk));
-    if (m_file != nullptr) {
-        // Where minizip itself would read the data: after the local header, past any bytes in
-        // front of the archive.
-        m_inputPosition = unzGetCurrentFileZStreamPos64(m_zip);
-        m_inputRemaining = info.compressed_size;
-        // Encrypted data would have to be decrypted first.
-        if ((info.flag & 1) == 0) {
-            m_raw = RawDeflateData{.position = m_inputPosition,
-                                   .compressedSize = info.compressed_size,
-                                   .uncompressedSize = info.uncompressed_size,
-                                   .crc = static_cast<std::uint32_t>(info.crc)};
-        }
+    // Encrypted data would have to be decrypted first.
+    if (m_file != nullptr && (info.flag & 1) == 0) {
+        m_raw = RawDeflateData{.position = m_inputPosition,
+                               .compressedSize = info.compressed_size,
+                               .uncompressedSize = info.uncompressed_size,
+                               .crc = static_cast<std::uint32_t>(info.crc)};
     }
     return UNZ_OK;
 }
@@ -89,6 +119,10 @@ bool EntryDataReader::Intact() const {
 
 std::string EntryDataReader::WhyNotIntact() const {
     if (m_lastStep < 0) {
+        if (m_zip64) {
+            return "its data cannot be read past byte " + std::to_string(m_handedSize) +
+                   " (result " + std::to_string(m_lastStep) + ")";
+        }
         return "its data cannot be read (minizip result " + std::to_string(m_lastStep) + ")";
     }
     if (m_lastStep > 0) {
@@ -107,6 +141,9 @@ std::string EntryDataReader::WhyNotIntact() const {
 int EntryDataReader::ReadStepUnchecked(void* buffer) {
     if (m_step == 0) {
         return 0;
+    }
+    if (m_zip64 && !m_ahead) {
+        return ReadStoredStep(buffer);
     }
     if (!m_ahead || m_handedBack) {
         return unzReadCurrentFile(m_zip, buffer, m_step);
@@ -136,6 +173,18 @@ int EntryDataReader::ReadAhead(void* buffer) {
         if (m_ended) {
             return 0;  // UNZ_EOF
         }
+        if (m_stopped && m_zip64) {
+            // There is no minizip to hand this data back to. As in minizip's steps, a step that
+            // the inflated bytes fill is whole; any other is the failure.
+            if (available == want) {
+                std::memcpy(buffer, m_output.get() + m_begin, available);
+                m_begin += available;
+                m_given += available;
+                ++m_steps;
+                return static_cast<int>(available);
+            }
+            return m_stopResult;
+        }
         if (m_stopped) {
             return ReadThroughMinizip(buffer);
         }
@@ -158,6 +207,7 @@ void EntryDataReader::Inflate() {
     while (m_end < m_outputSize) {
         if (m_stream.avail_in == 0 && !m_inputDone && !ReadInput()) {
             m_stopped = true;
+            m_stopResult = UNZ_ERRNO;
             return;
         }
         // Up to one byte past the stated size, counted without overflow for any stated size.
@@ -184,10 +234,12 @@ void EntryDataReader::Inflate() {
         if (result != Z_OK) {
             // Damage, or input that ran out: minizip decides where the steps stop.
             m_stopped = true;
+            m_stopResult = result < 0 ? result : Z_DATA_ERROR;
             return;
         }
         if (made == 0 && m_stream.avail_in == 0 && m_inputDone) {
             m_stopped = true;
+            m_stopResult = Z_BUF_ERROR;
             return;
         }
     }
@@ -220,6 +272,22 @@ bool EntryDataReader::ReadInput() {
     return true;
 }
 
+int EntryDataReader::ReadStoredStep(void* buffer) {
+    // Minizip's steps of stored data: never past either stated size.
+    const std::size_t want = static_cast<std::size_t>(
+        std::min<std::uint64_t>({m_step, m_inputRemaining, m_stated - m_given}));
+    if (want == 0) {
+        return 0;
+    }
+    if (ReadArchiveAt(*m_file, m_inputPosition, buffer, want) != want) {
+        return UNZ_ERRNO;  // the file ends before the data does
+    }
+    m_inputPosition += want;
+    m_inputRemaining -= want;
+    m_given += want;
+    return static_cast<int>(want);
+}
+
 int EntryDataReader::ReadThroughMinizip(void* buffer) {
     m_handedBack = true;
     unzCloseCurrentFile(m_zip);
@@ -237,6 +305,9 @@ int EntryDataReader::ReadThroughMinizip(void* buffer) {
 }
 
 int EntryDataReader::Close() {
+    if (m_zip64) {
+        return UNZ_OK;  // minizip never opened it
+    }
     return unzCloseCurrentFile(m_zip);
 }
 

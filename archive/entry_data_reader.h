@@ -17,7 +17,9 @@
 //
 // minizip opens the raw data and checks the entry's local header; the compressed bytes are then
 // read straight from the archive file when the reader is given it, since minizip's raw reads
-// copy them byte by byte and sum a check nobody looks at, and through minizip otherwise.
+// copy them byte by byte and sum a check nobody looks at, and through minizip otherwise. The
+// data of a ZIP64 entry, which minizip cannot open, is found and read here alone: its steps are
+// minizip's as long as the data is intact, and damage ends them with a negative step at once.
 
 #include <minizip/unzip.h>
 #include <zlib.h>
@@ -43,8 +45,13 @@ class EntryDataReader {
     EntryDataReader(const EntryDataReader&) = delete;
     EntryDataReader& operator=(const EntryDataReader&) = delete;
 
-    // Opens the entry's data, with the checks and the result of OpenCurrentEntry.
+    // Opens the entry's data, with the checks and the result of OpenCurrentEntry. An entry
+    // whose record leaves its sizes or offset to ZIP64 (zip64_entry.h) is read from the archive
+    // file here instead, which needs the file; its failure to open is UNZ_BADZIPFILE.
     int Open();
+    // After Open failed on a check of its own rather than minizip's: why, in words for a trace
+    // line; empty otherwise.
+    const std::string& WhyNotOpened() const { return m_whyNotOpened; }
     // The next step into `buffer` (at least stepSize bytes): the result unzReadCurrentFile gives
     // for it, the byte count or 0 at the end or a negative error.
     int ReadStep(void* buffer);
@@ -76,6 +83,7 @@ class EntryDataReader {
     int ReadAhead(void* buffer);
     void Inflate();
     int ReadThroughMinizip(void* buffer);
+    int ReadStoredStep(void* buffer);
 
     bool ReadInput();
 
@@ -109,6 +117,10 @@ class EntryDataReader {
     std::uint32_t m_handedCrc = 0;
     int m_lastStep = 1;  // above 0 until a step of 0 or less ends the data
     bool m_passedElsewhere = false;
+    // A ZIP64 entry: read from m_file alone, minizip never opens it.
+    bool m_zip64 = false;
+    int m_stopResult = 0;  // what stopped the inflating ahead, for a ZIP64 entry's step
+    std::string m_whyNotOpened;
 };
 
 }  // namespace archive

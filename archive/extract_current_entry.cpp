@@ -5,6 +5,7 @@
 #include "archive/encrypted_entry_reader.h"
 #include "archive/entry_data_reader.h"
 #include "archive/extract_encrypted_entry.h"
+#include "archive/zip64_entry.h"
 #include "archive/zip_failure_cause.h"
 
 namespace archive {
@@ -13,10 +14,10 @@ int ExtractCurrentEntry(unzFile zip, const OutputPath& path, platform::ByteFileO
                         const DeviceFileStream* archiveFile, const EntryAccess& access) {
     // Encrypted data is never copied as it is stored: it is decrypted, or the entry fails.
     unz_file_info64 info{};
-    if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
+    if (ReadCurrentEntryInfo(zip, archiveFile, info) != UNZ_OK) {
         info = {};  // no size to report and no time to give the file
     } else if (IsEncryptedEntry(info)) {
-        return ExtractEncryptedEntry(zip, info, path, output, access);
+        return ExtractEncryptedEntry(zip, archiveFile, info, path, output, access);
     }
     EntryDataReader entry(zip, kCopyBufferSize, archiveFile);
     if (const int opened = entry.Open(); opened != UNZ_OK) {
@@ -24,10 +25,11 @@ int ExtractCurrentEntry(unzFile zip, const OutputPath& path, platform::ByteFileO
             info.compression_method == 0 || info.compression_method == Z_DEFLATED;
         ShowArchiveError(
             kErrorOpenZipFile, kWorkerCaption, access.subject,
-            CurrentEntryCause(zip, supported ? MinizipCause("unzOpenCurrentFile", opened)
-                                             : "compression method " +
-                                                   std::to_string(info.compression_method) +
-                                                   " is not supported"));
+            CurrentEntryCause(zip, !entry.WhyNotOpened().empty() ? entry.WhyNotOpened()
+                                   : supported ? MinizipCause("unzOpenCurrentFile", opened)
+                                               : "compression method " +
+                                                     std::to_string(info.compression_method) +
+                                                     " is not supported"));
         return 1;
     }
     // The entry stays open on the failure paths; closing the archive closes it.

@@ -17,7 +17,8 @@ class DeviceFileStream;
 // written than read, or the data is damaged (a read error, a size or CRC-32 other than stated).
 // On every failure the name keeps what it held.
 // `file`, when given, is the archive file `zip` reads (ArchiveFileOf), through which deflated
-// data is read faster; the results are the same without it. An encrypted entry goes to
+// data is read faster; the results are the same without it, except for a ZIP64 entry, which
+// only the file reads (zip64_entry.h). An encrypted entry goes to
 // ExtractEncryptedEntry with `access` (extract_encrypted_entry.h). The file gets the entry's
 // modification time; the progress observer of `access` sees the copy and may stop it
 // (kExtractionCancelled, the file deleted, no box).

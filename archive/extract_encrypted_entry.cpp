@@ -28,10 +28,11 @@ enum class Attempt { Extracted, WrongPassword, Damaged, Failed, Cancelled };
 // `damage` holds why the data failed. The data goes into a pending file that gets the entry's
 // name only once it has come to the entry's CRC, so that damage leaves the file of that name as
 // it was: a placeholder, or a file extracted before.
-Attempt TryPassword(unzFile zip, const unz_file_info64& info, const std::string& password,
-                    const OutputPath& path, platform::ByteFileOutput& output,
-                    const EntryAccess& access, std::string& damage) {
-    EncryptedEntryReader entry(zip, kCopyBufferSize);
+Attempt TryPassword(unzFile zip, const DeviceFileStream* file, const unz_file_info64& info,
+                    const std::string& password, const OutputPath& path,
+                    platform::ByteFileOutput& output, const EntryAccess& access,
+                    std::string& damage) {
+    EncryptedEntryReader entry(zip, kCopyBufferSize, file);
     const int opened = entry.Open(password.c_str());
     if (opened == EncryptedEntryReader::kWrongPassword) {
         return Attempt::WrongPassword;
@@ -39,7 +40,9 @@ Attempt TryPassword(unzFile zip, const unz_file_info64& info, const std::string&
     if (opened != UNZ_OK) {
         ShowArchiveError(
             kErrorOpenZipFile, kWorkerCaption, access.subject,
-            CurrentEntryCause(zip, MinizipCause("opening its encrypted data", opened)));
+            CurrentEntryCause(zip, !entry.WhyNotOpened().empty()
+                                       ? entry.WhyNotOpened()
+                                       : MinizipCause("opening its encrypted data", opened)));
         return Attempt::Failed;
     }
     auto pending = path.Fits() ? output.CreatePending(path.Bytes(), kOutputBufferSize, path.Leaf())
@@ -85,8 +88,9 @@ Attempt TryPassword(unzFile zip, const unz_file_info64& info, const std::string&
 
 }  // namespace
 
-int ExtractEncryptedEntry(unzFile zip, const unz_file_info64& info, const OutputPath& path,
-                          platform::ByteFileOutput& output, const EntryAccess& access) {
+int ExtractEncryptedEntry(unzFile zip, const DeviceFileStream* file, const unz_file_info64& info,
+                          const OutputPath& path, platform::ByteFileOutput& output,
+                          const EntryAccess& access) {
     ArchivePasswords* passwords = access.passwords;
     if (UsesStrongEncryption(info) || passwords == nullptr || !passwords->CanAsk()) {
         ShowArchiveError(kErrorOpenZipFile, kWorkerCaption, access.subject,
@@ -133,7 +137,7 @@ int ExtractEncryptedEntry(unzFile zip, const unz_file_info64& info, const Output
         for (std::string& form : forms) {
             if (attempt == Attempt::WrongPassword || attempt == Attempt::Damaged) {
                 std::string why;
-                attempt = TryPassword(zip, info, form, path, output, access, why);
+                attempt = TryPassword(zip, file, info, form, path, output, access, why);
                 // A password that the check byte took is the archive's as far as can be told,
                 // so the next entry is not asked for it again.
                 if (attempt == Attempt::Extracted || attempt == Attempt::Damaged) {

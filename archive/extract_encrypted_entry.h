@@ -17,7 +17,11 @@
 
 namespace archive {
 
-int ExtractEncryptedEntry(unzFile zip, const unz_file_info64& info, const OutputPath& path,
-                          platform::ByteFileOutput& output, const EntryAccess& access);
+class DeviceFileStream;
+
+// `file` is the archive file that `zip` reads, if given (EncryptedEntryReader).
+int ExtractEncryptedEntry(unzFile zip, const DeviceFileStream* file, const unz_file_info64& info,
+                          const OutputPath& path, platform::ByteFileOutput& output,
+                          const EntryAccess& access);
 
 }  // namespace archive

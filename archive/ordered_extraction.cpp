@@ -7,6 +7,7 @@
 #include "archive/copy_entry_data.h"
 #include "archive/encrypted_entry_reader.h"
 #include "archive/extract_current_entry.h"
+#include "archive/zip64_entry.h"
 #include "archive/zip_failure_cause.h"
 
 namespace archive {
@@ -35,12 +36,12 @@ OrderedExtraction::~OrderedExtraction() {
     DropJobs();
 }
 
-void OrderedExtraction::Add(unzFile zip, const OutputPath& path, std::size_t tag) {
+void OrderedExtraction::Add(const ZipHandle& zip, const OutputPath& path, std::size_t tag) {
     SubmitWaiting();
     Entry entry{{}, path, tag, 0, false, std::nullopt, nullptr};
     unz_file_info64 info{};
-    if (unzGetFilePos64(zip, &entry.position) == UNZ_OK &&
-        unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK) {
+    if (unzGetFilePos64(zip.get(), &entry.position) == UNZ_OK &&
+        ReadCurrentEntryInfo(zip.get(), ArchiveFileOf(zip), info) == UNZ_OK) {
         entry.size = info.uncompressed_size;
         entry.pooled = path.Fits() && !IsEncryptedEntry(info);
     }

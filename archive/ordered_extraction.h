@@ -47,7 +47,7 @@ class OrderedExtraction {
 
     // Adds the current entry of `zip` (any handle on the same archive), to be written at `path`;
     // `tag` comes back with its result.
-    void Add(unzFile zip, const OutputPath& path, std::size_t tag = 0);
+    void Add(const ZipHandle& zip, const OutputPath& path, std::size_t tag = 0);
     // As many entries wait as the pool should hold: finish the oldest before adding more.
     bool Full() const { return m_entries.size() >= m_window; }
     bool Empty() const { return m_entries.empty(); }

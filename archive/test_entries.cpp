@@ -17,6 +17,7 @@
 #include "archive/entry_names.h"
 #include "archive/entry_renames.h"
 #include "archive/progress_observer.h"
+#include "archive/zip64_entry.h"
 #include "archive/zip_failure_cause.h"
 #include "archive/zip_handle.h"
 #include "platform/settings.h"
@@ -142,8 +143,9 @@ class TestPasswords {
     bool m_asked = false;
 };
 
-Checked TestEncryptedEntry(unzFile zip, const unz_file_info64& info, const ShownName& name,
-                           TestPasswords& passwords, ProgressObserver* observer) {
+Checked TestEncryptedEntry(unzFile zip, const DeviceFileStream* file, const unz_file_info64& info,
+                           const ShownName& name, TestPasswords& passwords,
+                           ProgressObserver* observer) {
     if (UsesStrongEncryption(info)) {
         return Damaged("strong (AES) encryption cannot be checked");
     }
@@ -154,7 +156,7 @@ Checked TestEncryptedEntry(unzFile zip, const unz_file_info64& info, const Shown
     }
     Checked last = Damaged("encrypted, and the password given does not open it");
     for (const std::string& form : forms) {
-        EncryptedEntryReader entry(zip, kCopyBufferSize);
+        EncryptedEntryReader entry(zip, kCopyBufferSize, file);
         if (entry.Open(form.c_str()) != UNZ_OK) {
             continue;
         }
@@ -175,16 +177,19 @@ Checked TestEncryptedEntry(unzFile zip, const unz_file_info64& info, const Shown
 Checked TestCurrentEntry(const ZipHandle& zip, const ShownName& name, TestPasswords& passwords,
                          ProgressObserver* observer) {
     unz_file_info64 info{};
-    if (unzGetCurrentFileInfo64(zip.get(), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
+    if (ReadCurrentEntryInfo(zip.get(), ArchiveFileOf(zip), info) != UNZ_OK) {
         return Damaged("its record cannot be read");
     }
     if (IsEncryptedEntry(info)) {
-        return TestEncryptedEntry(zip.get(), info, name, passwords, observer);
+        return TestEncryptedEntry(zip.get(), ArchiveFileOf(zip), info, name, passwords, observer);
     }
     EntryDataReader entry(zip.get(), kCopyBufferSize, ArchiveFileOf(zip));
     if (const int opened = entry.Open(); opened != UNZ_OK) {
         const bool supported =
             info.compression_method == 0 || info.compression_method == Z_DEFLATED;
+        if (!entry.WhyNotOpened().empty()) {
+            return Damaged(entry.WhyNotOpened());
+        }
         return Damaged(supported
                            ? "its data cannot be opened (result " + std::to_string(opened) + ")"
                            : "compression method " + std::to_string(info.compression_method) +

@@ -5,6 +5,7 @@
 #include "archive/encrypted_entry_reader.h"
 #include "archive/entry_data_reader.h"
 #include "archive/progress_observer.h"
+#include "archive/zip64_entry.h"
 
 namespace archive {
 namespace {
@@ -32,7 +33,7 @@ bool WritePendingEntry(const ZipHandle& zip, const unz64_file_pos& entry,
     unz64_file_pos position = entry;
     unz_file_info64 info{};
     if (!zip || unzGoToFilePos64(zip.get(), &position) != UNZ_OK ||
-        unzGetCurrentFileInfo64(zip.get(), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+        ReadCurrentEntryInfo(zip.get(), ArchiveFileOf(zip), info) != UNZ_OK ||
         IsEncryptedEntry(info)) {
         return false;
     }

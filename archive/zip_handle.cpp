@@ -13,6 +13,13 @@ ZipHandle OpenZip(const char16_t* devicePath) {
     ZipCloser closer;
     zlib_filefunc64_def functions = DeviceFileFunctions(closer.file.get());
     unzFile zip = unzOpen2_64(devicePath, &functions);
+    if (zip != nullptr && *closer.file != nullptr) {
+        // The open ends on the first central record, read from where minizip's offsets put it:
+        // its last seek from the start of the file went there, past the bytes in front.
+        const std::uint64_t first = LastPositionSet(**closer.file);
+        const std::uint64_t offset = unzGetOffset64(zip);
+        NotePlacement(**closer.file, {offset <= first ? first - offset : 0, first});
+    }
     return ZipHandle(zip, std::move(closer));
 }
 

@@ -215,7 +215,7 @@ int ExtractAllFromZip(const char16_t* zipPath, const EntryAccess& access,
                 }
             }
             replace.Written(path);
-            extraction.Add(zip.get(), std::move(path));
+            extraction.Add(zip, std::move(path));
             return FinishWhile(extraction, [&] { return extraction.Full(); });
         });
     return walked != 0 ? walked : FinishWhile(extraction, [&] { return !extraction.Empty(); });
@@ -349,7 +349,7 @@ int ExtractEntryFromZip(const char16_t* zipPath, const char* name, const EntryAc
     auto output = OutputFor(target);
     OrderedExtraction extraction(zipPath, *output, traced);
     const std::string_view base = RequestBaseName(std::string_view(name), platform::AnsiCodePage());
-    extraction.Add(zip.get(), OutputPathFor(target, base, leaf));
+    extraction.Add(zip, OutputPathFor(target, base, leaf));
     return extraction.FinishOldest().result;
 }
 
@@ -429,7 +429,7 @@ void ExtractEntriesFromZip(const char16_t* zipPath, std::span<const char* const>
             }
         }
         replace.Written(path);
-        extraction.Add(zip.get(), std::move(path), i);
+        extraction.Add(zip, std::move(path), i);
         finishWhile([&] { return extraction.Full(); });
     }
     finishAll();

@@ -1,6 +1,6 @@
 # Turns the corpus manifest (manifest.json beside the corpus) into a C++ table that the corpus
 # test includes: per file its size, the end record's figures and each entry's name bytes,
-# method, sizes and whether its data is damaged, in central directory order.
+# method, sizes, CRC-32 and whether its data is damaged, in central directory order.
 #   corpus_manifest_table(MANIFEST OUTPUT)
 
 function(_corpus_json_or VAR JSON DEFAULT)
@@ -39,13 +39,14 @@ function(corpus_manifest_table MANIFEST OUTPUT)
                 string(JSON method GET "${entry}" method)
                 string(JSON csize GET "${entry}" csize)
                 string(JSON usize GET "${entry}" usize)
+                string(JSON crc GET "${entry}" crc32)
                 # Data that does not come to its stated size and CRC-32: "MISMATCH(...)".
                 _corpus_json_or(check "${entry}" "" data_check)
                 set(damaged false)
                 if(check MATCHES "^MISMATCH")
                     set(damaged true)
                 endif()
-                string(APPEND entryLines "{\"${hex}\", \"${method}\", ${csize}u, ${usize}u, ${damaged}}, ")
+                string(APPEND entryLines "{\"${hex}\", \"${method}\", ${csize}u, ${usize}u, 0x${crc}u, ${damaged}}, ")
             endforeach()
         endif()
         string(APPEND lines "{\"${name}\", ${size}u, ${eocdEntries}, ${commentLength}u, {${entryLines}}},\n")

@@ -4,17 +4,21 @@
 // listed below with the reason, so a change in what is accepted shows as a failing row.
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "archive/archive_messages.h"
@@ -38,6 +42,7 @@ struct ManifestEntry {
     std::string method;
     std::uint64_t compressedSize;
     std::uint64_t uncompressedSize;
+    std::uint32_t crc32;
     bool damaged;  // its data does not come to its stated size and CRC-32
 };
 
@@ -120,20 +125,17 @@ const std::map<std::string, Difference>& Differences() {
          {.outcome = Outcome::Accepted,
           .reason = "ZIP64 sizes, which the 32-bit record cannot carry",
           .zip64Sizes = true,
-          .zip64EndRecord = true,
-          .entryUnreadable = true}},
+          .zip64EndRecord = true}},
         {"go/zip64-2.zip",
          {.outcome = Outcome::Accepted,
           .reason = "ZIP64 sizes, which the 32-bit record cannot carry",
           .zip64Sizes = true,
-          .zip64EndRecord = true,
-          .entryUnreadable = true}},
+          .zip64EndRecord = true}},
         {"libarchive/test_read_format_zip_with_invalid_traditional_eocd.zip",
          {.outcome = Outcome::Accepted,
           .reason = "ZIP64 sizes and a classic end record with 0xFFFF placeholders",
           .zip64Sizes = true,
-          .zip64EndRecord = true,
-          .entryUnreadable = true}},
+          .zip64EndRecord = true}},
         {"libarchive/test_read_format_zip_uncompressed_size_off_by_4gib.zip",
          {.outcome = Outcome::Accepted,
           .reason = "a ZIP64 extra claims 2^32 + 5 bytes for a 5-byte stored entry",
@@ -213,6 +215,29 @@ Walk WalkWithReader(const std::u16string& path) {
         walk.entries.push_back({name.data(), info.compressed_size, info.uncompressed_size});
     } while (unzGoToNextFile(zip.get()) == UNZ_OK);
     return walk;
+}
+
+// The manifest entries that the walk shows, in its order.
+std::vector<std::size_t> WalkedManifestEntries(const ManifestFile& file,
+                                               const Difference& listing) {
+    std::vector<std::size_t> walked = listing.walked;
+    if (listing.outcome != Outcome::PartialWalk) {
+        for (std::size_t i = 0; i < file.entries.size(); ++i) {
+            walked.push_back(i);
+        }
+    }
+    return walked;
+}
+
+std::string ReadContent(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::uint32_t Crc32(std::string_view bytes) {
+    return static_cast<std::uint32_t>(crc32(crc32(0L, Z_NULL, 0),
+                                            reinterpret_cast<const Bytef*>(bytes.data()),
+                                            static_cast<uInt>(bytes.size())));
 }
 
 std::set<std::string> FileNames(const std::filesystem::path& dir) {
@@ -320,12 +345,7 @@ TEST_P(CorpusTest, ReaderWalksWhatTheManifestLists) {
     if (!walk.firstEntry) {
         return;
     }
-    std::vector<std::size_t> expected = listing.walked;
-    if (listing.outcome != Outcome::PartialWalk) {
-        for (std::size_t i = 0; i < file.entries.size(); ++i) {
-            expected.push_back(i);
-        }
-    }
+    const std::vector<std::size_t> expected = WalkedManifestEntries(file, listing);
     ASSERT_EQ(walk.entries.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const ManifestEntry& want = file.entries[expected[i]];
@@ -450,12 +470,24 @@ TEST_P(CorpusTest, PlaceholdersEntryRecordsAndExtraction) {
         EXPECT_EQ(messages.Messages(), std::vector<RecordedMessage>{});
         EXPECT_EQ(extractedNames, placeholderNames);
         if (listing.password != nullptr) {
-            // Asked once for the archive; every entry decrypted to its stated size.
+            // Asked once for the archive.
             EXPECT_EQ(password.asks, 1);
-            for (const auto& [base, entry] : bases) {
-                EXPECT_EQ(std::filesystem::file_size(extracted / base), entry->uncompressedSize);
-            }
         }
+        // The files hold their entries' contents: the sizes and CRC-32s of the manifest, which
+        // another program read from the archive's bytes. (Compared as a whole, since the files'
+        // names are the entries' names through a code page.)
+        const std::vector<std::size_t> shown = WalkedManifestEntries(file, listing);
+        std::multiset<std::pair<std::uint64_t, std::uint32_t>> want;
+        for (const auto& [base, entry] : bases) {
+            const ManifestEntry& manifest = file.entries[shown.at(entry - walk.entries.data())];
+            want.emplace(manifest.uncompressedSize, manifest.crc32);
+        }
+        std::multiset<std::pair<std::uint64_t, std::uint32_t>> got;
+        for (const std::string& name : extractedNames) {
+            const std::string content = ReadContent(extracted / name);
+            got.emplace(content.size(), Crc32(content));
+        }
+        EXPECT_EQ(got, want);
     } else {
         EXPECT_EQ(result, 0);
         EXPECT_EQ(messages.Messages(),

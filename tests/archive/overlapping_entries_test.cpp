@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,10 +28,6 @@ struct OverlapRow {
     ZipArchive archive;
     // Words the refusal holds; null for an archive that is not refused.
     const char* refusal;
-    // Of an archive not refused, the first entry whose data this minizip cannot open: it does
-    // not read the values of ZIP64 extra fields, so Extract all writes the entries before and
-    // stops there with "Error open ZIP file", past the check.
-    std::optional<std::size_t> unreadableFrom = std::nullopt;
 };
 
 using test_support::PrintTo;
@@ -107,8 +104,7 @@ const std::vector<OverlapRow>& Rows() {
                        .data = std::string(5000, 'd'),
                        .method = 8,
                        .zip64 = Zip64Fields::SizesAndOffset}}},
-         nullptr,
-         2},
+         nullptr},
         {"SoundArchive",
          {.entries = {{.name = "a.txt", .data = "aaaa"},
                       {.name = "dir/"},
@@ -159,19 +155,22 @@ TEST_P(OverlappingEntriesTest, OpenFailsAsForAnArchiveThatCannotBeRead) {
     }
 }
 
-// Extract all of such an archive, asked without an open, refuses it the same way.
+// Extract all of such an archive, asked without an open, refuses it the same way; a sound one
+// gives every file entry whole.
 TEST_P(OverlappingEntriesTest, ExtractAllRefusesItToo) {
     ArchiveSandbox sandbox;
     sandbox.WriteArchive(GetParam().archive);
     const int extracted = sandbox.Archive().ExtractAll();
-    if (const auto unreadable = GetParam().unreadableFrom) {
-        EXPECT_EQ(extracted, 0);
-        EXPECT_EQ(sandbox.Messages(), (std::vector<RecordedMessage>{archive_test::kOpenEntry,
-                                                                    archive_test::kUnzipError}));
-        EXPECT_EQ(FilesIn(sandbox.OutputDir()).size(), *unreadable);
-    } else if (GetParam().refusal == nullptr) {
+    if (GetParam().refusal == nullptr) {
         EXPECT_EQ(extracted, 1);
         EXPECT_EQ(sandbox.Messages(), std::vector<RecordedMessage>{});
+        std::map<std::string, std::string> expected;
+        for (const ZipEntry& entry : GetParam().archive.entries) {
+            if (!entry.name.ends_with('/')) {
+                expected[entry.name] = entry.data;
+            }
+        }
+        EXPECT_EQ(FilesIn(sandbox.OutputDir()), expected);
     } else {
         EXPECT_EQ(extracted, 0);
         EXPECT_EQ(sandbox.Messages(), (std::vector<RecordedMessage>{archive_test::kOpeningZip,

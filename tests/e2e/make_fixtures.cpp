@@ -117,6 +117,29 @@ ZipArchive Zip64Bomb() {
     return archive;
 }
 
+// Entries whose sizes or offsets only ZIP64 extra fields hold, as writers past 4 GiB and
+// streaming writers leave them: stored, deflated with its sizes in the local header, streamed
+// with a data descriptor of 8-byte sizes; and last one whose CRC-32 is wrong.
+ZipArchive Zip64Entries() {
+    using test_support::Zip64Fields;
+    ZipEntry stored =
+        Stored("stored64.txt", "stored, its sizes in ZIP64 fields\n", DosDate(2012, 8, 10), 0);
+    stored.zip64 = Zip64Fields::SizesAndOffset;
+    ZipEntry deflated = Stored("deflated64.txt", Words(100000), DosDate(2012, 8, 10), 0);
+    deflated.method = 8;
+    deflated.zip64 = Zip64Fields::Sizes;
+    ZipEntry streamed = Stored("streamed64.txt", Words(50000), DosDate(2012, 8, 10), 0);
+    streamed.method = 8;
+    streamed.zip64 = Zip64Fields::SizesAndOffset;
+    streamed.dataDescriptor = true;
+    ZipEntry damaged = Stored("crc64.txt", Words(20000), DosDate(2012, 8, 10), 0);
+    damaged.zip64 = Zip64Fields::SizesAndOffset;
+    damaged.statedCrc = 0x12345678;
+    ZipArchive archive;
+    archive.entries = {stored, deflated, streamed, damaged};
+    return archive;
+}
+
 ZipArchive EmptyWithPrefix() {
     ZipArchive archive;
     archive.prefix = "bytes in front of the end record\n";
@@ -170,6 +193,7 @@ int main(int argc, char** argv) {
         test_support::WriteZip(dir, "damaged_entries.zip", Damaged());
         test_support::WriteZip(dir, "bomb.zip", Bomb());
         test_support::WriteZip(dir, "bomb_zip64.zip", Zip64Bomb());
+        test_support::WriteZip(dir, "zip64_entries.zip", Zip64Entries());
         test_support::WriteZip(dir, "empty.zip", ZipArchive{});
         test_support::WriteZip(dir, "empty_prefixed.zip", EmptyWithPrefix());
         WriteTexts(dir);

@@ -121,7 +121,7 @@ std::string PlainCryptHeader(const ZipEntry& entry) {
     for (std::size_t i = 0; i + 1 < kCryptHeaderSize; ++i) {
         header.push_back(static_cast<char>(0xA5 ^ (i * 37)));
     }
-    header.push_back((entry.extraFlags & kFlagDataDescriptor) != 0
+    header.push_back((entry.extraFlags & kFlagDataDescriptor) != 0 || entry.dataDescriptor
                          ? static_cast<char>(entry.dosTime >> 8)
                          : static_cast<char>(Crc(entry.data) >> 24));
     return header;
@@ -179,7 +179,8 @@ std::string StoredPayload(const ZipEntry& entry) {
 void PutCommonFields(std::string& out, const ZipEntry& entry, std::uint32_t crc,
                      std::uint32_t compressed, std::uint32_t uncompressed) {
     Put16(out, kVersion);
-    Put16(out, (entry.password ? kFlagEncrypted : 0) | entry.extraFlags);
+    Put16(out, (entry.password ? kFlagEncrypted : 0) |
+                   (entry.dataDescriptor ? kFlagDataDescriptor : 0) | entry.extraFlags);
     Put16(out, entry.method);
     Put16(out, entry.dosTime);
     Put16(out, entry.dosDate);
@@ -231,6 +232,7 @@ std::string BuildZip(const ZipArchive& archive) {
             shared.dosTime = source.dosTime;
             shared.password = source.password;
             shared.extraFlags = source.extraFlags;
+            shared.dataDescriptor = source.dataDescriptor;
             shared.extraField = source.extraField;
         }
         const ZipEntry& entry = named.sharesDataOf ? shared : named;
@@ -245,25 +247,48 @@ std::string BuildZip(const ZipArchive& archive) {
         }
         stated.push_back(fields);
         const auto [offset, crc, compressed, uncompressed] = fields;
-        const bool zip64Sizes = named.zip64 == Zip64Fields::SizesAndOffset;
-        const bool zip64Offset = named.zip64 != Zip64Fields::None;
+        const bool zip64Sizes =
+            named.zip64 == Zip64Fields::SizesAndOffset || named.zip64 == Zip64Fields::Sizes;
+        const bool zip64Offset =
+            named.zip64 == Zip64Fields::SizesAndOffset || named.zip64 == Zip64Fields::Offset;
+        const bool localZip64 = named.zip64 == Zip64Fields::SizesAndOffset;
 
         if (!named.sharesDataOf) {
             Put32(body, kLocalHeaderSignature);
+            const bool streamed = entry.dataDescriptor;
             const std::string localExtra =
-                (zip64Sizes ? Zip64Extra({uncompressed, compressed}) : std::string()) +
+                (localZip64 ? Zip64Extra({streamed ? 0 : uncompressed, streamed ? 0 : compressed})
+                            : std::string()) +
                 entry.extraField;
-            PutCommonFields(body, entry, crc, zip64Sizes ? kZip64Value32 : compressed,
-                            zip64Sizes ? kZip64Value32 : uncompressed);
+            const std::uint32_t localCompressed =
+                localZip64 ? kZip64Value32 : (streamed ? 0 : compressed);
+            const std::uint32_t localUncompressed =
+                localZip64 ? kZip64Value32 : (streamed ? 0 : uncompressed);
+            PutCommonFields(body, entry, streamed ? 0 : crc, localCompressed, localUncompressed);
             Put16(body, Size32(localExtra.size()));
             body += entry.name;
             body += localExtra;
             body += payload;
+            if (streamed) {
+                Put32(body, 0x08074b50);
+                Put32(body, crc);
+                if (zip64Sizes) {
+                    Put64(body, compressed);
+                    Put64(body, uncompressed);
+                } else {
+                    Put32(body, compressed);
+                    Put32(body, uncompressed);
+                }
+            }
         }
 
-        std::string centralExtra = zip64Sizes    ? Zip64Extra({uncompressed, compressed, offset})
-                                   : zip64Offset ? Zip64Extra({offset})
-                                                 : std::string();
+        std::string centralExtra;
+        if (zip64Sizes) {
+            centralExtra = zip64Offset ? Zip64Extra({uncompressed, compressed, offset})
+                                       : Zip64Extra({uncompressed, compressed});
+        } else if (zip64Offset) {
+            centralExtra = Zip64Extra({offset});
+        }
         centralExtra += entry.extraField;
         Put32(central, entry.damagedCentralRecord ? 0x02014b51 : kCentralHeaderSignature);
         Put16(central, kVersion);  // made by: FAT attributes, version 2.0

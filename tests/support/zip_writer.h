@@ -41,6 +41,9 @@ enum class DeflateDamage {
 enum class Zip64Fields {
     None,
     Offset,  // the local header's offset
+    // Both sizes; the local header states them itself, as a writer that decided on ZIP64 only
+    // for the central record does.
+    Sizes,
     // Both sizes and the offset; the local header then states its sizes as all ones too, with
     // a ZIP64 extra field of its own.
     SizesAndOffset,
@@ -75,6 +78,11 @@ struct ZipEntry {
     // CRC and sizes in a data descriptor; none is written, and both headers state them), or bit 6
     // (strong encryption).
     std::uint16_t extraFlags = 0;
+    // Written as a streaming writer writes it: flag bit 3, a local header stating 0 for the
+    // CRC-32 and the sizes (all ones with a ZIP64 extra field of zeros under SizesAndOffset), and
+    // a data descriptor after the data with its signature, the CRC-32 and the sizes, 8 bytes
+    // each when the central record leaves its sizes to ZIP64.
+    bool dataDescriptor = false;
     // Inverts the byte at this offset of the data as the archive holds it (compressed, and past
     // the encryption header of an encrypted entry) after its CRC-32 was taken: damage done in
     // storage or transfer.
