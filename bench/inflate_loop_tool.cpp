@@ -1,11 +1,11 @@
 // The floor for Extract all of deflated entries on one processor: a bare loop that, for each
-// entry of ARCHIVE in central-directory order, reads its compressed data in one read, inflates it
-// with ISA-L in one call (checking only ISA-L's CRC-32 and the size against the record), makes
-// an unnamed file in DIR, writes the data in one write, sets its time, links it under the
-// entry's name and closes it. No names are converted, nothing is asked or reported, and nothing
-// is read twice: what is left is the inflating and the file system's own work per file, which
-// no extraction that publishes only whole files can go below. Prints the number of files; the
-// bench times the whole process, as it times ours.
+// entry of ARCHIVE in central-directory order, makes an unnamed file in DIR, inflates the
+// entry's data with ISA-L into it, read 128 KiB and written 256 KiB at a time (checking only
+// ISA-L's CRC-32 and the size against the record), sets its time, links it under the entry's name
+// and closes it. No names are converted, nothing is asked or reported, and nothing is read twice:
+// what is left is the inflating and the file system's own work per file, which no extraction that
+// publishes only whole files can go below. Prints the number of files; the bench times the whole
+// process, as it times ours.
 //
 // Usage: inflate_loop_tool ARCHIVE DIR
 
@@ -25,6 +25,9 @@
 #include <vector>
 
 namespace {
+
+constexpr std::size_t kPiece = 256 * 1024;
+constexpr std::uint64_t kInputChunk = 128 * 1024;
 
 struct Entry {
     std::string name;
@@ -83,40 +86,56 @@ int main(int argc, char** argv) {
         std::perror(archive < 0 ? argv[1] : argv[2]);
         return 1;
     }
-    std::uint64_t largest = 1;
-    std::uint64_t largestInput = 1;
-    for (const Entry& entry : entries) {
-        largest = std::max(largest, entry.size);
-        largestInput = std::max(largestInput, entry.compressedSize);
-    }
-    const auto input = std::make_unique_for_overwrite<std::uint8_t[]>(largestInput);
-    const auto output = std::make_unique_for_overwrite<std::uint8_t[]>(largest);
+    const auto input = std::make_unique_for_overwrite<std::uint8_t[]>(kInputChunk);
+    const auto output = std::make_unique_for_overwrite<std::uint8_t[]>(kPiece);
     auto state = std::make_unique<inflate_state>();
     const timespec when{1000000000, 0};
     const std::array<timespec, 2> times{when, when};
 
     for (const Entry& entry : entries) {
-        if (::pread(archive, input.get(), entry.compressedSize,
-                    static_cast<off_t>(entry.position)) !=
-            static_cast<ssize_t>(entry.compressedSize)) {
-            std::fprintf(stderr, "%s: short read\n", entry.name.c_str());
+        const int file = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+        if (file < 0) {
+            std::perror(entry.name.c_str());
             return 1;
         }
         isal_inflate_init(state.get());
         state->crc_flag = ISAL_GZIP_NO_HDR;
-        state->next_in = input.get();
-        state->avail_in = static_cast<std::uint32_t>(entry.compressedSize);
-        state->next_out = output.get();
-        state->avail_out = static_cast<std::uint32_t>(largest);
-        if (isal_inflate(state.get()) != ISAL_DECOMP_OK || state->total_out != entry.size ||
+        std::uint64_t position = entry.position;
+        std::uint64_t remaining = entry.compressedSize;
+        // Input read and output written a piece at a time, as ours are: a piece stays in the
+        // cache on its way.
+        do {
+            if (state->avail_in == 0 && remaining > 0) {
+                const std::size_t wanted = std::min<std::uint64_t>(remaining, kInputChunk);
+                if (::pread(archive, input.get(), wanted, static_cast<off_t>(position)) !=
+                    static_cast<ssize_t>(wanted)) {
+                    std::fprintf(stderr, "%s: short read\n", entry.name.c_str());
+                    return 1;
+                }
+                position += wanted;
+                remaining -= wanted;
+                state->next_in = input.get();
+                state->avail_in = static_cast<std::uint32_t>(wanted);
+            }
+            state->next_out = output.get();
+            state->avail_out = static_cast<std::uint32_t>(kPiece);
+            if (isal_inflate(state.get()) != ISAL_DECOMP_OK) {
+                break;
+            }
+            const std::size_t made = kPiece - state->avail_out;
+            if (::write(file, output.get(), made) != static_cast<ssize_t>(made)) {
+                std::perror(entry.name.c_str());
+                return 1;
+            }
+        } while (state->block_state != ISAL_BLOCK_FINISH &&
+                 (state->avail_out == 0 || state->avail_in == 0) &&
+                 (remaining > 0 || state->avail_in > 0 || state->avail_out == 0));
+        if (state->block_state != ISAL_BLOCK_FINISH || state->total_out != entry.size ||
             state->crc != entry.crc) {
             std::fprintf(stderr, "%s: does not inflate to its record\n", entry.name.c_str());
             return 1;
         }
-        const int file = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
-        if (file < 0 ||
-            ::write(file, output.get(), entry.size) != static_cast<ssize_t>(entry.size) ||
-            ::futimens(file, times.data()) != 0 || !Link(file, folder, entry.name)) {
+        if (::futimens(file, times.data()) != 0 || !Link(file, folder, entry.name)) {
             std::perror(entry.name.c_str());
             return 1;
         }

@@ -6,8 +6,9 @@
 # processor (taskset) and with its default pool. Limits against bsdtar: 8 x 64 MiB one worker
 # 0.5, pool 0.08; 4,096 x 128 KiB one worker 0.4, pool 0.08; 100,000 x 1 KiB pool 0.5. Also
 # prints our peak memory, which must stay under 16 MiB per worker whatever the entry sizes, and
-# the one-worker figure against the floor on one processor: a bare loop of ISA-L's inflate and
-# the file system's own work per file (inflate_loop_tool), run in the same rounds.
+# the one-worker figure against the floor on one processor: a bare loop of ISA-L's inflate, in
+# the same pieces as ours, and the file system's own work per file (inflate_loop_tool), run in
+# the same rounds.
 set -euo pipefail
 source "$BENCH_LIB"
 tool="$BUILD_DIR/bench/archive_tool"
