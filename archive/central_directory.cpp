@@ -24,10 +24,33 @@ constexpr std::uint64_t kMaxReservedEntries = 1 << 20;
 // The fields of an entry's record that the walk keeps.
 struct WalkedRecord {
     std::uint16_t flag = 0;
-    std::uint32_t compressedSize = 0;
-    std::uint32_t uncompressedSize = 0;
+    std::uint64_t compressedSize = 0;
+    std::uint64_t uncompressedSize = 0;
     std::uint32_t dosDate = 0;
 };
+
+// The sizes that `record` leaves to a ZIP64 extended information field of `extra` (the
+// record's whole extra block), taken from there where the field holds them.
+void TakeZip64Sizes(std::string_view extra, WalkedRecord& record) {
+    if (record.compressedSize != kZip64Value32 && record.uncompressedSize != kZip64Value32) {
+        return;
+    }
+    const RecordBytes bytes(reinterpret_cast<const unsigned char*>(extra.data()), extra.size());
+    const std::optional<RecordBytes> field = FindExtraField(bytes, kZip64ExtraId);
+    if (!field) {
+        return;
+    }
+    // The field holds the sizes first: an offset or disk left to it only follows them.
+    CentralDirectoryHeader header{};
+    header.compressedSize = static_cast<std::uint32_t>(record.compressedSize);
+    header.uncompressedSize = static_cast<std::uint32_t>(record.uncompressedSize);
+    const std::optional<Zip64ExtendedInfo> info = ReadZip64ExtendedInfo(header, *field);
+    if (!info) {
+        return;
+    }
+    record.compressedSize = info->compressedSize.value_or(record.compressedSize);
+    record.uncompressedSize = info->uncompressedSize.value_or(record.uncompressedSize);
+}
 
 // The bytes each entry's local header and data take at least, checked for overlaps: from the
 // local header's offset over its fixed part and the compressed data. The name and extra field
@@ -230,6 +253,7 @@ void ReadRecordThroughMinizip(const ZipHandle& zip, EntryNameBuffer& name, Walke
               static_cast<std::uint32_t>(info.uncompressed_size),
               static_cast<std::uint32_t>(info.dosDate)};
     extra.resize(std::min<std::size_t>(info.size_file_extra, extra.size()));
+    TakeZip64Sizes(extra, record);
     if ((record.flag & kUtf8NameFlag) == 0) {
         FindUnicodePath(extra, start, names, path);
     }
@@ -290,8 +314,8 @@ std::optional<CentralDirectory> CentralDirectory::Read(const char16_t* devicePat
         }
         directory.m_entries.push_back({static_cast<std::uint32_t>(nameOffset),
                                        static_cast<std::uint16_t>(nameEnd - nameOffset),
-                                       record.flag, record.compressedSize, record.uncompressedSize,
-                                       record.dosDate});
+                                       record.flag, record.dosDate, record.compressedSize,
+                                       record.uncompressedSize});
         if (progress != nullptr && directory.m_entries.size() % kProgressEvery == 0 &&
             !progress->FilesProgress(directory.m_entries.size(),
                                      counted ? global.number_entry : 0)) {

@@ -18,15 +18,16 @@ namespace archive {
 
 class CentralDirectory {
   public:
-    // Twenty bytes an entry, so that an open of a million entries holds its walk in a few
-    // dozen megabytes.
+    // Thirty-two bytes an entry, so that an open of a million entries holds its walk in a few
+    // dozen megabytes. The sizes are those of the ZIP64 extra field where the record leaves them
+    // to it.
     struct Entry {
         std::uint32_t nameOffset;
         std::uint16_t nameLength;  // stored names are read into 64 KiB, terminator included
         std::uint16_t flag;        // the general-purpose flag bits
-        std::uint32_t compressedSize;
-        std::uint32_t uncompressedSize;
         std::uint32_t dosDate;
+        std::uint64_t compressedSize;
+        std::uint64_t uncompressedSize;
     };
 
     // Walks the archive at `devicePath` as every walk does: opened at its first entry, then

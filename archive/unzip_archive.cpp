@@ -5,8 +5,10 @@
 
 #include "archive/archive_messages.h"
 #include "archive/entry_names.h"
+#include "archive/zip64_entry.h"
 #include "archive/zip_failure_cause.h"
 #include "archive/zip_handle.h"
+#include "archive/zip_records.h"
 #include "archive/zip_walks.h"
 #include "platform/kept_empty_files.h"
 
@@ -106,6 +108,16 @@ int CUnzipArchive::GetEntryInfo(const char* name, unz_file_info* info) {
         return 0;
     }
     ReadCurrentEntryRecord(zip.get(), info);
+    // minizip states all ones for sizes that the record leaves to its ZIP64 field.
+    static_assert(sizeof(uLong) >= sizeof(ZPOS64_T));
+    if (info != nullptr &&
+        (info->compressed_size == kZip64Value32 || info->uncompressed_size == kZip64Value32)) {
+        unz_file_info64 wide{};
+        if (ReadCurrentEntryInfo(zip.get(), ArchiveFileOf(zip), wide) == UNZ_OK) {
+            info->compressed_size = wide.compressed_size;
+            info->uncompressed_size = wide.uncompressed_size;
+        }
+    }
     return 1;
 }
 

@@ -17,11 +17,12 @@ namespace workspace {
 
 class EntryRecordIndex {
   public:
-    // What the listing reads of an entry's record: the sizes as 32-bit values and the decoded
-    // date (month as stored); all zero for a record that could not be read.
+    // What the listing reads of an entry's record: the sizes (those of a ZIP64 field where the
+    // record leaves them to it) and the decoded date (month as stored); all zero for a record
+    // that could not be read.
     struct Record {
-        std::uint32_t compressedSize = 0;
-        std::uint32_t uncompressedSize = 0;
+        std::uint64_t compressedSize = 0;
+        std::uint64_t uncompressedSize = 0;
         std::uint16_t year = 0;
         std::uint8_t month = 0;
         std::uint8_t day = 0;

@@ -1,5 +1,6 @@
 #include "workspace/list_columns.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/bounded_string.h"
@@ -15,15 +16,20 @@ constexpr std::uint32_t kNameHeading = 57666;
 constexpr std::uint32_t kTimeHeading = 57667;
 constexpr std::uint32_t kSizeHeading = 57668;
 
+// A date key (YYYYMMDD) takes 27 bits at most, which leaves the size 37: 128 GiB, beyond which
+// sizes order as equal.
+constexpr unsigned kSizeBits = 37;
+constexpr std::uint64_t kSizeMask = (std::uint64_t{1} << kSizeBits) - 1;
+
 std::uint32_t DateKey(const SortedRow& row) {
-    return static_cast<std::uint32_t>(row.data >> 32);
+    return static_cast<std::uint32_t>(row.data >> kSizeBits);
 }
 
-std::uint32_t Size(const SortedRow& row) {
-    return static_cast<std::uint32_t>(row.data & 0xFFFFFFFFu);
+std::uint64_t Size(const SortedRow& row) {
+    return row.data & kSizeMask;
 }
 
-int CompareNumbers(std::uint32_t a, std::uint32_t b) {
+int CompareNumbers(std::uint64_t a, std::uint64_t b) {
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 
@@ -60,7 +66,7 @@ int BySize(const SortedRow& a, const SortedRow& b) {
 }  // namespace
 
 std::uint64_t ItemData(const ListRow& row) {
-    return (static_cast<std::uint64_t>(row.dateKey) << 32) | row.size;
+    return (static_cast<std::uint64_t>(row.dateKey) << kSizeBits) | std::min(row.size, kSizeMask);
 }
 
 const std::array<ListColumn, 3>& ListColumns() {

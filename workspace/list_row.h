@@ -12,7 +12,7 @@ namespace workspace {
 
 struct ListRow {
     platform::WidePath name{};                     // the workspace file's name
-    std::uint32_t size = 0;                        // the entry's uncompressed size
+    std::uint64_t size = 0;                        // the entry's uncompressed size
     std::array<char16_t, kShortDateChars> date{};  // "YY/MM/DD"
     std::uint32_t dateKey = 0;                     // YYYYMMDD, for ordering by date
 };

@@ -132,8 +132,8 @@ void RefreshList(const char16_t* tempDir, const char16_t* archivePath, ListingSi
                                           static_cast<std::int32_t>(nameBytes.size()));
                 const EntryRecordIndex::Record record =
                     records.Lookup(platform::BoundedView(nameBytes));
-                g_nTotalPacked += record.compressedSize;
-                g_nTotalUnpacked += record.uncompressedSize;
+                g_nTotalPacked += static_cast<std::uint32_t>(record.compressedSize);
+                g_nTotalUnpacked += static_cast<std::uint32_t>(record.uncompressedSize);
                 sink.InsertRow(RowOf(file, record), n);
                 return true;
             });

@@ -8,18 +8,18 @@
 
 namespace workspace {
 
-void FormatSize(char16_t* buffer, std::uint32_t size) {
-    std::uint32_t value = size;
+void FormatSize(char16_t* buffer, std::uint64_t size) {
+    std::uint64_t value = size;
     char unit = 'b';
-    if (size > (1u << 20)) {
+    if (size > (std::uint64_t{1} << 20)) {
         value = size >> 20;
         unit = 'm';
-    } else if (size > (1u << 10)) {
+    } else if (size > (std::uint64_t{1} << 10)) {
         value = size >> 10;
         unit = 'k';
     }
 
-    // The widest text, "1048575k", is far below the buffer, so the digits are never cut.
+    // The widest text, "17592186044415m", is far below the buffer, so the digits are never cut.
     std::array<char, kSizeTextChars> text{};
     char* end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
     *end++ = unit;

@@ -49,8 +49,8 @@ bool CPropertyDlg::OnInitDialog() {
     return true;
 }
 
-void CPropertyDlg::FormatThousands(std::uint32_t value, std::array<char16_t, 30>& buffer) {
-    // At most 13 characters (4,294,967,295), so the text always fits.
+void CPropertyDlg::FormatThousands(std::uint64_t value, std::array<char16_t, 30>& buffer) {
+    // At most 26 characters (18,446,744,073,709,551,615), so the text always fits.
     platform::CopyBounded(buffer, std::u16string_view(workspace::GroupedDigits(value)));
 }
 
@@ -89,9 +89,8 @@ void CPropertyDlg::ShowEntryProperties() {
     archive.SetPath(m_szArchivePath.data());
     archive.GetEntryInfo(name.data(), &info);
 
-    // The record's sizes are 32-bit quantities of the archive's directory.
-    ShowSizes(static_cast<std::uint32_t>(info.uncompressed_size),
-              static_cast<std::uint32_t>(info.compressed_size));
+    // The record's sizes, those of its ZIP64 field where it leaves them to one.
+    ShowSizes(info.uncompressed_size, info.compressed_size);
     SetDlgItemText(ids::IDC_PROPERTY_FILES, u"1");
     const tm_unz& date = info.tmu_date;
     SetDlgItemText(
@@ -101,7 +100,7 @@ void CPropertyDlg::ShowEntryProperties() {
                                      static_cast<int>(date.tm_min)));
 }
 
-void CPropertyDlg::ShowSizes(std::uint32_t unpacked, std::uint32_t packed) {
+void CPropertyDlg::ShowSizes(std::uint64_t unpacked, std::uint64_t packed) {
     std::array<char16_t, 30> text{};
     FormatThousands(packed, text);
     SetDlgItemText(ids::IDC_PROPERTY_PACKED, platform::BoundedView(text));

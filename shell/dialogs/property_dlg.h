@@ -23,13 +23,13 @@ class CPropertyDlg : public framework::CDialog {
 
     // The decimal text of `value` with thousands separators, into `buffer` (zero-filled by the
     // caller) with its terminator. Uses nothing of the dialog.
-    static void FormatThousands(std::uint32_t value, std::array<char16_t, 30>& buffer);
+    static void FormatThousands(std::uint64_t value, std::array<char16_t, 30>& buffer);
 
   private:
     void ShowArchiveProperties();
     void ShowEntryProperties();
     // Packed size, file size and ratio.
-    void ShowSizes(std::uint32_t unpacked, std::uint32_t packed);
+    void ShowSizes(std::uint64_t unpacked, std::uint64_t packed);
 
     platform::WidePath m_szArchivePath{};
     platform::WidePath m_szEntryName{};

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "archive/central_directory.h"
+#include "archive/zip64_entry.h"
 #include "archive/zip_handle.h"
 #include "platform/device_path.h"
 #include "tests/support/row_name.h"
@@ -29,8 +30,8 @@ using test_support::ZipEntry;
 struct WalkedEntry {
     std::string name;
     std::uint16_t flag = 0;
-    std::uint32_t compressedSize = 0;
-    std::uint32_t uncompressedSize = 0;
+    std::uint64_t compressedSize = 0;
+    std::uint64_t uncompressedSize = 0;
     std::uint32_t dosDate = 0;
     bool operator==(const WalkedEntry&) const = default;
 };
@@ -57,10 +58,11 @@ std::optional<std::vector<WalkedEntry>> MinizipWalk(const std::u16string& device
                                   static_cast<uLong>(name->size() - 1), nullptr, 0, nullptr,
                                   0) == UNZ_OK) {
             (*name)[std::min<std::size_t>(info.size_filename, name->size() - 1)] = '\0';
-            entry = {name->data(), static_cast<std::uint16_t>(info.flag),
-                     static_cast<std::uint32_t>(info.compressed_size),
-                     static_cast<std::uint32_t>(info.uncompressed_size),
-                     static_cast<std::uint32_t>(info.dosDate)};
+            // The sizes that a ZIP64 field holds in place of the record's all ones.
+            unz_file_info64 wide{};
+            archive::ReadCurrentEntryInfo(zip.get(), archive::ArchiveFileOf(zip), wide);
+            entry = {name->data(), static_cast<std::uint16_t>(info.flag), wide.compressed_size,
+                     wide.uncompressed_size, static_cast<std::uint32_t>(info.dosDate)};
         }
         walk.push_back(entry);
     } while (unzGoToNextFile(zip.get()) == UNZ_OK);
@@ -216,6 +218,31 @@ TEST_P(CentralDirectoryWalkTest, GivesWhatMinizipGivesEntryByEntry) {
 
 INSTANTIATE_TEST_SUITE_P(Archives, CentralDirectoryWalkTest, testing::ValuesIn(WalkRows()),
                          test_support::RowName());
+
+// The walk's sizes are those of the ZIP64 field where the record states all ones and the field
+// holds them, and the record's all ones where it has no such field.
+TEST(CentralDirectoryWalk, SizesLeftToAZip64FieldAreTheField) {
+    test_support::TempDir dir;
+    dir.WriteFile("field.zip",
+                  test_support::BuildZip({.entries = {{.name = "big",
+                                                       .data = "12345",
+                                                       .statedUncompressedSize = 0xffffffff,
+                                                       .extraField = Zip64Size(0x100000005)}}}));
+    dir.WriteFile(
+        "none.zip",
+        test_support::BuildZip(
+            {.entries = {{.name = "big", .data = "12345", .statedCompressedSize = 0xffffffff}}}));
+    const std::optional<std::vector<WalkedEntry>> field = OneWalk(dir.DevicePath("field.zip"));
+    ASSERT_TRUE(field.has_value());
+    ASSERT_EQ(field->size(), 1u);
+    EXPECT_EQ((*field)[0].uncompressedSize, 0x100000005u);
+    EXPECT_EQ((*field)[0].compressedSize, 5u);
+    const std::optional<std::vector<WalkedEntry>> none = OneWalk(dir.DevicePath("none.zip"));
+    ASSERT_TRUE(none.has_value());
+    ASSERT_EQ(none->size(), 1u);
+    EXPECT_EQ((*none)[0].compressedSize, 0xffffffffu);
+    EXPECT_EQ((*none)[0].uncompressedSize, 5u);
+}
 
 TEST(CentralDirectoryWalk, CutNameGivesAnEmptyEntryAndTheWalkEnds) {
     test_support::TempDir dir;

@@ -435,12 +435,23 @@ TEST_P(CorpusTest, PlaceholdersEntryRecordsAndExtraction) {
         EXPECT_EQ(std::filesystem::file_size(placeholders / name), 0u) << name;
     }
 
-    // Each base name finds the first entry that has it.
+    // Each base name finds the first entry that has it, with the real sizes of its ZIP64 extra
+    // where the 32-bit record holds 0xFFFFFFFF.
     for (const auto& [base, entry] : bases) {
         unz_file_info info{};
         EXPECT_EQ(archive.GetEntryInfo(base.c_str(), &info), 1) << Hex(base);
-        EXPECT_EQ(info.compressed_size, entry->compressedSize) << Hex(base);
-        EXPECT_EQ(info.uncompressed_size, entry->uncompressedSize) << Hex(base);
+        std::uint64_t compressed = entry->compressedSize;
+        std::uint64_t uncompressed = entry->uncompressedSize;
+        if (listing.zip64Sizes) {
+            const auto manifest =
+                std::find_if(file.entries.begin(), file.entries.end(),
+                             [&](const ManifestEntry& e) { return e.nameHex == Hex(entry->name); });
+            ASSERT_NE(manifest, file.entries.end()) << Hex(base);
+            compressed = manifest->compressedSize;
+            uncompressed = manifest->uncompressedSize;
+        }
+        EXPECT_EQ(info.compressed_size, compressed) << Hex(base);
+        EXPECT_EQ(info.uncompressed_size, uncompressed) << Hex(base);
     }
     EXPECT_EQ(messages.Messages(), std::vector<RecordedMessage>{});
 

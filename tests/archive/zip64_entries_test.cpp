@@ -12,7 +12,9 @@
 #include <tuple>
 #include <vector>
 
+#include "archive/central_directory.h"
 #include "archive/password_provider.h"
+#include "platform/device_path.h"
 #include "tests/archive/archive_test_helpers.h"
 #include "tests/support/host_files.h"
 #include "tests/support/row_name.h"
@@ -198,6 +200,23 @@ TEST_P(Zip64EntriesTest, TestNamesOnlyTheDamagedEntry) {
     EXPECT_EQ(damaged,
               Row().damaged ? std::vector<std::string>{"z64.txt"} : std::vector<std::string>{});
     EXPECT_TRUE(FilesIn(m_sandbox.OutputDir()).empty());
+}
+
+// The list's walk and the Property box's record give the sizes of the field, not all ones.
+TEST_P(Zip64EntriesTest, WalkAndEntryInfoGiveTheFieldsSizes) {
+    const std::uint64_t size = Row().entry.data.size();
+    unz_file_info info{};
+    ASSERT_EQ(m_sandbox.Archive().GetEntryInfo("z64.txt", &info), 1);
+    EXPECT_EQ(info.uncompressed_size, size);
+    EXPECT_NE(info.compressed_size, 0xffffffffu);
+
+    const std::optional<archive::CentralDirectory> walked = archive::CentralDirectory::Read(
+        platform::DevicePathFromHost(m_sandbox.ArchivePath().string()).c_str());
+    ASSERT_TRUE(walked.has_value());
+    ASSERT_EQ(walked->size(), 3u);
+    EXPECT_EQ((*walked)[1].uncompressedSize, size);
+    EXPECT_EQ((*walked)[1].compressedSize, info.compressed_size);
+    EXPECT_EQ((*walked)[2].uncompressedSize, Text(30000).size());
 }
 
 // A ZIP64 entry whose local header does not stand where and as its record says, or whose data

@@ -55,7 +55,7 @@ TEST_P(NaturalOrderTest, PutsNumbersInTheirOrder) {
 INSTANTIATE_TEST_SUITE_P(Names, NaturalOrderTest, testing::ValuesIn(NaturalRows()),
                          test_support::RowName());
 
-workspace::ListRow Row(const std::u16string& name, std::uint32_t size, std::uint32_t dateKey) {
+workspace::ListRow Row(const std::u16string& name, std::uint64_t size, std::uint32_t dateKey) {
     workspace::ListRow row;
     platform::CopyBounded(row.name, std::u16string_view(name));
     row.size = size;
@@ -74,7 +74,7 @@ std::vector<ColumnOrderRow> ColumnOrderRows() {
         {"name", 0, {"chapter-2", "Chapter-9", "chapter-10", "chapter-10a"}},
         // 1999 before 2002; the two of 2002-04-15 by name.
         {"time", 1, {"Chapter-9", "chapter-2", "chapter-10", "chapter-10a"}},
-        // 5 bytes twice, by name; then 2048, then 1,100,000.
+        // 5 bytes twice, by name; then 2048, then 4 GiB and a byte.
         {"size", 2, {"chapter-2", "chapter-10a", "chapter-10", "Chapter-9"}},
     };
 }
@@ -84,7 +84,7 @@ class ColumnOrderTest : public testing::TestWithParam<ColumnOrderRow> {};
 TEST_P(ColumnOrderTest, SortsTheRowsByTheColumn) {
     const std::vector<workspace::ListRow> rows{
         Row(u"chapter-10", 2048, 20020415), Row(u"chapter-2", 5, 20020415),
-        Row(u"Chapter-9", 1100000, 19991231), Row(u"chapter-10a", 5, 20100102)};
+        Row(u"Chapter-9", 0x100000001, 19991231), Row(u"chapter-10a", 5, 20100102)};
     const auto& column = workspace::ListColumns()[static_cast<std::size_t>(GetParam().column)];
     std::vector<workspace::ListRow> sorted = rows;
     std::stable_sort(sorted.begin(), sorted.end(),

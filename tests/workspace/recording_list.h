@@ -15,7 +15,7 @@ struct ShownRow {
     std::u16string name;
     std::u16string time;
     std::u16string size;  // FormatSize of the row's size
-    std::uint32_t rawSize = 0;
+    std::uint64_t rawSize = 0;
 
     friend bool operator==(const ShownRow&, const ShownRow&) = default;
 };

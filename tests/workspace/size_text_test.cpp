@@ -12,7 +12,7 @@ namespace {
 
 struct SizeCase {
     const char* name;
-    std::uint32_t size;
+    std::uint64_t size;
     std::u16string text;
 };
 
@@ -31,16 +31,15 @@ TEST_P(FormatSizeTest, WritesTheShortSizeText) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, FormatSizeTest,
-                         ::testing::Values(SizeCase{"Zero", 0, u"0b"},
-                                           SizeCase{"OneByte", 1, u"1b"},
-                                           SizeCase{"ExactlyOneKiB", 1024, u"1024b"},
-                                           SizeCase{"JustAboveOneKiB", 1025, u"1k"},
-                                           SizeCase{"BelowTwoKiB", 2047, u"1k"},
-                                           SizeCase{"TwoKiB", 2048, u"2k"},
-                                           SizeCase{"ExactlyOneMiB", 1048576, u"1024k"},
-                                           SizeCase{"JustAboveOneMiB", 1048577, u"1m"},
-                                           SizeCase{"Largest", 4294967295u, u"4095m"}),
-                         test_support::RowName());
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, FormatSizeTest,
+    ::testing::Values(
+        SizeCase{"Zero", 0, u"0b"}, SizeCase{"OneByte", 1, u"1b"},
+        SizeCase{"ExactlyOneKiB", 1024, u"1024b"}, SizeCase{"JustAboveOneKiB", 1025, u"1k"},
+        SizeCase{"BelowTwoKiB", 2047, u"1k"}, SizeCase{"TwoKiB", 2048, u"2k"},
+        SizeCase{"ExactlyOneMiB", 1048576, u"1024k"}, SizeCase{"JustAboveOneMiB", 1048577, u"1m"},
+        SizeCase{"Largest32Bit", 4294967295u, u"4095m"}, SizeCase{"FiveGiB", 5368709120u, u"5120m"},
+        SizeCase{"Largest", 18446744073709551615u, u"17592186044415m"}),
+    test_support::RowName());
 
 }  // namespace
