@@ -6,10 +6,13 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "archive/password_provider.h"
 #include "archive/unzip_archive.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/temp_dir.h"
@@ -33,6 +36,24 @@ inline const RecordedMessage kWritingOutput = Box(u"Error writing output file(s)
 inline const RecordedMessage kReadingZip = Box(u"Error reading ZIP file", u"r1ivuva");
 inline const RecordedMessage kUnzipError = Box(u"Unzip error", u"Unzip");
 inline const RecordedMessage kRequestError = Box(u"Request a file error", u"Unzip");
+
+// Answers every password question with the same password, or declines them all when it has
+// none, and counts the questions.
+class FixedPassword final : public archive::PasswordProvider {
+  public:
+    explicit FixedPassword(std::optional<std::string> answer) : m_answer(std::move(answer)) {}
+    std::optional<std::vector<std::string>> AskPassword(const archive::ShownName&, bool) override {
+        ++asks;
+        if (!m_answer) {
+            return std::nullopt;
+        }
+        return std::vector<std::string>{*m_answer};
+    }
+    int asks = 0;
+
+  private:
+    std::optional<std::string> m_answer;
+};
 
 // Name -> content of every regular file directly in `dir` (none when it does not exist).
 std::map<std::string, std::string> FilesIn(const std::filesystem::path& dir);

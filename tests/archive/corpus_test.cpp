@@ -27,6 +27,7 @@
 #include "archive/unzip_archive.h"
 #include "archive/zip_handle.h"
 #include "platform/device_path.h"
+#include "tests/archive/archive_test_helpers.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/temp_dir.h"
 
@@ -280,20 +281,6 @@ std::string RowName(const testing::TestParamInfo<ManifestFile>& info) {
     return name;
 }
 
-// Answers every question with the one password, and counts them.
-class FixedPassword final : public archive::PasswordProvider {
-  public:
-    explicit FixedPassword(std::string password) : m_password(std::move(password)) {}
-    std::optional<std::vector<std::string>> AskPassword(const archive::ShownName&, bool) override {
-        ++asks;
-        return std::vector<std::string>{m_password};
-    }
-    int asks = 0;
-
-  private:
-    std::string m_password;
-};
-
 void PrintTo(const ManifestFile& file, std::ostream* out) {
     *out << file.path;
 }
@@ -462,7 +449,7 @@ TEST_P(CorpusTest, PlaceholdersEntryRecordsAndExtraction) {
     });
     const bool damaged =
         std::any_of(file.entries.begin(), file.entries.end(), [](auto& e) { return e.damaged; });
-    FixedPassword password(listing.password != nullptr ? listing.password : "");
+    archive_test::FixedPassword password(listing.password != nullptr ? listing.password : "");
     if (listing.password != nullptr) {
         archive.SetPasswordProvider(&password);
     }

@@ -56,16 +56,6 @@ ZipEntry BadEncrypted(std::uint16_t method, std::string data) {
     return entry;
 }
 
-// The right password every time it is asked.
-class RightPassword final : public archive::PasswordProvider {
-  public:
-    std::optional<std::vector<std::string>> AskPassword(const archive::ShownName&, bool) override {
-        ++asks;
-        return std::vector<std::string>{kPassword};
-    }
-    int asks = 0;
-};
-
 const std::vector<DamageRow>& Rows() {
     static const std::vector<DamageRow> rows = [] {
         std::vector<DamageRow> all;
@@ -134,7 +124,7 @@ class DamagedDataTest : public testing::TestWithParam<std::tuple<DamageRow, cons
 
     ScopedEnv m_pool;
     ArchiveSandbox m_sandbox;
-    RightPassword m_passwords;
+    archive_test::FixedPassword m_passwords{kPassword};
 };
 
 TEST_P(DamagedDataTest, ExtractEntryFailsAndLeavesNoFile) {

@@ -158,23 +158,6 @@ TEST(TestEntriesOpen, AnArchiveThatDoesNotOpenShowsItsBox) {
     EXPECT_EQ(sandbox.Messages(), std::vector{archive_test::kOpeningZip});
 }
 
-// Answers every question with the same password and counts them.
-class CountingPasswords final : public archive::PasswordProvider {
-  public:
-    explicit CountingPasswords(std::optional<std::string> answer) : m_answer(std::move(answer)) {}
-    std::optional<std::vector<std::string>> AskPassword(const archive::ShownName&, bool) override {
-        ++asked;
-        if (!m_answer) {
-            return std::nullopt;
-        }
-        return std::vector<std::string>{*m_answer};
-    }
-    int asked = 0;
-
-  private:
-    std::optional<std::string> m_answer;
-};
-
 struct PasswordRow {
     const char* name;
     std::optional<std::string> answer;
@@ -196,14 +179,14 @@ TEST_P(TestEncryptedEntriesTest, AsksOnceForTheWholeTest) {
     ZipEntry two = Deflated("two.bin");
     two.password = "s3cret";
     sandbox.WriteArchive({.entries = {one, Stored("plain.txt"), two}});
-    CountingPasswords passwords(GetParam().answer);
+    archive_test::FixedPassword passwords(GetParam().answer);
     sandbox.Archive().SetPasswordProvider(&passwords);
 
     const archive::TestReport report = sandbox.Archive().TestAll();
 
     EXPECT_EQ(report.tested, 3u);
     EXPECT_EQ(DamagedNames(report), GetParam().damaged);
-    EXPECT_EQ(passwords.asked, 1);
+    EXPECT_EQ(passwords.asks, 1);
     EXPECT_TRUE(FilesIn(sandbox.OutputDir()).empty());
 }
 

@@ -103,16 +103,6 @@ const std::vector<Zip64Row>& Rows() {
     return rows;
 }
 
-// The right password every time it is asked.
-class RightPassword final : public archive::PasswordProvider {
-  public:
-    std::optional<std::vector<std::string>> AskPassword(const archive::ShownName&, bool) override {
-        ++asks;
-        return std::vector<std::string>{kPassword};
-    }
-    int asks = 0;
-};
-
 class Zip64EntriesTest : public testing::TestWithParam<std::tuple<Zip64Row, const char*>> {
   protected:
     void SetUp() override {
@@ -138,7 +128,7 @@ class Zip64EntriesTest : public testing::TestWithParam<std::tuple<Zip64Row, cons
 
     ScopedEnv m_pool;
     ArchiveSandbox m_sandbox;
-    RightPassword m_passwords;
+    archive_test::FixedPassword m_passwords{kPassword};
 };
 
 TEST_P(Zip64EntriesTest, ExtractGivesTheWholeEntry) {
